@@ -1,0 +1,272 @@
+// Binary streams behind one counting, failable gate; see file.h.
+#include "file.h"
+
+#include <cerrno>
+#include <string>
+#include <utility>
+
+#include "dos_path.h"
+
+#if defined(_WIN32)
+#include <process.h>
+#define companions_getpid _getpid
+#else
+#include <unistd.h>
+#define companions_getpid getpid
+#endif
+
+namespace dosfs {
+
+const char* op_name(Op op) {
+  switch (op) {
+    case Op::kOpen: return "open";
+    case Op::kRead: return "read";
+    case Op::kWrite: return "write";
+    case Op::kSeek: return "seek";
+    case Op::kTell: return "tell";
+    case Op::kClose: return "close";
+    case Op::kRename: return "rename";
+    case Op::kRemove: return "remove";
+  }
+  return "?";
+}
+
+void FaultPlan::arm(std::uint64_t k, int error_number, bool persistent) {
+  fail_at_ = k;
+  error_number_ = error_number;
+  persistent_ = persistent;
+}
+
+void FaultPlan::disarm() { fail_at_ = 0; }
+
+int FaultPlan::check(Op) {
+  ++count_;
+  if (fail_at_ == 0) return 0;
+  if (count_ == fail_at_ || (persistent_ && count_ > fail_at_)) {
+    ++failures_;
+    return error_number_;
+  }
+  return 0;
+}
+
+File::File(File&& other) noexcept
+    : stream_(std::exchange(other.stream_, nullptr)), faults_(other.faults_), error_(other.error_) {}
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    if (stream_ != nullptr) std::fclose(stream_);
+    stream_ = std::exchange(other.stream_, nullptr);
+    faults_ = other.faults_;
+    error_ = other.error_;
+  }
+  return *this;
+}
+
+File::~File() {
+  if (stream_ != nullptr) std::fclose(stream_);
+}
+
+bool File::gate(Op op) {
+  if (stream_ == nullptr) {
+    error_ = EBADF;
+    return false;
+  }
+  int injected = faults_ != nullptr ? faults_->check(op) : 0;
+  if (injected != 0) {
+    error_ = injected;
+    return false;
+  }
+  return true;
+}
+
+std::size_t File::read(void* data, std::size_t size) {
+  if (!gate(Op::kRead)) return 0;
+  errno = 0;
+  std::size_t got = std::fread(data, 1, size, stream_);
+  if (got < size && std::ferror(stream_)) {
+    error_ = errno != 0 ? errno : EIO;
+    std::clearerr(stream_);
+  }
+  return got;
+}
+
+bool File::write(const void* data, std::size_t size) {
+  if (size == 0) return true;
+  if (!gate(Op::kWrite)) return false;
+  errno = 0;
+  if (std::fwrite(data, 1, size, stream_) != size) {
+    error_ = errno != 0 ? errno : EIO;
+    std::clearerr(stream_);
+    return false;
+  }
+  return true;
+}
+
+bool File::seek(std::int64_t offset, int whence) {
+  if (!gate(Op::kSeek)) return false;
+  errno = 0;
+  if (std::fseek(stream_, static_cast<long>(offset), whence) != 0) {
+    error_ = errno != 0 ? errno : EIO;
+    return false;
+  }
+  return true;
+}
+
+std::int64_t File::tell() {
+  if (!gate(Op::kTell)) return -1;
+  errno = 0;
+  long position = std::ftell(stream_);
+  if (position < 0) error_ = errno != 0 ? errno : EIO;
+  return position;
+}
+
+std::int64_t File::size() {
+  std::int64_t here = tell();
+  if (here < 0 || !seek(0, SEEK_END)) return -1;
+  std::int64_t end = tell();
+  if (end < 0 || !seek(here, SEEK_SET)) return -1;
+  return end;
+}
+
+bool File::flush() {
+  if (!gate(Op::kWrite)) return false;
+  errno = 0;
+  if (std::fflush(stream_) != 0) {
+    error_ = errno != 0 ? errno : EIO;
+    return false;
+  }
+  return true;
+}
+
+bool File::close() {
+  if (stream_ == nullptr) return true;
+  int injected = faults_ != nullptr ? faults_->check(Op::kClose) : 0;
+  errno = 0;
+  int result = std::fclose(std::exchange(stream_, nullptr));
+  if (injected != 0) {
+    error_ = injected;
+    return false;
+  }
+  if (result != 0) {
+    error_ = errno != 0 ? errno : EIO;
+    return false;
+  }
+  return true;
+}
+
+std::filesystem::path FileSystem::resolve(std::string_view dos_path) const {
+  return resolve_dos_path(root_, dos_path);
+}
+
+File FileSystem::open(std::string_view dos_path, OpenMode mode, int& error_number) {
+  return open_native(resolve(dos_path), mode, error_number);
+}
+
+File FileSystem::open_native(const std::filesystem::path& path, OpenMode mode,
+                             int& error_number) {
+  error_number = faults_.check(Op::kOpen);
+  if (error_number != 0) return File();
+  const char* c_mode = "rb";
+  switch (mode) {
+    case OpenMode::kRead: c_mode = "rb"; break;
+    case OpenMode::kWrite: c_mode = "wb"; break;
+    case OpenMode::kAppend: c_mode = "ab"; break;
+    case OpenMode::kUpdate: c_mode = "r+b"; break;
+    case OpenMode::kCreateNew: c_mode = "wbx"; break;
+  }
+  std::error_code ec;
+  // A directory opens for reading on some systems; it is no file of ours.
+  if (std::filesystem::is_directory(path, ec)) {
+    error_number = EISDIR;
+    return File();
+  }
+  errno = 0;
+  std::FILE* stream = std::fopen(path.c_str(), c_mode);
+  if (stream == nullptr) {
+    error_number = errno != 0 ? errno : EIO;
+    return File();
+  }
+  return File(stream, &faults_);
+}
+
+int FileSystem::rename(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (int injected = faults_.check(Op::kRename); injected != 0) return injected;
+  errno = 0;
+  if (std::rename(from.c_str(), to.c_str()) != 0) return errno != 0 ? errno : EIO;
+  return 0;
+}
+
+int FileSystem::remove(const std::filesystem::path& path) {
+  if (int injected = faults_.check(Op::kRemove); injected != 0) return injected;
+  errno = 0;
+  if (std::remove(path.c_str()) != 0) return errno != 0 ? errno : EIO;
+  return 0;
+}
+
+ReplaceFile::ReplaceFile(ReplaceFile&& other) noexcept
+    : fs_(std::exchange(other.fs_, nullptr)),
+      file_(std::move(other.file_)),
+      temp_(std::exchange(other.temp_, {})),
+      target_(std::exchange(other.target_, {})) {}
+
+ReplaceFile& ReplaceFile::operator=(ReplaceFile&& other) noexcept {
+  if (this != &other) {
+    discard();
+    fs_ = std::exchange(other.fs_, nullptr);
+    file_ = std::move(other.file_);
+    temp_ = std::exchange(other.temp_, {});
+    target_ = std::exchange(other.target_, {});
+  }
+  return *this;
+}
+
+ReplaceFile::~ReplaceFile() { discard(); }
+
+int ReplaceFile::create(FileSystem& fs, std::string_view dos_path) {
+  discard();
+  fs_ = &fs;
+  target_ = fs.resolve(dos_path);
+  // The temporary's name is unique per process and attempt, so that runs at
+  // the same time never share one.
+  static unsigned attempt = 0;
+  int error_number = 0;
+  for (int tries = 0; tries < 100; ++tries) {
+    std::filesystem::path candidate = target_;
+    candidate += ".tmp-" + std::to_string(companions_getpid()) + "-" + std::to_string(++attempt);
+    file_ = fs.open_native(candidate, OpenMode::kCreateNew, error_number);
+    if (file_.is_open()) {
+      temp_ = std::move(candidate);
+      return 0;
+    }
+    if (error_number != EEXIST) break;
+  }
+  return error_number;
+}
+
+int ReplaceFile::commit() {
+  if (fs_ == nullptr || temp_.empty()) return EBADF;
+  if (!file_.close()) {
+    int error_number = file_.error();
+    discard();
+    return error_number;
+  }
+  int error_number = fs_->rename(temp_, target_);
+  if (error_number != 0) {
+    discard();
+    return error_number;
+  }
+  temp_.clear();
+  return 0;
+}
+
+void ReplaceFile::discard() {
+  if (file_.is_open()) file_.close();
+  if (fs_ != nullptr && !temp_.empty()) {
+    // A failing removal must not leave the temporary behind: retry once
+    // without the fault gate, which only tests arm.
+    if (fs_->remove(temp_) != 0) std::remove(temp_.c_str());
+  }
+  temp_.clear();
+}
+
+}  // namespace dosfs

@@ -1,0 +1,148 @@
+// Files of the DOS programs: binary streams opened by DOS path below a root
+// directory, with every operation countable and, for tests, failable.
+//
+// Every open, read, write, seek, tell, close, rename and remove passes one
+// gate, FaultPlan::check(), which counts it and can make the k-th operation
+// fail with a chosen errno, once (transient) or from then on (persistent),
+// the way SQLite tests its I/O errors.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace dosfs {
+
+enum class Op { kOpen, kRead, kWrite, kSeek, kTell, kClose, kRename, kRemove };
+
+const char* op_name(Op op);
+
+class FaultPlan {
+ public:
+  // Fails operation number k (counted from 1 since the last reset) with
+  // error_number; with persistent, every later operation fails too.
+  void arm(std::uint64_t k, int error_number, bool persistent);
+  void disarm();
+  // Sets the operation count back to 0 (the plan stays armed).
+  void reset_count() { count_ = 0; }
+  std::uint64_t count() const { return count_; }
+  // Number of operations that were made to fail.
+  std::uint64_t failures() const { return failures_; }
+
+  // Counts one operation; returns 0, or the errno with which it must fail.
+  int check(Op op);
+
+ private:
+  std::uint64_t count_ = 0;
+  std::uint64_t fail_at_ = 0;  // 0: not armed
+  int error_number_ = 0;
+  bool persistent_ = false;
+  std::uint64_t failures_ = 0;
+};
+
+enum class OpenMode {
+  kRead,       // "rb": must exist
+  kWrite,      // "wb": created or emptied
+  kAppend,     // "ab": created if missing, writes go to the end
+  kUpdate,     // "r+b": must exist, read and write
+  kCreateNew,  // "wbx": created, fails if it exists (temporary files)
+};
+
+// An open binary stream. Move-only; the destructor closes it silently, so
+// every early end of a run still releases its files.
+class File {
+ public:
+  File() = default;
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  ~File();
+
+  bool is_open() const { return stream_ != nullptr; }
+  // errno of the last failed operation on this file (0 when none failed).
+  int error() const { return error_; }
+
+  // Reads up to size bytes; returns how many were read. Fewer than size
+  // means the end of the file or an error: tell them apart with error().
+  std::size_t read(void* data, std::size_t size);
+  // Writes all size bytes or fails.
+  bool write(const void* data, std::size_t size);
+  bool write(std::string_view bytes) { return write(bytes.data(), bytes.size()); }
+  bool seek(std::int64_t offset, int whence = SEEK_SET);
+  bool rewind() { return seek(0, SEEK_SET); }
+  // Current position, or -1 on failure.
+  std::int64_t tell();
+  // Size of the file (moves to its end and back), or -1 on failure.
+  std::int64_t size();
+  // Hands buffered bytes to the operating system.
+  bool flush();
+  // Closes the stream; false when buffered data could not be written.
+  bool close();
+
+ private:
+  friend class FileSystem;
+  File(std::FILE* stream, FaultPlan* faults) : stream_(stream), faults_(faults) {}
+  bool gate(Op op);
+
+  std::FILE* stream_ = nullptr;
+  FaultPlan* faults_ = nullptr;
+  int error_ = 0;
+};
+
+// The file system as the programs see it: DOS paths below a root directory.
+class FileSystem {
+ public:
+  explicit FileSystem(std::filesystem::path root = ".") : root_(std::move(root)) {}
+
+  const std::filesystem::path& root() const { return root_; }
+  FaultPlan& faults() { return faults_; }
+
+  // The host path that dos_path names (see resolve_dos_path).
+  std::filesystem::path resolve(std::string_view dos_path) const;
+
+  // Opens dos_path; on failure the File is closed and error_number is set.
+  File open(std::string_view dos_path, OpenMode mode, int& error_number);
+  File open_native(const std::filesystem::path& path, OpenMode mode, int& error_number);
+  // 0 or errno.
+  int rename(const std::filesystem::path& from, const std::filesystem::path& to);
+  int remove(const std::filesystem::path& path);
+
+ private:
+  std::filesystem::path root_;
+  FaultPlan faults_;
+};
+
+// An output file that appears complete or not at all: bytes go to a fresh
+// temporary file beside the target, and commit() renames it over the target.
+// Until then an older file of the target's name stays as it was; a
+// ReplaceFile destroyed without a successful commit removes its temporary.
+class ReplaceFile {
+ public:
+  ReplaceFile() = default;
+  ReplaceFile(ReplaceFile&& other) noexcept;
+  ReplaceFile& operator=(ReplaceFile&& other) noexcept;
+  ReplaceFile(const ReplaceFile&) = delete;
+  ReplaceFile& operator=(const ReplaceFile&) = delete;
+  ~ReplaceFile();
+
+  // Creates the temporary for the target dos_path; 0 or errno.
+  int create(FileSystem& fs, std::string_view dos_path);
+  File& file() { return file_; }
+  const std::filesystem::path& target() const { return target_; }
+  // Closes the temporary and renames it over the target; 0 or errno. On
+  // failure the temporary is removed and the target left as it was.
+  int commit();
+  // Removes the temporary (if any); the target stays as it was.
+  void discard();
+
+ private:
+  FileSystem* fs_ = nullptr;
+  File file_;
+  std::filesystem::path temp_;
+  std::filesystem::path target_;
+};
+
+}  // namespace dosfs

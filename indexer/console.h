@@ -1,0 +1,38 @@
+// The console of OKAPIX: everything the program says goes to standard output
+// through one of these, so that a run can be captured in-process.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace okapix {
+
+class Console {
+ public:
+  virtual ~Console() = default;
+  // Writes the bytes as they are (no line end is added).
+  virtual void write(std::string_view text) = 0;
+  // Clears the text screen and homes the cursor, where there is a screen.
+  virtual void clear_screen() = 0;
+};
+
+// Standard output. The screen is cleared only when standard output is a
+// terminal, so that piped output holds no escape bytes.
+class StdoutConsole final : public Console {
+ public:
+  void write(std::string_view text) override;
+  void clear_screen() override;
+};
+
+// Collects everything in a string (tests, fuzzers).
+class CapturingConsole final : public Console {
+ public:
+  void write(std::string_view text) override { text_.append(text); }
+  void clear_screen() override { text_.append("<clear screen>"); }
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+}  // namespace okapix

@@ -1,0 +1,53 @@
+// Helpers for tests that run the built programs for real: a temporary host
+// data directory with real files, and a way to run a binary in it and take
+// its standard output and exit status.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace testing_support {
+
+// A fresh directory below the system's temporary directory, removed with all
+// it holds when the object goes.
+class TempDataDir {
+ public:
+  TempDataDir();
+  ~TempDataDir();
+  TempDataDir(const TempDataDir&) = delete;
+  TempDataDir& operator=(const TempDataDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  // Writes bytes to the file at the relative path (slash notation), making
+  // its directories.
+  void write(const std::string& relative, std::string_view bytes) const;
+  void make_dir(const std::string& relative) const;
+  // The file's bytes; fails the test when it cannot be read.
+  std::string read(const std::string& relative) const;
+  bool exists(const std::string& relative) const;
+  // Names of all entries below the directory (relative, slash notation,
+  // sorted), to check that no temporary file was left behind.
+  std::vector<std::string> list() const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+struct ProgramResult {
+  std::string output;  // standard output (and standard error, if merged)
+  int status = -1;     // exit status; -1 when the program did not exit
+};
+
+// Runs program with arguments in directory, feeding stdin_bytes to its
+// standard input, and waits for it.
+ProgramResult run_program(const std::filesystem::path& program,
+                          const std::vector<std::string>& arguments,
+                          const std::filesystem::path& directory,
+                          std::string_view stdin_bytes = {}, bool merge_stderr = false);
+
+// The bytes of a file given by an absolute path or relative to the tree.
+std::string read_file(const std::filesystem::path& path);
+
+}  // namespace testing_support
