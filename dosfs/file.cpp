@@ -231,8 +231,11 @@ int ReplaceFile::create(FileSystem& fs, std::string_view dos_path) {
   static unsigned attempt = 0;
   int error_number = 0;
   for (int tries = 0; tries < 100; ++tries) {
-    std::filesystem::path candidate = target_;
-    candidate += ".tmp-" + std::to_string(companions_getpid()) + "-" + std::to_string(++attempt);
+    // Hidden, and short enough for any target name the file system takes.
+    std::string stem = target_.filename().string().substr(0, 64);
+    std::filesystem::path candidate =
+        target_.parent_path() / ("." + stem + ".tmp-" + std::to_string(companions_getpid()) + "-" +
+                                 std::to_string(++attempt));
     file_ = fs.open_native(candidate, OpenMode::kCreateNew, error_number);
     if (file_.is_open()) {
       temp_ = std::move(candidate);

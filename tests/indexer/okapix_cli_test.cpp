@@ -1,1 +1,390 @@
+// The built OKAPIX run in temporary data directories: command line, messages,
+// and the index file it writes, byte for byte.
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace {
+
+using testing_support::ProgramResult;
+using testing_support::TempDataDir;
+
+const std::string kVersion = "OKAPIX, VERSION 2.0\n";
+const std::string kUsage =
+    "\nUse of this program:\n"
+    "OKAPIX <name of the '.per' file to process (without extension)>\n"
+    "for help, type: OKAPIX ?\n\n";
+const std::string kScanning = "\nSCANNING FILE...\n";
+const std::string kSuccessTail = "CREATING .FAT FILE, please wait...\nSCANNING FINISHED\n";
+const std::string kUnsorted =
+    "\nWARNING: This file is not sorted by increasing A.\nSorted files are faster.\n";
+
+ProgramResult okapix(const TempDataDir& dir, const std::vector<std::string>& arguments) {
+  return testing_support::run_program(OKAPIX_BINARY, arguments, dir.path());
+}
+
+// The index file as expected from a personal file's bytes, computed the plain
+// way (one pass, byte by byte) to check the program's block reading against.
+struct ExpectedIndex {
+  std::uint8_t type = 1;
+  std::uint16_t lignes = 0;
+  std::int32_t cheksum = 0;
+  std::vector<std::int32_t> pos = std::vector<std::int32_t>(300, -1);
+};
+
+std::uint32_t u32_at(const std::string& bytes, std::size_t offset) {
+  std::uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<std::uint8_t>(bytes[offset + i]);
+  return value;
+}
+
+void expect_index(const std::string& fat, const ExpectedIndex& expected) {
+  ASSERT_EQ(fat.size(), 1207u);
+  EXPECT_EQ(static_cast<std::uint8_t>(fat[0]), expected.type) << "TYPE";
+  EXPECT_EQ(static_cast<std::uint8_t>(fat[1]) | (static_cast<std::uint8_t>(fat[2]) << 8),
+            expected.lignes)
+      << "LIGNES";
+  EXPECT_EQ(static_cast<std::int32_t>(u32_at(fat, 3)), expected.cheksum) << "cheksum";
+  for (int a = 1; a <= 300; ++a) {
+    EXPECT_EQ(static_cast<std::int32_t>(u32_at(fat, 4 * a + 3)), expected.pos[a - 1])
+        << "POS of A = " << a;
+  }
+}
+
+std::int32_t signed_sum(const std::string& bytes) {
+  std::uint32_t sum = 0;
+  for (char c : bytes) sum += static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(c)));
+  return static_cast<std::int32_t>(sum);
+}
+
+TEST(OkapixCommandLine, BadArgumentsShowTheUsageBlockAndOpenNothing) {
+  struct Case {
+    std::vector<std::string> arguments;
+  };
+  const Case cases[] = {{{}}, {{"a", "b"}}, {{"x.per"}}, {{"x."}}, {{"."}}, {{"a.b.c"}}};
+  for (const Case& c : cases) {
+    TempDataDir dir;
+    dir.write("personal/x.per", "$(1 H)\r\n");
+    ProgramResult result = okapix(dir, c.arguments);
+    EXPECT_EQ(result.output, kVersion + kUsage) << ::testing::PrintToString(c.arguments);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"personal", "personal/x.per"}));
+  }
+}
+
+TEST(OkapixCommandLine, QuestionMarkShowsHelpBeforeTheFullStopTest) {
+  const std::string help =
+      "OKAPIX: personal files and colour charts for TABULON\n"
+      "The software TABULON can be used with personnal files. For that, the user\n"
+      "has to creat an ASCII file which contains Asymb of the nucleus, then the\n"
+      "text corresponding to that nucleus.\n"
+      "\n"
+      "When a personnal file is too big, the time for searching a nucleus can be\n"
+      "long. This program creats a second file useful to speed up the searching.\n"
+      "\n"
+      "To get an optimized speed, it is asked to write the personnal file by\n"
+      "increasing A.\n";
+  for (std::string argument : {"?", "?x.per", "??"}) {
+    TempDataDir dir;
+    ProgramResult result = okapix(dir, {argument});
+    // Piped output: no screen clearing, so the version line stays.
+    EXPECT_EQ(result.output, kVersion + help + kUsage) << argument;
+    EXPECT_EQ(result.status, 0);
+  }
+}
+
+TEST(OkapixCommandLine, MissingFilesNameTheChartSourcePath) {
+  TempDataDir dir;
+  dir.make_dir("personal");
+  ProgramResult result = okapix(dir, {"Nope"});
+  EXPECT_EQ(result.output, kVersion + "personal\\Nope.cmp DOESN'T EXIST...\n");
+  EXPECT_EQ(result.status, 1);
+  // No directory at all: the same message.
+  TempDataDir empty;
+  EXPECT_EQ(okapix(empty, {"x"}).output, kVersion + "personal\\x.cmp DOESN'T EXIST...\n");
+}
+
+TEST(OkapixCommandLine, NamesOfAnyLengthAreHandled) {
+  TempDataDir dir;
+  dir.make_dir("personal");
+  std::string long_name(400, 'n');
+  ProgramResult result = okapix(dir, {long_name});
+  EXPECT_EQ(result.output, kVersion + "personal\\" + long_name + ".cmp DOESN'T EXIST...\n");
+  EXPECT_EQ(result.status, 1);
+  // The longest name a file system takes is indexed like any other.
+  std::string name(251, 'k');
+  dir.write("personal/" + name + ".per", "$(40 K)\n");
+  result = okapix(dir, {name});
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(dir.read("personal/" + name + ".fat").size(), 1207u);
+}
+
+TEST(OkapixIndexing, WritesTheIndexOfASortedFile) {
+  TempDataDir dir;
+  const std::string text =
+      "$(1 H) hydrogen\r\n"     // offset 0
+      "some text\r\n"           // 17
+      "$(12 C) carbon\r\n"      // 28
+      "more about carbon\r\n"   // 44
+      "$(12 C) again\r\n"       // 63: same A, keeps the first position
+      "$(299 Xe) last\r\n"      // 78
+      "trailing text";          // 94: no line end
+  dir.write("personal/ok.per", text);
+  ProgramResult result = okapix(dir, {"ok"});
+  EXPECT_EQ(result.output, kVersion + kScanning + kSuccessTail);
+  EXPECT_EQ(result.status, 0);
+  ExpectedIndex expected;
+  expected.lignes = 8;  // seven lines, plus the read that meets the end
+  expected.cheksum = signed_sum(text);
+  expected.pos[0] = 0;
+  expected.pos[11] = 28;
+  expected.pos[298] = 78;
+  expect_index(dir.read("personal/ok.fat"), expected);
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"personal", "personal/ok.fat", "personal/ok.per"}));
+}
+
+TEST(OkapixIndexing, UnsortedFileWarnsAndIsIndexedAllTheSame) {
+  TempDataDir dir;
+  const std::string text = "$(12 C)\n$(4 He)\n$(12 C)\n$(4 He)\n";
+  dir.write("personal/u.per", text);
+  ProgramResult result = okapix(dir, {"u"});
+  EXPECT_EQ(result.output, kVersion + kScanning + kUnsorted + kSuccessTail);
+  EXPECT_EQ(result.status, 0);
+  ExpectedIndex expected;
+  expected.type = 0;
+  expected.lignes = 5;
+  expected.cheksum = signed_sum(text);
+  expected.pos[11] = 0;
+  expected.pos[3] = 8;
+  expect_index(dir.read("personal/u.fat"), expected);
+}
+
+TEST(OkapixIndexing, LineEndsAndLineCounts) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::uint16_t lignes;
+  };
+  const Case cases[] = {
+      {"CR LF", "$(1 H)\r\ntext\r\n", 3},
+      {"LF", "$(1 H)\ntext\n", 3},
+      {"no final line end", "$(1 H)\ntext", 3},
+      {"empty lines", "\n\n$(1 H)\n\n", 5},
+      {"CR only is no line end", "$(1 H)\rtext\r", 2},
+  };
+  for (const Case& c : cases) {
+    TempDataDir dir;
+    dir.write("personal/e.per", c.text);
+    ProgramResult result = okapix(dir, {"e"});
+    EXPECT_EQ(result.status, 0) << c.name << result.output;
+    ExpectedIndex expected;
+    expected.lignes = c.lignes;
+    expected.cheksum = signed_sum(c.text);
+    expected.pos[0] = static_cast<std::int32_t>(c.text.find("$(1"));
+    SCOPED_TRACE(c.name);
+    expect_index(dir.read("personal/e.fat"), expected);
+  }
+}
+
+TEST(OkapixIndexing, ChecksumTakesBytesAsSignedAndStopsAtAZeroByte) {
+  TempDataDir dir;
+  // 0xE9 adds -23; what follows a zero byte in a line is not seen, though the
+  // read still runs to the line feed, so the next line's position is true.
+  std::string text = "caf\xE9\r\n";
+  text += std::string("hidden\0", 7) + std::string(200, 'x') + "\r\n";
+  std::size_t header = text.size();
+  text += "$(7 Li)\r\n";
+  dir.write("personal/z.per", text);
+  ProgramResult result = okapix(dir, {"z"});
+  EXPECT_EQ(result.status, 0) << result.output;
+  ExpectedIndex expected;
+  expected.lignes = 4;
+  expected.cheksum = signed_sum("caf\xE9\r\n") + signed_sum("hidden") + signed_sum("$(7 Li)\r\n");
+  expected.pos[6] = static_cast<std::int32_t>(header);
+  expect_index(dir.read("personal/z.fat"), expected);
+  EXPECT_EQ(signed_sum("\xE9"), -23);
+}
+
+TEST(OkapixIndexing, LongReadsAreSplitAt298BytesWithTrueOffsets) {
+  TempDataDir dir;
+  // A line of 400 bytes hidden behind zero bytes: reads of 298 and 102
+  // bytes, each a line of its own for the count.
+  std::string text = std::string("a\0", 2) + std::string(296, 'y');
+  text += std::string("\0", 1) + std::string(100, 'y') + "\n";
+  std::size_t header = text.size();
+  text += "$(9 Be)\n";
+  dir.write("personal/s.per", text);
+  ProgramResult result = okapix(dir, {"s"});
+  EXPECT_EQ(result.status, 0) << result.output;
+  ExpectedIndex expected;
+  expected.lignes = 4;
+  expected.cheksum = signed_sum("a") + signed_sum("$(9 Be)\n");
+  expected.pos[8] = static_cast<std::int32_t>(header);
+  expect_index(dir.read("personal/s.fat"), expected);
+}
+
+TEST(OkapixIndexing, MixedCaseNamesAndDirectoriesAreOneFile) {
+  TempDataDir dir;
+  dir.write("Personal/CARBON.PER", "$(12 C)\r\n");
+  dir.write("Personal/Carbon.FAT", "old index");
+  ProgramResult result = okapix(dir, {"carbon"});
+  EXPECT_EQ(result.status, 0) << result.output;
+  // The existing index file is replaced under its own spelling.
+  EXPECT_EQ(dir.list(),
+            (std::vector<std::string>{"Personal", "Personal/CARBON.PER", "Personal/Carbon.FAT"}));
+  EXPECT_EQ(dir.read("Personal/Carbon.FAT").size(), 1207u);
+  // A new index file gets the name as written.
+  dir.write("PERSONAL/N14.per", "$(14 N)\r\n");
+  EXPECT_EQ(okapix(dir, {"N14"}).status, 0);
+  EXPECT_TRUE(dir.exists("PERSONAL/N14.fat"));
+}
+
+TEST(OkapixIndexing, PersonalFileWinsOverAChartSource) {
+  TempDataDir dir;
+  dir.write("personal/both.per", "$(1 H)\n");
+  dir.write("personal/both.cmp", "not a chart source");
+  ProgramResult result = okapix(dir, {"both"});
+  EXPECT_EQ(result.output, kVersion + kScanning + kSuccessTail);
+  EXPECT_FALSE(dir.exists("personal/both.bin"));
+}
+
+// Lines that break a rule: the message, with the true line number.
+TEST(OkapixScanErrors, EachRuleHasItsMessage) {
+  const std::string good = "$(1 H)\r\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string message;
+  };
+  const std::string too_long = "\nLINE TOO LONG, ERREUR IN LINE ";
+  const std::string unknown = "\nUNKNOWN SYMBOL, ERREUR IN LINE ";
+  const Case cases[] = {
+      {"no closing parenthesis", good + "$(12 C\r\n", "ERREUR IN LINE 2"},
+      {"text marker without parenthesis", "$T(title\r\n" + good, "ERREUR IN LINE 1"},
+      {"later text marker without parenthesis", good + "see $T(x\r\n", "ERREUR IN LINE 2"},
+      {"91 characters and CR LF", good + std::string(91, 'x') + "\r\n", too_long + "2"},
+      {"92 characters and LF", good + std::string(92, 'x') + "\n", too_long + "2"},
+      {"93 characters, no line end", good + std::string(93, 'x'), too_long + "2"},
+      {"text marker line of 69 and CR LF", good + "$T()" + std::string(65, 'x') + "\r\n",
+       too_long + "2"},
+      {"text marker header of 71", good + "$T()$(3 Li)" + std::string(58, 'x') + "\r\n",
+       too_long + "2"},
+      {"parenthesis rule before length rule", good + "$(" + std::string(100, 'x') + "\r\n",
+       "ERREUR IN LINE 2"},
+      {"unknown symbol", good + "$(12 Qq)\r\n", unknown + "2"},
+      {"A of 0", good + "$( C)\r\n", "ERREUR IN LINE 2"},
+      {"A of 300", good + "$(300 C)\r\n", "ERREUR IN LINE 2"},
+      {"negative A", good + "$(-12 C)\r\n", "ERREUR IN LINE 2"},
+      {"A too large for 16 bits", good + "$(65548 C)\r\n", "ERREUR IN LINE 2"},
+      {"A far too large", good + "$(99999999999999999999 C)\r\n", "ERREUR IN LINE 2"},
+      {"third line", good + "text\r\n" + "$(5 Qq)\r\n" + good, unknown + "3"},
+      {"no entry", "just text\r\nmore\r\n", "NO INTERESTING DATA IN THIS FILE"},
+      {"empty file", "", "NO INTERESTING DATA IN THIS FILE"},
+      {"entry hidden behind a zero byte", std::string("x\0$(1 H)\r\n", 10),
+       "NO INTERESTING DATA IN THIS FILE"},
+  };
+  for (const Case& c : cases) {
+    TempDataDir dir;
+    dir.write("personal/bad.per", c.text);
+    dir.write("personal/bad.fat", "older index");
+    ProgramResult result = okapix(dir, {"bad"});
+    EXPECT_EQ(result.output, kVersion + kScanning + c.message + "\n") << c.name;
+    EXPECT_EQ(result.status, 1) << c.name;
+    EXPECT_EQ(dir.read("personal/bad.fat"), "older index") << c.name;
+    EXPECT_EQ(dir.list().size(), 3u) << c.name;
+  }
+}
+
+TEST(OkapixScanErrors, LengthLimitsAreInclusive) {
+  struct Case {
+    const char* name;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"90 characters and CR LF", std::string(90, 'x') + "\r\n"},
+      {"91 characters and LF", std::string(91, 'x') + "\n"},
+      {"92 characters, last line", std::string(92, 'x')},
+      {"text marker line of 68 and CR LF", "$T()" + std::string(64, 'x') + "\r\n"},
+      {"text marker line of 69 and LF", "$T()" + std::string(65, 'x') + "\n"},
+      {"text marker line of 70, last line", "$T()" + std::string(66, 'x')},
+      {"text marker later in the line", "a $T()" + std::string(84, 'x') + "\r\n"},
+      {"parenthesis before the marker", ") then $T(" + std::string(10, 'x') + "\r\n"},
+  };
+  for (const Case& c : cases) {
+    TempDataDir dir;
+    dir.write("personal/ok.per", "$(1 H)\r\n" + c.line);
+    ProgramResult result = okapix(dir, {"ok"});
+    EXPECT_EQ(result.output, kVersion + kScanning + kSuccessTail) << c.name;
+  }
+}
+
+TEST(OkapixScanErrors, HeaderLinesThatPass) {
+  struct Case {
+    const char* line;
+    int a;
+  };
+  // The symbol test is a substring search over the lower-cased line.
+  const Case cases[] = {
+      {"$(12 C)", 12},
+      {"$(12 c)", 12},
+      {"$( 12 C)", 12},
+      {"$(+12 C)", 12},
+      {"$(235 U) uranium", 235},
+      {"$(23 NA)", 23},
+      {"$(23Na)", 23},
+      {"$(40 Xx) a word ending in n followed by a blank", 40},
+      {"text first $(56 Fe)", 56},
+      {"$(262 Lw)", 262},
+      {"$(3 Qq) see H)", 3},
+      {"$T(title) $(16 O)", 16},
+  };
+  for (const Case& c : cases) {
+    TempDataDir dir;
+    std::string text = std::string(c.line) + "\r\n";
+    dir.write("personal/h.per", text);
+    ProgramResult result = okapix(dir, {"h"});
+    ASSERT_EQ(result.output, kVersion + kScanning + kSuccessTail) << c.line;
+    ExpectedIndex expected;
+    expected.lignes = 2;
+    expected.cheksum = signed_sum(text);
+    expected.pos[c.a - 1] = 0;
+    SCOPED_TRACE(c.line);
+    expect_index(dir.read("personal/h.fat"), expected);
+  }
+}
+
+TEST(OkapixScanErrors, LineNumbersAreNeverWrappedAt16Bits) {
+  TempDataDir dir;
+  std::string text = "$(1 H)\n";
+  for (int i = 2; i < 70000; ++i) text += "t\n";
+  text += "$(1 Qq)\n";
+  dir.write("personal/big.per", text);
+  ProgramResult result = okapix(dir, {"big"});
+  EXPECT_EQ(result.output, kVersion + kScanning + "\nUNKNOWN SYMBOL, ERREUR IN LINE 70000\n");
+  // In the file, LIGNES stays modulo 65536.
+  text.resize(text.size() - 8);
+  dir.write("personal/big.per", text);
+  result = okapix(dir, {"big"});
+  ASSERT_EQ(result.status, 0);
+  std::string fat = dir.read("personal/big.fat");
+  EXPECT_EQ(static_cast<std::uint8_t>(fat[1]) | (static_cast<std::uint8_t>(fat[2]) << 8),
+            70000 % 65536);
+}
+
+TEST(OkapixIndexing, BundledExampleIndexes) {
+  TempDataDir dir;
+  dir.write("personal/nuclides.per",
+            testing_support::read_file(std::string(COMPANIONS_SOURCE_DIR) +
+                                       "/examples/data/personal/nuclides.per"));
+  ProgramResult result = okapix(dir, {"nuclides"});
+  EXPECT_EQ(result.output, kVersion + kScanning + kSuccessTail);
+  std::string fat = dir.read("personal/nuclides.fat");
+  ASSERT_EQ(fat.size(), 1207u);
+  EXPECT_EQ(fat[0], 1);  // sorted by A
+}
+
+}  // namespace
