@@ -19,14 +19,22 @@ namespace dosfs {
 
 const char* op_name(Op op) {
   switch (op) {
-    case Op::kOpen: return "open";
-    case Op::kRead: return "read";
-    case Op::kWrite: return "write";
-    case Op::kSeek: return "seek";
-    case Op::kTell: return "tell";
-    case Op::kClose: return "close";
-    case Op::kRename: return "rename";
-    case Op::kRemove: return "remove";
+    case Op::kOpen:
+      return "open";
+    case Op::kRead:
+      return "read";
+    case Op::kWrite:
+      return "write";
+    case Op::kSeek:
+      return "seek";
+    case Op::kTell:
+      return "tell";
+    case Op::kClose:
+      return "close";
+    case Op::kRename:
+      return "rename";
+    case Op::kRemove:
+      return "remove";
   }
   return "?";
 }
@@ -50,7 +58,9 @@ int FaultPlan::check(Op) {
 }
 
 File::File(File&& other) noexcept
-    : stream_(std::exchange(other.stream_, nullptr)), faults_(other.faults_), error_(other.error_) {}
+    : stream_(std::exchange(other.stream_, nullptr)),
+      faults_(other.faults_),
+      error_(other.error_) {}
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
@@ -162,17 +172,26 @@ File FileSystem::open(std::string_view dos_path, OpenMode mode, int& error_numbe
   return open_native(resolve(dos_path), mode, error_number);
 }
 
-File FileSystem::open_native(const std::filesystem::path& path, OpenMode mode,
-                             int& error_number) {
+File FileSystem::open_native(const std::filesystem::path& path, OpenMode mode, int& error_number) {
   error_number = faults_.check(Op::kOpen);
   if (error_number != 0) return File();
   const char* c_mode = "rb";
   switch (mode) {
-    case OpenMode::kRead: c_mode = "rb"; break;
-    case OpenMode::kWrite: c_mode = "wb"; break;
-    case OpenMode::kAppend: c_mode = "ab"; break;
-    case OpenMode::kUpdate: c_mode = "r+b"; break;
-    case OpenMode::kCreateNew: c_mode = "wbx"; break;
+    case OpenMode::kRead:
+      c_mode = "rb";
+      break;
+    case OpenMode::kWrite:
+      c_mode = "wb";
+      break;
+    case OpenMode::kAppend:
+      c_mode = "ab";
+      break;
+    case OpenMode::kUpdate:
+      c_mode = "r+b";
+      break;
+    case OpenMode::kCreateNew:
+      c_mode = "wbx";
+      break;
   }
   std::error_code ec;
   // A directory opens for reading on some systems; it is no file of ours.

@@ -34,8 +34,8 @@ bool LineReader::next(LineRead& line) {
   const char* start = block_.data() + begin_;
   std::size_t limit = available < max_bytes_ ? available : max_bytes_;
   const void* lf = std::memchr(start, '\n', limit);
-  std::size_t size = lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - start) + 1
-                                   : limit;
+  std::size_t size =
+      lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - start) + 1 : limit;
   const void* zero = std::memchr(start, '\0', size);
   line.data = start;
   line.size = size;

@@ -42,8 +42,8 @@ class LineReader {
   dosfs::File* file_;
   std::size_t max_bytes_;
   std::vector<char> block_;
-  std::size_t begin_ = 0;  // first unread byte in block_
-  std::size_t end_ = 0;    // end of the valid bytes in block_
+  std::size_t begin_ = 0;          // first unread byte in block_
+  std::size_t end_ = 0;            // end of the valid bytes in block_
   std::int64_t block_offset_ = 0;  // file position of block_[0]
   bool at_end_ = false;
   int error_ = 0;

@@ -36,7 +36,8 @@ inline constexpr std::string_view kLineTooLong_no_lf = "\nLINE TOO LONG, ";
 inline constexpr std::string_view kUnknownSymbol_no_lf = "\nUNKNOWN SYMBOL, ";
 inline constexpr std::string_view kErrorInLine = "ERREUR IN LINE ";
 inline constexpr std::string_view kNoInterestingData = "NO INTERESTING DATA IN THIS FILE";
-inline constexpr std::string_view kNotSorted = "\nWARNING: This file is not sorted by increasing A.";
+inline constexpr std::string_view kNotSorted =
+    "\nWARNING: This file is not sorted by increasing A.";
 inline constexpr std::string_view kSortedFaster = "Sorted files are faster.";
 inline constexpr std::string_view kCreatingFat = "CREATING .FAT FILE, please wait...";
 inline constexpr std::string_view kScanningFinished = "SCANNING FINISHED";

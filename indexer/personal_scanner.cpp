@@ -13,18 +13,17 @@ namespace okapix {
 // written "lw"): " sym)" for each, without the blank for na, fe, zr, xe, er,
 // pb and cm, and for each one-letter symbol but i a second pattern "sym ".
 const std::array<std::string_view, 122> kElementPatternTable = {
-    " h)",  "h ",   " he)", " li)", " be)", " b)",  "b ",   " c)",  "c ",   " n)",  "n ",
-    " o)",  "o ",   " f)",  "f ",   " ne)", "na)",  " mg)", " al)", " si)", " p)",  "p ",
-    " s)",  "s ",   " cl)", " ar)", " k)",  "k ",   " ca)", " sc)", " ti)", " v)",  "v ",
-    " cr)", " mn)", "fe)",  " co)", " ni)", " cu)", " zn)", " ga)", " ge)", " as)", " se)",
-    " br)", " kr)", " rb)", " sr)", " y)",  "y ",   "zr)",  " nb)", " mo)", " tc)", " ru)",
-    " rh)", " pd)", " ag)", " cd)", " in)", " sn)", " sb)", " te)", " i)",  "xe)",  " cs)",
-    " ba)", " la)", " ce)", " pr)", " nd)", " pm)", " sm)", " eu)", " gd)", " tb)", " dy)",
-    " ho)", "er)",  " tm)", " yb)", " lu)", " hf)", " ta)", " w)",  "w ",   " re)", " os)",
-    " ir)", " pt)", " au)", " hg)", " tl)", "pb)",  " bi)", " po)", " at)", " rn)", " fr)",
-    " ra)", " ac)", " th)", " pa)", " u)",  "u ",   " np)", " pu)", " am)", "cm)",  " bk)",
-    " cf)", " es)", " fm)", " md)", " no)", " lw)", " rf)", " db)", " sg)", " bh)", " hs)",
-    " mt)",
+    " h)",  "h ",   " he)", " li)", " be)", " b)",  "b ",   " c)",  "c ",   " n)",  "n ",   " o)",
+    "o ",   " f)",  "f ",   " ne)", "na)",  " mg)", " al)", " si)", " p)",  "p ",   " s)",  "s ",
+    " cl)", " ar)", " k)",  "k ",   " ca)", " sc)", " ti)", " v)",  "v ",   " cr)", " mn)", "fe)",
+    " co)", " ni)", " cu)", " zn)", " ga)", " ge)", " as)", " se)", " br)", " kr)", " rb)", " sr)",
+    " y)",  "y ",   "zr)",  " nb)", " mo)", " tc)", " ru)", " rh)", " pd)", " ag)", " cd)", " in)",
+    " sn)", " sb)", " te)", " i)",  "xe)",  " cs)", " ba)", " la)", " ce)", " pr)", " nd)", " pm)",
+    " sm)", " eu)", " gd)", " tb)", " dy)", " ho)", "er)",  " tm)", " yb)", " lu)", " hf)", " ta)",
+    " w)",  "w ",   " re)", " os)", " ir)", " pt)", " au)", " hg)", " tl)", "pb)",  " bi)", " po)",
+    " at)", " rn)", " fr)", " ra)", " ac)", " th)", " pa)", " u)",  "u ",   " np)", " pu)", " am)",
+    "cm)",  " bk)", " cf)", " es)", " fm)", " md)", " no)", " lw)", " rf)", " db)", " sg)", " bh)",
+    " hs)", " mt)",
 };
 
 namespace {
@@ -44,7 +43,8 @@ std::size_t find_entry_marker(std::string_view line) {
   std::size_t from = 0;
   while (true) {
     std::size_t dollar = line.find('$', from);
-    if (dollar == std::string_view::npos || dollar + 1 >= line.size()) return std::string_view::npos;
+    if (dollar == std::string_view::npos || dollar + 1 >= line.size())
+      return std::string_view::npos;
     if (line[dollar + 1] == '(') return dollar;
     from = dollar + 1;
   }
@@ -52,9 +52,7 @@ std::size_t find_entry_marker(std::string_view line) {
 
 class Scanner {
  public:
-  explicit Scanner(Run& run) : run_(run), reader_(run.input_file, kMaxRead) {
-    index_.pos.fill(-1);
-  }
+  explicit Scanner(Run& run) : run_(run), reader_(run.input_file, kMaxRead) { index_.pos.fill(-1); }
 
   void scan();
 

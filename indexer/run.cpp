@@ -4,8 +4,7 @@
 
 namespace okapix {
 
-std::string io_failure_message(std::string_view what, std::string_view dos_path,
-                               int error_number) {
+std::string io_failure_message(std::string_view what, std::string_view dos_path, int error_number) {
   std::string message(what);
   message.append(dos_path);
   if (error_number != 0) {

@@ -63,7 +63,6 @@ struct Run {
 };
 
 // "<what> <path>: <reason>" for an I/O failure the DOS program never reported.
-std::string io_failure_message(std::string_view what, std::string_view dos_path,
-                               int error_number);
+std::string io_failure_message(std::string_view what, std::string_view dos_path, int error_number);
 
 }  // namespace okapix

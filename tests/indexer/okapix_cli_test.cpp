@@ -57,7 +57,8 @@ void expect_index(const std::string& fat, const ExpectedIndex& expected) {
 
 std::int32_t signed_sum(const std::string& bytes) {
   std::uint32_t sum = 0;
-  for (char c : bytes) sum += static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(c)));
+  for (char c : bytes)
+    sum += static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(c)));
   return static_cast<std::int32_t>(sum);
 }
 
@@ -126,13 +127,13 @@ TEST(OkapixCommandLine, NamesOfAnyLengthAreHandled) {
 TEST(OkapixIndexing, WritesTheIndexOfASortedFile) {
   TempDataDir dir;
   const std::string text =
-      "$(1 H) hydrogen\r\n"     // offset 0
-      "some text\r\n"           // 17
-      "$(12 C) carbon\r\n"      // 28
-      "more about carbon\r\n"   // 44
-      "$(12 C) again\r\n"       // 63: same A, keeps the first position
-      "$(299 Xe) last\r\n"      // 78
-      "trailing text";          // 94: no line end
+      "$(1 H) hydrogen\r\n"    // offset 0
+      "some text\r\n"          // 17
+      "$(12 C) carbon\r\n"     // 28
+      "more about carbon\r\n"  // 44
+      "$(12 C) again\r\n"      // 63: same A, keeps the first position
+      "$(299 Xe) last\r\n"     // 78
+      "trailing text";         // 94: no line end
   dir.write("personal/ok.per", text);
   ProgramResult result = okapix(dir, {"ok"});
   EXPECT_EQ(result.output, kVersion + kScanning + kSuccessTail);
@@ -144,7 +145,8 @@ TEST(OkapixIndexing, WritesTheIndexOfASortedFile) {
   expected.pos[11] = 28;
   expected.pos[298] = 78;
   expect_index(dir.read("personal/ok.fat"), expected);
-  EXPECT_EQ(dir.list(), (std::vector<std::string>{"personal", "personal/ok.fat", "personal/ok.per"}));
+  EXPECT_EQ(dir.list(),
+            (std::vector<std::string>{"personal", "personal/ok.fat", "personal/ok.per"}));
 }
 
 TEST(OkapixIndexing, UnsortedFileWarnsAndIsIndexedAllTheSame) {

@@ -48,7 +48,9 @@ void TempDataDir::make_dir(const std::string& relative) const {
   std::filesystem::create_directories(path_ / relative);
 }
 
-std::string TempDataDir::read(const std::string& relative) const { return read_file(path_ / relative); }
+std::string TempDataDir::read(const std::string& relative) const {
+  return read_file(path_ / relative);
+}
 
 bool TempDataDir::exists(const std::string& relative) const {
   std::error_code ec;

@@ -44,8 +44,8 @@ struct ProgramResult {
 // standard input, and waits for it.
 ProgramResult run_program(const std::filesystem::path& program,
                           const std::vector<std::string>& arguments,
-                          const std::filesystem::path& directory,
-                          std::string_view stdin_bytes = {}, bool merge_stderr = false);
+                          const std::filesystem::path& directory, std::string_view stdin_bytes = {},
+                          bool merge_stderr = false);
 
 // The bytes of a file given by an absolute path or relative to the tree.
 std::string read_file(const std::filesystem::path& path);
