@@ -1,0 +1,106 @@
+// Files behind the failable gate, and output that appears complete or not at
+// all.
+#include "dosfs/file.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "test_support.h"
+
+namespace dosfs {
+namespace {
+
+using testing_support::TempDataDir;
+
+TEST(FileTest, CountsEveryOperationAndFailsTheArmedOne) {
+  TempDataDir dir;
+  dir.write("a.txt", "hello");
+  FileSystem fs(dir.path());
+  int error_number = 0;
+  File file = fs.open("A.TXT", OpenMode::kRead, error_number);
+  ASSERT_TRUE(file.is_open());
+  char buffer[8];
+  EXPECT_EQ(file.read(buffer, sizeof buffer), 5u);
+  EXPECT_EQ(file.error(), 0);  // a short read at the end is no error
+  EXPECT_EQ(fs.faults().count(), 2u);
+
+  fs.faults().arm(4, EIO, false);  // operation 4 fails, once
+  ASSERT_TRUE(file.rewind());      // operation 3
+  EXPECT_EQ(file.read(buffer, 5), 0u);
+  EXPECT_EQ(file.error(), EIO);
+  EXPECT_TRUE(file.rewind());
+  EXPECT_EQ(file.read(buffer, 5), 5u);
+  EXPECT_EQ(fs.faults().failures(), 1u);
+}
+
+TEST(FileTest, PersistentFaultsKeepFailing) {
+  TempDataDir dir;
+  FileSystem fs(dir.path());
+  fs.faults().arm(1, ENOSPC, true);
+  int error_number = 0;
+  EXPECT_FALSE(fs.open("x", OpenMode::kWrite, error_number).is_open());
+  EXPECT_EQ(error_number, ENOSPC);
+  EXPECT_FALSE(fs.open("x", OpenMode::kWrite, error_number).is_open());
+  fs.faults().disarm();
+  EXPECT_TRUE(fs.open("x", OpenMode::kWrite, error_number).is_open());
+}
+
+TEST(FileTest, DirectoriesDoNotOpenAsFiles) {
+  TempDataDir dir;
+  dir.make_dir("personal/x.per");
+  FileSystem fs(dir.path());
+  int error_number = 0;
+  EXPECT_FALSE(fs.open("personal\\x.per", OpenMode::kRead, error_number).is_open());
+  EXPECT_EQ(error_number, EISDIR);
+}
+
+TEST(ReplaceFileTest, CommitReplacesTheTargetUnderItsOwnSpelling) {
+  TempDataDir dir;
+  dir.write("personal/OLD.FAT", "old");
+  FileSystem fs(dir.path());
+  ReplaceFile out;
+  ASSERT_EQ(out.create(fs, "PERSONAL\\old.fat"), 0);
+  ASSERT_TRUE(out.file().write("new"));
+  EXPECT_EQ(dir.read("personal/OLD.FAT"), "old");  // not before the commit
+  ASSERT_EQ(out.commit(), 0);
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"personal", "personal/OLD.FAT"}));
+  EXPECT_EQ(dir.read("personal/OLD.FAT"), "new");
+}
+
+TEST(ReplaceFileTest, AnUncommittedFileLeavesNothingBehind) {
+  TempDataDir dir;
+  dir.write("personal/x.bin", "old");
+  FileSystem fs(dir.path());
+  {
+    ReplaceFile out;
+    ASSERT_EQ(out.create(fs, "personal\\x.bin"), 0);
+    ASSERT_TRUE(out.file().write("partial"));
+  }
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"personal", "personal/x.bin"}));
+  EXPECT_EQ(dir.read("personal/x.bin"), "old");
+}
+
+TEST(ReplaceFileTest, AFailedRenameKeepsTheOlderFile) {
+  TempDataDir dir;
+  dir.write("personal/x.bin", "old");
+  FileSystem fs(dir.path());
+  ReplaceFile out;
+  ASSERT_EQ(out.create(fs, "personal\\x.bin"), 0);
+  ASSERT_TRUE(out.file().write("new"));
+  fs.faults().arm(fs.faults().count() + 2, EIO, true);  // close passes, rename and remove fail
+  EXPECT_EQ(out.commit(), EIO);
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"personal", "personal/x.bin"}));
+  EXPECT_EQ(dir.read("personal/x.bin"), "old");
+}
+
+TEST(ReplaceFileTest, MissingDirectoryIsReported) {
+  TempDataDir dir;
+  FileSystem fs(dir.path());
+  ReplaceFile out;
+  EXPECT_EQ(out.create(fs, "personal\\x.fat"), ENOENT);
+  EXPECT_EQ(out.commit(), EBADF);
+}
+
+}  // namespace
+}  // namespace dosfs
