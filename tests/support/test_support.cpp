@@ -62,7 +62,7 @@ std::vector<std::string> TempDataDir::list() const {
   std::error_code ec;
   for (auto it = std::filesystem::recursive_directory_iterator(path_, ec);
        !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-    names.push_back(std::filesystem::relative(it->path(), path_).generic_string());
+    names.push_back(it->path().lexically_relative(path_).generic_string());
   }
   std::sort(names.begin(), names.end());
   return names;

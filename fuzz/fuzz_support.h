@@ -1,0 +1,35 @@
+// What the fuzz targets share: a scratch data directory that is emptied for
+// every input, and a check that stops the fuzzer with a message.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace fuzzing {
+
+// A data directory below the system's temporary directory, one per process.
+class ScratchDir {
+ public:
+  ScratchDir();
+  const std::filesystem::path& path() const { return path_; }
+  // Removes everything in it.
+  void clear() const;
+  void write(const std::string& relative, std::string_view bytes) const;
+  // The file's bytes, or nothing when it does not exist.
+  bool read(const std::string& relative, std::string& bytes) const;
+  // Number of entries in the directory relative (temporary files included).
+  std::size_t count(const std::string& relative) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Stops the run (abort, so the fuzzer saves the input) when condition fails.
+void check(bool condition, const char* what);
+
+std::uint32_t u32_le(std::string_view bytes, std::size_t offset);
+std::uint16_t u16_le(std::string_view bytes, std::size_t offset);
+
+}  // namespace fuzzing
