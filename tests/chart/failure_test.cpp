@@ -148,7 +148,7 @@ TEST(AddressLimitTest, LargestTablesAndTextsThatFit) {
   }
 }
 
-TEST(ReplaceTest, SuccessfulRunReplacesAnOlderChartFile) {
+TEST(FileNamesTest, SuccessfulRunReplacesAnOlderChartFile) {
   ChartDir chart;
   chart.write_source(Source().build());
   chart.dir.write("personal/CHART.BIN", kOldChart);  // the same file to DOS
@@ -159,6 +159,24 @@ TEST(ReplaceTest, SuccessfulRunReplacesAnOlderChartFile) {
             (std::vector<std::string>{"Refdata", "Refdata/Check.if1", "Refdata/Col2.if1",
                                       "Refdata/Fat.if1", "personal", "personal/CHART.BIN",
                                       "personal/chart.cmp"}));
+}
+
+TEST(FileNamesTest, DirectoryAndFileNamesIgnoreLetterCase) {
+  TempDataDir dir;
+  Tables tables = tables_of(small_nuclides());
+  dir.write("REFDATA/COL2.IF1", tables.col2);
+  dir.write("REFDATA/fat.IF1", tables.fat);
+  dir.write("REFDATA/check.if1", kCheck);
+  Source source;
+  source.data = "004 002 0 3 Helium-4\r\n";
+  dir.write("PERSONAL/Chart.CMP", source.build());
+  ProgramResult result = testing_support::run_program(OKAPIX_BINARY, {"chart"}, dir.path());
+  ASSERT_EQ(result.output, success_output(1));
+  // A new chart file takes the name as the command line wrote it.
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{
+                            "PERSONAL", "PERSONAL/Chart.CMP", "PERSONAL/chart.bin", "REFDATA",
+                            "REFDATA/COL2.IF1", "REFDATA/check.if1", "REFDATA/fat.IF1"}));
+  EXPECT_EQ(slot_bytes(dir.read("PERSONAL/chart.bin"), 5), slot(309 + 3 * kSmallCount, 3));
 }
 
 }  // namespace
