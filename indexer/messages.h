@@ -46,4 +46,39 @@ inline constexpr std::string_view kScanningFinished = "SCANNING FINISHED";
 inline constexpr std::string_view kCannotWrite = "ERROR: CANNOT WRITE THE FILE ";
 inline constexpr std::string_view kCannotRead = "ERROR: CANNOT READ THE FILE ";
 
+// Colour-chart compiler: reference tables, format test, header pass and
+// assignment pass. Texts named "_1", "_2", "_3" are the pieces of one
+// message line, in that order, with a number or a path between them.
+inline constexpr std::string_view kCol2NotFound = "FILE Col2.if1 NOT FOUND";
+inline constexpr std::string_view kTooFewMemory = "Too Few Memory To Run OKAPIX";
+inline constexpr std::string_view kFatNotFound = "FAT.IF1 NOT FOUND";
+inline constexpr std::string_view kTestingFile = "\nPlease wait, Testing File...";
+inline constexpr std::string_view kLayoutMismatch =
+    "The file doesn't correspond to the format needed...  Please see MANUAL.";
+inline constexpr std::string_view kErrorInLine_1 = "Error in line ";
+inline constexpr std::string_view kExpectedHeaderLine_2 =
+    " => I should have found a line starting with '-'\nand a text in it (or nothing). There "
+    "must be 6 lines like this \n(See documentation for more informations).";
+inline constexpr std::string_view kExpectedDigit_2 = " => I should have found: ";
+inline constexpr std::string_view kAnyColour_3 = " 'any color'";
+inline constexpr std::string_view kAnyText_3 = " 'any text'";
+inline constexpr std::string_view kCreatingBin = "\nCreating .BIN File ...";
+inline constexpr std::string_view kUnknownColour = " => I don't know this color.";
+inline constexpr std::string_view kCol2Gone = "FILE Col2.if DOESN'T EXIST";
+inline constexpr std::string_view kCheckNotPresent = "IFILES\\CHECK.IF1 NOT PRESENT ON DISK...";
+inline constexpr std::string_view kAssignedCount_1 = "\n\nNombre de noyaux traites: ";
+inline constexpr std::string_view kChartFinished = "\n\nSCANNING FINISHED....";
+
+// Limits of the chart file that the DOS program never tested.
+inline constexpr std::string_view kTooManyStates_1 = "ERROR: Refdata\\Col2.if1 HOLDS ";
+inline constexpr std::string_view kTooManyStates_2 =
+    " NUCLIDE STATES, BUT A .BIN FILE HAS ROOM FOR 21742 AT MOST";
+inline constexpr std::string_view kTextsTooLong_1 = "ERROR: THE TEXTS OF ";
+inline constexpr std::string_view kTextsTooLong_2 =
+    " PASS THE 64 KiB THAT A .BIN FILE CAN ADDRESS, AT LINE ";
+inline constexpr std::string_view kTextsTooLong_3 =
+    "; SHORTER TEXTS OR FEWER DATA LINES WILL FIT";
+inline constexpr std::string_view kCheckTooShort =
+    "ERROR: THE FILE Refdata\\Check.if1 IS TOO SHORT (IT NEEDS 4 BYTES AT LEAST)";
+
 }  // namespace okapix::messages

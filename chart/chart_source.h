@@ -1,0 +1,55 @@
+// The chart source ("personal\\" + name + ".cmp"), an ASCII text read three
+// times through one stream: by the format test, the header pass and the
+// assignment pass, all through next_source_line.
+//
+// The reader returns the accepted lines only: it skips comment lines (first
+// byte '*') and short lines (2 bytes or fewer, line end included), wherever
+// they stand. A read takes at most 198 bytes up to and including the next
+// LF, so the rest of a longer line comes back as a line of its own; a zero
+// byte ends what the passes see of a line. Every line read counts in
+// run.line_counter, the skipped ones too.
+//
+// The accepted lines begin with a fixed block of 25:
+//
+//   LINES   ROLE               FORMAT TEST
+//   1-6     header lines       first byte '-'
+//   7       title line         none
+//   8-16    colour lines       the k-th (k = 1-9) holds the digit k
+//   17-25   legend text lines  the k-th (k = 1-9) holds the digit k
+//   26-     data lines         none (read by the assignment pass)
+#pragma once
+
+#include <cstddef>
+
+#include "indexer/line_reader.h"
+#include "indexer/run.h"
+
+namespace okapix {
+
+inline constexpr std::size_t kMaxSourceRead = 198;
+inline constexpr int kHeaderLineCount = 6;
+inline constexpr int kColourClassCount = 9;
+
+class ChartSource {
+ public:
+  // REQUIRES: run.input_file is the open chart source.
+  explicit ChartSource(Run& run);
+
+  // Back to the start of the source; a failure ends the run.
+  void rewind();
+  // The next accepted line, in run.work_buffer (its bytes up to the first
+  // zero byte, line end included); false at the end of the source. A read
+  // error ends the run.
+  bool next_source_line();
+
+ private:
+  Run& run_;
+  LineReader reader_;
+};
+
+// Tests the fixed block from the start of the source; returns only when it
+// has the layout above, otherwise ends the run with a message that names
+// the offending line.
+void test_source_layout(Run& run, ChartSource& source);
+
+}  // namespace okapix
