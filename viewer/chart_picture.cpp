@@ -8,8 +8,8 @@ namespace viewer {
 namespace {
 
 constexpr int kMargin = 16;
-constexpr int kTextScale = 2;
-constexpr int kTitleScale = 3;
+constexpr int kTextScale = kChartTextScale;
+constexpr int kTitleScale = kChartTitleScale;
 constexpr int kPadding = 12;      // inside a block, around its contents
 constexpr int kLineGap = 4;       // between lines of text
 constexpr int kSwatchWidth = 32;  // legend swatch
@@ -40,15 +40,26 @@ Box expanded(const Box& box, int by) {
   return {box.x - by, box.y - by, box.width + 2 * by, box.height + 2 * by};
 }
 
+// Number of header lines that the title block shows: up to the last one
+// that is not empty.
+std::size_t shown_header_lines(const Chart& chart) {
+  std::size_t count = kHeaderFieldCount;
+  while (count > 0 && chart.header[count - 1].empty()) --count;
+  return count;
+}
+
 // Width of the title block's contents and its height, padding included.
 Box title_size(const Chart& chart) {
   int width = text_width(chart.title, kTitleScale);
   for (const std::string& line : chart.header) {
     width = std::max(width, text_width(line, kTextScale));
   }
-  int height = text_height(kTitleScale) + 2 * kLineGap +
-               static_cast<int>(kHeaderFieldCount) * (text_height(kTextScale) + kLineGap) -
-               kLineGap;
+  int height = text_height(kTitleScale);
+  std::size_t lines = shown_header_lines(chart);
+  if (lines > 0) {
+    height +=
+        2 * kLineGap + static_cast<int>(lines) * (text_height(kTextScale) + kLineGap) - kLineGap;
+  }
   return {0, 0, width + 2 * kPadding, height + 2 * kPadding};
 }
 
@@ -83,12 +94,26 @@ bool fits_inside(const ChartLayout& layout, const Box& block,
   return true;
 }
 
-void place_legend_rows(ChartLayout& layout) {
+void place_title_lines(ChartLayout& layout, const Chart& chart) {
+  int x = layout.title_block.x + kPadding;
+  int y = layout.title_block.y + kPadding;
+  layout.title_line = {x, y, text_width(chart.title, kTitleScale), text_height(kTitleScale)};
+  y += text_height(kTitleScale) + 2 * kLineGap;
+  for (std::size_t r = 0; r < kHeaderFieldCount; ++r) {
+    layout.header_lines[r] = {x, y, text_width(chart.header[r], kTextScale),
+                              text_height(kTextScale)};
+    y += text_height(kTextScale) + kLineGap;
+  }
+}
+
+void place_legend_rows(ChartLayout& layout, const Chart& chart) {
   int x = layout.legend_block.x + kPadding;
   int y = layout.legend_block.y + kPadding;
-  for (int k = 1; k <= kLegendEntryCount; ++k) {
-    layout.swatches[static_cast<std::size_t>(k - 1)] = {x, y, kSwatchWidth,
-                                                        text_height(kTextScale)};
+  for (std::size_t k = 0; k < kLegendEntryCount; ++k) {
+    layout.swatches[k] = {x, y, kSwatchWidth, text_height(kTextScale)};
+    layout.legend_lines[k] = {x + kSwatchWidth + kSwatchGap, y,
+                              text_width(chart.legend[k].text, kTextScale),
+                              text_height(kTextScale)};
     y += kLegendRowPitch;
   }
   y += kExplanationGap;
@@ -131,13 +156,20 @@ void draw_axes(Image& image, const ChartLayout& layout) {
                  row.centre_y() - label_height / 2 + 1, label, kChartInk, kTextScale);
     }
   }
-  // Captions: N centred below the labels, Z turned upwards left of them.
+  // Captions: N centred below the labels, Z turned upwards left of them;
+  // where the chart is too small for them, the letters alone.
+  std::string_view n_caption =
+      text_width(kNCaption, kTextScale) <= grid.width ? kNCaption : std::string_view("N");
   int n_caption_y = axis_y + kTick + 4 + label_height + 8;
-  image.text(grid.x + (grid.width - text_width(kNCaption, kTextScale)) / 2, n_caption_y, kNCaption,
+  image.text(grid.x + (grid.width - text_width(n_caption, kTextScale)) / 2, n_caption_y, n_caption,
              kChartInk, kTextScale);
   int z_caption_x = axis_x - kTick - 4 - text_width("126", kTextScale) - 8 - label_height;
-  image.text_upwards(z_caption_x, grid.y + (grid.height + text_width(kZCaption, kTextScale)) / 2,
-                     kZCaption, kChartInk, kTextScale);
+  if (text_width(kZCaption, kTextScale) <= grid.height) {
+    image.text_upwards(z_caption_x, grid.y + (grid.height + text_width(kZCaption, kTextScale)) / 2,
+                       kZCaption, kChartInk, kTextScale);
+  } else {
+    image.text(z_caption_x, grid.y + (grid.height - label_height) / 2, "Z", kChartInk, kTextScale);
+  }
 }
 
 void draw_panel(Image& image, const Box& block) {
@@ -223,7 +255,8 @@ ChartLayout layout_chart(const std::vector<NuclideState>& states, const Chart& c
   }
   layout.title_block = title;
   layout.legend_block = legend;
-  place_legend_rows(layout);
+  place_title_lines(layout, chart);
+  place_legend_rows(layout, chart);
 
   int right = std::max({layout.grid.right(), title.right(), legend.right()});
   int bottom = std::max(axes_bottom, legend.bottom());
@@ -251,13 +284,10 @@ Image draw_chart(const std::vector<NuclideState>& states, const Chart& chart,
   }
 
   draw_panel(image, layout.title_block);
-  int x = layout.title_block.x + kPadding;
-  int y = layout.title_block.y + kPadding;
-  image.text(x, y, chart.title, kChartInk, kTitleScale);
-  y += text_height(kTitleScale) + 2 * kLineGap;
-  for (const std::string& line : chart.header) {
-    image.text(x, y, line, kChartInk, kTextScale);
-    y += text_height(kTextScale) + kLineGap;
+  image.text(layout.title_line.x, layout.title_line.y, chart.title, kChartInk, kTitleScale);
+  for (std::size_t r = 0; r < kHeaderFieldCount; ++r) {
+    const Box& line = layout.header_lines[r];
+    image.text(line.x, line.y, chart.header[r], kChartInk, kTextScale);
   }
 
   draw_panel(image, layout.legend_block);
@@ -266,7 +296,8 @@ Image draw_chart(const std::vector<NuclideState>& states, const Chart& chart,
     Box swatch = layout.swatch(k);
     image.fill(swatch, static_cast<std::uint8_t>(entry.colour_code));
     image.frame(swatch, kChartInk);
-    image.text(swatch.right() + kSwatchGap, swatch.y, entry.text, kChartInk, kTextScale);
+    const Box& line = layout.legend_lines[static_cast<std::size_t>(k - 1)];
+    image.text(line.x, line.y, entry.text, kChartInk, kTextScale);
   }
   image.fill(layout.empty_swatch, kChartEmptySlot);
   image.frame(layout.empty_swatch, kChartInk);

@@ -55,6 +55,10 @@ inline constexpr std::uint8_t kChartMagicLine = 19;
 // The palette of the chart picture: entry c (0-15) shows ColourCode c.
 std::vector<Rgb> chart_palette();
 
+// Scales of the font: every font pixel is a square of this many pixels.
+inline constexpr int kChartTextScale = 2;
+inline constexpr int kChartTitleScale = 3;
+
 inline constexpr std::array<int, 7> kMagicNumbers = {2, 8, 20, 28, 50, 82, 126};
 
 // Where everything of a chart picture lies.
@@ -67,11 +71,15 @@ struct ChartLayout {
   Box grid;       // all cells, with the one-pixel gaps around them
   Box title_block;
   Box legend_block;
-  bool title_inside = false;                      // title block in the chart's upper-left corner
-  bool legend_inside = false;                     // legend block in the chart's lower-right corner
-  std::array<Box, kLegendEntryCount> swatches{};  // swatches[k - 1]: entry k
-  Box empty_swatch;                               // explains the empty-slot grey
-  Box isomer_swatch;                              // explains the isomer mark (a cell with a mark)
+  bool title_inside = false;   // title block in the chart's upper-left corner
+  bool legend_inside = false;  // legend block in the chart's lower-right corner
+  // Where the texts stand, each as wide as its text.
+  Box title_line;
+  std::array<Box, kHeaderFieldCount> header_lines{};
+  std::array<Box, kLegendEntryCount> legend_lines{};  // legend_lines[k - 1]: entry k
+  std::array<Box, kLegendEntryCount> swatches{};      // swatches[k - 1]: entry k
+  Box empty_swatch;                                   // explains the empty-slot grey
+  Box isomer_swatch;  // explains the isomer mark (a cell with a mark)
 
   // The cell of nuclide (n, z). REQUIRES: 0 <= n <= max_n, 0 <= z <= max_z.
   Box cell(int n, int z) const;

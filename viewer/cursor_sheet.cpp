@@ -2,6 +2,7 @@
 #include "viewer/cursor_sheet.h"
 
 #include <algorithm>
+#include <string>
 
 #include "cursor_editor/display/palette.h"
 
@@ -9,7 +10,7 @@ namespace viewer {
 namespace {
 
 constexpr int kMargin = 16;
-constexpr int kTextScale = 2;
+constexpr int kTextScale = kSheetTextScale;
 constexpr int kZoom = 10;
 constexpr int kMaxColumns = 8;
 constexpr int kSpacing = 24;  // between neighbouring cursors
@@ -59,10 +60,10 @@ Box CursorSheetLayout::true_size(int i) const {
   return {all.right() - kCursorSize, all.y - kLabelGap - kCursorSize, kCursorSize, kCursorSize};
 }
 
-int CursorSheetLayout::label_x(int i) const { return magnified(i).x; }
-
-int CursorSheetLayout::label_y(int i) const {
-  return magnified(i).y - kLabelGap - text_height(kTextScale);
+Box CursorSheetLayout::label(int i) const {
+  Box all = magnified(i);
+  return {all.x, all.y - kLabelGap - text_height(kTextScale),
+          text_width(std::to_string(i + 1), kTextScale), text_height(kTextScale)};
 }
 
 CursorSheetLayout layout_cursor_sheet(const std::vector<Cursor>& cursors) {
@@ -85,7 +86,8 @@ Image draw_cursor_sheet(const std::vector<Cursor>& cursors, const CursorSheetLay
   for (int i = 0; i < layout.count; ++i) {
     const Cursor& cursor = cursors[static_cast<std::size_t>(i)];
     image.fill(layout.magnified(i), kSheetGrid);
-    image.text(layout.label_x(i), layout.label_y(i), std::to_string(i + 1), kSheetInk, kTextScale);
+    Box label = layout.label(i);
+    image.text(label.x, label.y, std::to_string(i + 1), kSheetInk, kTextScale);
     Box small = layout.true_size(i);
     for (int r = 0; r < kCursorSize; ++r) {
       for (int c = 0; c < kCursorSize; ++c) {

@@ -19,6 +19,9 @@ inline constexpr std::uint8_t kSheetBackground = 16;
 inline constexpr std::uint8_t kSheetGrid = 17;
 inline constexpr std::uint8_t kSheetInk = 18;
 
+// Scale of the font: every font pixel is a square of this many pixels.
+inline constexpr int kSheetTextScale = 2;
+
 // The palette of the sheet: entry c (0-15) shows ColourCode c as curedit does.
 std::vector<Rgb> cursor_palette();
 
@@ -36,9 +39,8 @@ struct CursorSheetLayout {
   Box pixel(int i, int column, int row) const;
   // The cursor at its true size, 15 x 15.
   Box true_size(int i) const;
-  // Where the number of cursor i is written (top-left corner).
-  int label_x(int i) const;
-  int label_y(int i) const;
+  // Where the number of cursor i (i + 1) is written, as wide as its text.
+  Box label(int i) const;
 
   int top = 0;  // the first row of cursors begins here
 };
