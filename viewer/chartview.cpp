@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <new>
 #include <span>
 #include <string_view>
@@ -181,6 +182,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, dosfs::Fil
     out << failure.message << "\n";
   } catch (const std::bad_alloc&) {
     out << "ERROR: too little memory to draw the picture\n";
+  } catch (const std::exception& error) {
+    out << "ERROR: " << error.what() << "\n";
   }
   return kExitRefused;
 }
