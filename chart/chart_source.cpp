@@ -9,6 +9,7 @@ namespace okapix {
 ChartSource::ChartSource(Run& run) : run_(run), reader_(run.input_file, kMaxSourceRead) {}
 
 void ChartSource::rewind() {
+  line_number_ = 0;
   if (!reader_.rewind()) {
     run_.print_and_end(
         io_failure_message(messages::kCannotRead, run_.input_file_name, reader_.error()));
@@ -26,6 +27,7 @@ bool ChartSource::next_source_line() {
       return false;
     }
     ++run_.line_counter;
+    ++line_number_;
     if (read.visible <= 2 || read.data[0] == '*') continue;
     run_.work_buffer.assign(read.data, read.visible);
     return true;

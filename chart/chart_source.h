@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "indexer/line_reader.h"
 #include "indexer/run.h"
@@ -41,10 +42,14 @@ class ChartSource {
   // zero byte, line end included); false at the end of the source. A read
   // error ends the run.
   bool next_source_line();
+  // Number in the file of the line last read (run.line_counter runs on
+  // over all passes).
+  std::int64_t line_number() const { return line_number_; }
 
  private:
   Run& run_;
   LineReader reader_;
+  std::int64_t line_number_ = 0;
 };
 
 // Tests the fixed block from the start of the source; returns only when it

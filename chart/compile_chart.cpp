@@ -64,9 +64,9 @@ ChartTrailer read_chart_trailer(Run& run) {
   return trailer;
 }
 
-[[noreturn]] void refuse_texts_past_limit(Run& run) {
+[[noreturn]] void refuse_texts_past_limit(Run& run, std::int64_t line_number) {
   run.print_and_end(std::string(messages::kTextsTooLong_1) + run.input_file_name +
-                    std::string(messages::kTextsTooLong_2) + std::to_string(run.line_counter) +
+                    std::string(messages::kTextsTooLong_2) + std::to_string(line_number) +
                     std::string(messages::kTextsTooLong_3));
 }
 
@@ -119,7 +119,8 @@ void assign_nuclides(ChartRun& chart) {
     // Only when Col2.if1 lost records between the load and the header pass.
     if (*slot >= chart.chart.slot_count()) continue;
 
-    if (chart.chart.size() >= kChartAddressLimit) refuse_texts_past_limit(run);
+    if (chart.chart.size() >= kChartAddressLimit)
+      refuse_texts_past_limit(run, chart.source.line_number());
     std::size_t position = chart.chart.append_text(text);
     chart.chart.set_slot(*slot, ChartSlot{static_cast<std::uint16_t>(position),
                                           static_cast<std::uint8_t>(legend_entry)});

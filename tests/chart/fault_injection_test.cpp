@@ -1,0 +1,154 @@
+// The chart path run in-process over a file system whose k-th operation
+// fails: every failure of a read, write, seek, open, close or rename is
+// reported with one message line and leaves the older chart file as it was;
+// a run that succeeds in spite of a failed operation wrote the very bytes of
+// an undisturbed run. Also files that change while OKAPIX runs.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
+#include <set>
+
+#include "chart_fixture.h"
+#include "dosfs/file.h"
+#include "indexer/okapix.h"
+
+namespace chart_testing {
+namespace {
+
+const std::string kOldChart = "an older chart file\r\n";
+
+// A console that can act on the file system when a given text is printed.
+class WatchingConsole final : public okapix::Console {
+ public:
+  std::function<void(std::string_view)> on_write;
+  void write(std::string_view text) override {
+    text_.append(text);
+    if (on_write) on_write(text);
+  }
+  void clear_screen() override {}
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+struct InProcessResult {
+  int status = -1;
+  std::string output;
+  std::uint64_t operations = 0;
+};
+
+void prepare(ChartDir& chart) {
+  Source source;
+  source.data = "004 002 0 3 Helium-4\r\n001 000 0 1 neutron\r\n003 001 1 2 none\r\n";
+  chart.write_source(source.build());
+  chart.dir.write("personal/chart.bin", kOldChart);
+}
+
+InProcessResult run_in_process(ChartDir& chart, std::uint64_t fail_at, bool persistent,
+                               std::function<void(std::string_view)> on_write = {}) {
+  dosfs::FileSystem fs(chart.dir.path());
+  if (fail_at > 0) fs.faults().arm(fail_at, EIO, persistent);
+  WatchingConsole console;
+  console.on_write = std::move(on_write);
+  InProcessResult result;
+  result.status = okapix::run({"chart"}, console, fs);
+  result.output = console.text();
+  result.operations = fs.faults().count();
+  return result;
+}
+
+std::string last_line(const std::string& output) {
+  std::string trimmed = output.substr(0, output.size() - 1);
+  return trimmed.substr(trimmed.rfind('\n') + 1);
+}
+
+TEST(FaultInjectionTest, EveryFailedOperationIsReportedOrHarmless) {
+  ChartDir baseline_dir;
+  prepare(baseline_dir);
+  InProcessResult baseline = run_in_process(baseline_dir, 0, false);
+  ASSERT_EQ(baseline.status, 0) << baseline.output;
+  ASSERT_EQ(baseline.output, success_output(2));
+  const std::string good_chart = baseline_dir.bin();
+  ASSERT_GT(baseline.operations, 10u);
+
+  const std::set<std::string> allowed_messages = {
+      "FILE Col2.if1 NOT FOUND",
+      "FAT.IF1 NOT FOUND",
+      "FILE Col2.if DOESN'T EXIST",
+      "IFILES\\CHECK.IF1 NOT PRESENT ON DISK...",
+      "personal\\chart.cmp DOESN'T EXIST...",
+      "ERROR: CANNOT READ THE FILE personal\\chart.cmp (Input/output error)",
+      "ERROR: CANNOT READ THE FILE Refdata\\Col2.if1 (Input/output error)",
+      "ERROR: CANNOT READ THE FILE Refdata\\Fat.if1 (Input/output error)",
+      "ERROR: CANNOT READ THE FILE Refdata\\Check.if1 (Input/output error)",
+      "ERROR: CANNOT WRITE THE FILE personal\\chart.bin (Input/output error)",
+  };
+  std::set<std::string> seen;
+  for (bool persistent : {false, true}) {
+    for (std::uint64_t k = 1; k <= baseline.operations; ++k) {
+      SCOPED_TRACE((persistent ? "persistent failure from operation " : "failure of operation ") +
+                   std::to_string(k));
+      ChartDir chart;
+      prepare(chart);
+      std::vector<std::string> before = chart.listing();
+      InProcessResult result = run_in_process(chart, k, persistent);
+      if (result.status == 0) {
+        EXPECT_EQ(result.output, baseline.output);
+        EXPECT_EQ(chart.bin(), good_chart);
+        continue;
+      }
+      EXPECT_EQ(result.status, 1);
+      std::string message = last_line(result.output);
+      EXPECT_TRUE(allowed_messages.contains(message)) << message;
+      seen.insert(message);
+      EXPECT_EQ(result.output.find("Nombre de noyaux"), std::string::npos);
+      EXPECT_EQ(chart.bin(), kOldChart);
+      EXPECT_EQ(chart.listing(), before);
+    }
+  }
+  // Each file's read errors were met and reported, none taken for its end.
+  for (const char* file :
+       {"personal\\chart.cmp", "Refdata\\Col2.if1", "Refdata\\Fat.if1", "Refdata\\Check.if1"}) {
+    EXPECT_TRUE(
+        seen.contains(std::string("ERROR: CANNOT READ THE FILE ") + file + " (Input/output error)"))
+        << file;
+  }
+  EXPECT_TRUE(
+      seen.contains("ERROR: CANNOT WRITE THE FILE personal\\chart.bin (Input/output error)"));
+}
+
+TEST(ChangingFilesTest, Col2GoneAtTheHeaderPass) {
+  ChartDir chart;
+  prepare(chart);
+  std::vector<std::string> before = chart.listing();
+  InProcessResult result = run_in_process(chart, 0, false, [&](std::string_view text) {
+    if (text == "\nCreating .BIN File ...") {
+      std::filesystem::remove(chart.dir.path() / "Refdata/Col2.if1");
+    }
+  });
+  EXPECT_EQ(result.output, header_failure_output("FILE Col2.if DOESN'T EXIST"));
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(chart.bin(), kOldChart);
+  std::erase(before, "Refdata/Col2.if1");
+  EXPECT_EQ(chart.listing(), before);
+}
+
+TEST(ChangingFilesTest, Col2ShrunkAtTheHeaderPassNeverWritesPastTheSlotTable) {
+  // The slot table has the size that the header pass finds; a state found
+  // in the table loaded before has no slot in it and is skipped.
+  ChartDir chart;
+  prepare(chart);
+  InProcessResult result = run_in_process(chart, 0, false, [&](std::string_view text) {
+    if (text == "\nCreating .BIN File ...") {
+      chart.dir.write("Refdata/Col2.if1", col2_of(small_nuclides()).substr(0, 9 * 3 + 4));
+    }
+  });
+  EXPECT_EQ(result.output, success_output(1));
+  EXPECT_EQ(chart.bin(), default_fixed_regions() + slot(309 + 9, 1) + empty_slots(2) +
+                             "neutron\r\n" + std::string(kTrailer));
+}
+
+}  // namespace
+}  // namespace chart_testing

@@ -1,0 +1,72 @@
+// find_nuclide on hand-made tables: the edges of the lookup range that the
+// end-to-end tests cannot tell apart, and the marking of used states.
+#include "chart/nuclide_tables.h"
+
+#include <gtest/gtest.h>
+
+#include "chart_fixture.h"
+
+namespace okapix {
+namespace {
+
+using chart_testing::col2_of;
+using chart_testing::col2_record;
+using chart_testing::fat_of;
+
+ReferenceTables make_tables(const std::string& col2, const std::string& fat) {
+  return {decode_nuclide_table(col2), decode_mass_index_table(fat)};
+}
+
+TEST(FindNuclideTest, GivesEachStateOnceAndTellsStatesApart) {
+  ReferenceTables tables =
+      make_tables(col2_of(chart_testing::small_nuclides()), fat_of({0, 0, 2, 3, 5}));
+  EXPECT_EQ(find_nuclide(tables, 2, 2, 1), 6u);
+  EXPECT_EQ(find_nuclide(tables, 2, 2, 1), std::nullopt);
+  EXPECT_EQ(find_nuclide(tables, 2, 2, 0), 5u);
+  EXPECT_EQ(find_nuclide(tables, 2, 2, 0), std::nullopt);
+  EXPECT_TRUE(tables.nuclides.entries[5].used());
+  EXPECT_EQ(tables.nuclides.entries[5].state(), 0);
+  EXPECT_FALSE(tables.nuclides.entries[7].used());
+}
+
+TEST(FindNuclideTest, MassNumbersOutsideTheIndexFindNothing) {
+  // m = 3; A = 1 and A = 2 (m - 1) both cover the whole table.
+  ReferenceTables tables =
+      make_tables(col2_of({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), fat_of({0, 0, 3}));
+  EXPECT_EQ(find_nuclide(tables, 0, 0, 0), std::nullopt);   // A = 0, though an entry is (0, 0)
+  EXPECT_EQ(find_nuclide(tables, -1, 0, 0), std::nullopt);  // A < 0
+  EXPECT_EQ(find_nuclide(tables, 1, -1, 0), std::nullopt);
+  EXPECT_EQ(find_nuclide(tables, 256 + 1, -256, 0), std::nullopt);  // Z beyond a byte
+  EXPECT_EQ(find_nuclide(tables, 0, 1, 0), 2u);
+  EXPECT_EQ(find_nuclide(tables, 3, 1, 0), std::nullopt);  // A = 4 > m = 3
+}
+
+TEST(FindNuclideTest, RangesOutsideTheTableExamineNothingBeyondIt) {
+  // Fat points past the table and back before it; a negative first index
+  // starts at 0.
+  std::string fat = fat_of({0, 0xFFFF, 7, 1, 0});
+  ReferenceTables tables = make_tables(col2_of({{1, 0, 0}, {1, 1, 0}, {2, 1, 0}}), fat);
+  EXPECT_EQ(find_nuclide(tables, 1, 0, 0), 0u);            // A = 1: from -1 to 7
+  EXPECT_EQ(find_nuclide(tables, 1, 1, 0), std::nullopt);  // A = 2: from 7 to 1
+  EXPECT_EQ(find_nuclide(tables, 2, 1, 0), std::nullopt);  // A = 3: from 1 to 0
+}
+
+TEST(DecodeTest, PartialRecordsAndEntriesAreIgnored) {
+  NuclideTable nuclides =
+      decode_nuclide_table(col2_record(7, 8, 3, 0xA5, 0x0C) + col2_record(1, 2, 0) + "12345678");
+  ASSERT_EQ(nuclides.entries.size(), 2u);
+  EXPECT_EQ(nuclides.entries[0].z, 7);
+  EXPECT_EQ(nuclides.entries[0].n, 8);
+  EXPECT_EQ(nuclides.entries[0].flags, 0x35);  // state 3, low bits of byte 2
+  EXPECT_EQ(decode_nuclide_table("12345678").entries.size(), 0u);
+
+  MassIndexTable index = decode_mass_index_table(std::string("\x01\x02\xFF\x7F\x05", 5));
+  EXPECT_EQ(index.loaded, 2u);
+  EXPECT_EQ(index.first[0], 0x0201);
+  EXPECT_EQ(index.first[1], 0x7FFF);
+  EXPECT_EQ(index.first[2], 0);
+  EXPECT_EQ(decode_mass_index_table(std::string(1000, '\x01')).loaded, 300u);
+}
+
+}  // namespace
+}  // namespace okapix
