@@ -76,8 +76,7 @@ inline constexpr std::string_view kTooManyStates_2 =
 inline constexpr std::string_view kTextsTooLong_1 = "ERROR: THE TEXTS OF ";
 inline constexpr std::string_view kTextsTooLong_2 =
     " PASS THE 64 KiB THAT A .BIN FILE CAN ADDRESS, AT LINE ";
-inline constexpr std::string_view kTextsTooLong_3 =
-    "; SHORTER TEXTS OR FEWER DATA LINES WILL FIT";
+inline constexpr std::string_view kTextsTooLong_3 = "; SHORTER TEXTS OR FEWER DATA LINES WILL FIT";
 inline constexpr std::string_view kCheckTooShort =
     "ERROR: THE FILE Refdata\\Check.if1 IS TOO SHORT (IT NEEDS 4 BYTES AT LEAST)";
 

@@ -1,0 +1,43 @@
+// The program curedit from start to end: the start-up dialog about an
+// existing cursor file, the graphics display with the host's colours and
+// the help lines, the editor, and the end of the run.
+#pragma once
+
+#include <optional>
+
+#include "dosfs/file.h"
+#include "platform.h"
+
+namespace curedit {
+
+// The host's colours: three palette entries changed from the EGA default.
+//   ENTRY  HARDWARE COLOUR  SHOWS AS
+//   0      7                light grey, the background
+//   12     0                black, the help text and paint colour "2"
+//   13     28               dull red, paint colour "3"
+inline constexpr int kHelpTextColour = 12;
+
+// Opens the graphics mode and sets the host's colours; false on failure.
+bool setup_display(GraphicsDevice& graphics);
+
+// Draws the two help lines, their top-left corners at (100, 5) and (100, 20).
+void draw_help_lines(display::Framebuffer& screen);
+
+// Asks on the console what to do with the existing cursor file: true to
+// empty it, false to add to it, nullopt to end the program (answer 0, any
+// other answer, or the end of input).
+std::optional<bool> ask_about_existing_file(Console& console);
+
+struct Platform {
+  Console& console;
+  GraphicsDevice& graphics;
+  Keyboard& keyboard;
+  Clock& clock;
+  dosfs::FileSystem& fs;
+};
+
+// Runs curedit and gives its exit status: kExitFatal after the graphics or
+// the file error, kExitNormal on every other end.
+int run_curedit(Platform platform);
+
+}  // namespace curedit

@@ -1,0 +1,241 @@
+#!/usr/bin/env bash
+# curedit in a real window: the built binary under a virtual X display,
+# answered on its standard input, typed at with xdotool, read back from the
+# window (screenshots) and from the cursor file.
+#
+#   window_e2e_test.sh CUREDIT_BINARY SCREENSHOT_DIR
+#
+# Leaves SCREENSHOT_DIR/curedit.png, the window with a painted cursor.
+# Exits 77 (skipped) when a tool it needs is not installed.
+set -euo pipefail
+
+curedit=$(realpath "$1")
+shots=$2
+for tool in Xvfb xdotool xwd convert od; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIPPED: $tool is not installed (packages xvfb, xdotool, x11-apps, imagemagick)"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+curedit_pid=""
+cleanup() {
+  if [ -n "$curedit_pid" ] && kill -0 "$curedit_pid" 2>/dev/null; then kill -KILL "$curedit_pid"; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAILED: $*" >&2
+  exit 1
+}
+
+# wait_until SECONDS WHAT COMMAND...: runs COMMAND until it succeeds.
+wait_until() {
+  local seconds=$1 what=$2
+  shift 2
+  local deadline=$((SECONDS + seconds))
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "timed out waiting for $what"
+    sleep 0.1
+  done
+}
+
+# Xvfb picks a free display number itself and writes it to descriptor 3.
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+wait_until 30 "the X server" test -s "$work/display"
+export DISPLAY=":$(head -n 1 "$work/display")"
+unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+
+# start_curedit DIR ANSWER: runs curedit in DIR with ANSWER on its input
+# and waits for its window.
+start_curedit() {
+  printf '%s' "$2" >"$work/answer"
+  (cd "$1" && exec "$curedit" <"$work/answer" >"$work/stdout" 2>"$work/stderr") &
+  curedit_pid=$!
+  window=$(timeout 30 xdotool search --sync --name '^curedit$' | head -n 1) ||
+    fail "no curedit window: $(cat "$work/stderr")"
+  xdotool windowfocus --sync "$window"
+  xdotool mousemove --window "$window" 640 350
+  local geometry
+  geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
+  [ "$geometry" = "1280x700" ] || fail "window is $geometry, not 1280x700"
+}
+
+# finish_curedit: waits for curedit to end; its exit status goes to status.
+finish_curedit() {
+  status=0
+  wait "$curedit_pid" || status=$?
+  curedit_pid=""
+}
+
+screenshot() { xwd -silent -id "$window" -out "$work/shot.xwd"; }
+
+# colour_at X Y: the RGB that the last screenshot shows for screen pixel
+# (X, Y) of the 640 x 350 screen, drawn twice its size.
+colour_at() {
+  convert "xwd:$work/shot.xwd" -crop "1x1+$((2 * $1))+$((2 * $2))" -depth 8 rgb:- |
+    od -An -tu1 | xargs
+}
+
+# shows_colour X Y "R G B": true when a fresh screenshot shows that colour.
+shows_colour() {
+  screenshot
+  [ "$(colour_at "$1" "$2")" = "$3" ]
+}
+
+file_size_is() { [ -f "$1" ] && [ "$(stat -c %s "$1")" -eq "$2" ]; }
+
+# record_picture FILE N: record N of the cursor file as 15 rows of "." for
+# colour 0 and "0"-"5" for the colours 10-15 of the keys "0"-"5", after
+# checking its size words and its zero padding.
+record_picture() {
+  local -a b
+  read -r -a b <<<"$(od -An -v -tu1 -j $((135 * $2)) -N 135 "$1" | xargs)"
+  [ "${#b[@]}" -eq 135 ] || fail "record $2 is short"
+  [ "${b[*]:0:4}" = "14 0 14 0" ] || fail "record $2 starts ${b[*]:0:4}"
+  [ "${b[*]:124:11}" = "0 0 0 0 0 0 0 0 0 0 0" ] || fail "record $2 padding ${b[*]:124:11}"
+  local row column plane code line
+  for ((row = 0; row < 15; row++)); do
+    line=""
+    for ((column = 0; column < 15; column++)); do
+      code=0
+      for plane in 3 2 1 0; do
+        local byte=${b[4 + 8 * row + 2 * (3 - plane) + column / 8]}
+        code=$((code | ((byte >> (7 - column % 8)) & 1) << plane))
+      done
+      case $code in
+        0) line+="." ;;
+        1[0-5]) line+=$((code - 10)) ;;
+        *) line+="?" ;;
+      esac
+    done
+    echo "$line"
+  done
+}
+
+# keys_for_picture COLUMN ROW: the keys that paint the picture of rows from
+# that cell in colour 15: colour keys, moves and Space. Up and right moves
+# are typed as the letters H and M, down and left with the cursor keys.
+keys_for_picture() {
+  local column=$1 row=$2 colour=5 r c k
+  for ((r = 0; r < 15; r++)); do
+    local line=${rows[r]}
+    for ((c = 0; c < 15; c++)); do
+      k=${line:c:1}
+      [ "$k" = "." ] && continue
+      [ "$k" = "$colour" ] || { echo "$k"; colour=$k; }
+      while [ "$row" -gt "$r" ]; do echo H; row=$((row - 1)); done
+      while [ "$row" -lt "$r" ]; do echo Down; row=$((row + 1)); done
+      while [ "$column" -gt "$c" ]; do echo Left; column=$((column - 1)); done
+      while [ "$column" -lt "$c" ]; do echo M; column=$((column + 1)); done
+      echo space
+    done
+  done
+}
+
+# 1. An existing cursor file, answer 2: the cursors are added behind it.
+data="$work/data"
+mkdir -p "$data/IFILES"
+head -c 135 /dev/zero | tr '\0' 'Z' >"$data/IFILES/cursor.if0"
+rows=(
+  ".......2......."
+  ".......2......."
+  ".......2......."
+  "....3333333...."
+  "....3.....3...."
+  "....35...13...."
+  "....3.....3...."
+  "22223..4..32222"
+  "....3.....3...."
+  "....30...53...."
+  "....3.....3...."
+  "....3333333...."
+  ".......2......."
+  ".......2......."
+  ".......2......."
+)
+start_curedit "$data" "2 and the rest of the word is ignored"
+# First a white cell that "c" clears, then a white one that "C" leaves.
+xdotool key --delay 10 space c H H Left Left space C
+# The picture ends at (7, 14); the marker then moves on to an empty cell,
+# where it shows (on a cell of its own colour it would cancel out).
+# shellcheck disable=SC2046
+xdotool key --delay 10 $(keys_for_picture 5 5) M
+# The last cell painted shows black in the preview area, and the marker
+# blinks black beside it, once the window has caught up with every key.
+wait_until 60 "the painted cursor" shows_colour 17 24 "0 0 0"
+wait_until 30 "the marker" shows_colour 181 241 "0 0 0"
+# The host's colours, through the palette, in the window.
+[ "$(colour_at 0 0)" = "170 170 170" ] || fail "background is $(colour_at 0 0)"
+[ "$(colour_at 9 9)" = "170 0 170" ] || fail "preview frame is $(colour_at 9 9)"
+[ "$(colour_at 17 17)" = "255 255 85" ] || fail "centre pixel is $(colour_at 17 17)"
+[ "$(colour_at 14 13)" = "170 85 85" ] || fail "ring pixel is $(colour_at 14 13)"
+[ "$(colour_at 15 15)" = "255 255 255" ] || fail "white pixel is $(colour_at 15 15)"
+[ "$(colour_at 19 15)" = "85 255 255" ] || fail "cyan pixel is $(colour_at 19 15)"
+[ "$(colour_at 15 19)" = "85 255 85" ] || fail "green pixel is $(colour_at 15 19)"
+mkdir -p "$shots"
+convert "xwd:$work/shot.xwd" "png:$shots/curedit.png"
+
+# Enter writes the record at once; the next cursor starts blank, in white
+# at the centre, whatever the last one used.
+xdotool key Return
+wait_until 30 "the first record" file_size_is "$data/IFILES/cursor.if0" 270
+xdotool key Return space Return
+wait_until 30 "the third record" file_size_is "$data/IFILES/cursor.if0" 540
+xdotool key Escape
+finish_curedit
+[ "$status" -eq 0 ] || fail "exit status $status after Esc"
+
+dialog="THE FILE 'CURSOR.IF0' ALREADY EXIST !!\n\n\n\n0:EXIT\n\n1:ERASE LAST FILE AND CONTINUE"
+dialog+="\n\n2:KEEP LAST FILE AND ADD CURSORS\n\nYOUR CHOICE: "
+# shellcheck disable=SC2059
+printf "$dialog\n" >"$work/expected"
+cmp "$work/stdout" "$work/expected" || fail "standard output: $(od -c "$work/stdout")"
+[ "$(head -c 135 "$data/IFILES/cursor.if0")" = "$(head -c 135 /dev/zero | tr '\0' 'Z')" ] ||
+  fail "the old record changed"
+[ "$(record_picture "$data/IFILES/cursor.if0" 1)" = "$(printf '%s\n' "${rows[@]}")" ] ||
+  fail "first cursor reads
+$(record_picture "$data/IFILES/cursor.if0" 1)"
+blank=$(printf '...............\n%.0s' {1..15})
+[ "$(record_picture "$data/IFILES/cursor.if0" 2)" = "$blank" ] || fail "second cursor not blank"
+centre=$(record_picture "$data/IFILES/cursor.if0" 3)
+[ "$(echo "$centre" | sed -n 8p)" = ".......5......." ] || fail "third cursor reads
+$centre"
+[ "$(echo "$centre" | grep -c 5)" -eq 1 ] || fail "third cursor has more than its centre"
+
+# 2. SIGTERM, and SIGINT with answer 1, end like Esc: every accepted
+# cursor is in the file, the one being painted is not.
+for signal in TERM INT; do
+  rm -rf "$data"
+  mkdir -p "$data/IFILES"
+  if [ "$signal" = INT ]; then
+    file="$data/IFILES/CURSOR.IF0"
+    head -c 1000 /dev/zero >"$file"
+    answer="1"
+    # shellcheck disable=SC2059
+    printf "$dialog\n" >"$work/expected"
+  else
+    file="$data/IFILES/cursor.if0"
+    answer=""
+    printf '\n' >"$work/expected"
+  fi
+  start_curedit "$data" "$answer"
+  xdotool key 3 space Return Down space
+  wait_until 30 "the record before SIG$signal" file_size_is "$file" 135
+  wait_until 30 "the cell being painted" shows_colour 17 18 "255 255 255"
+  kill -"$signal" "$curedit_pid"
+  finish_curedit
+  [ "$status" -eq 0 ] || fail "exit status $status after SIG$signal"
+  cmp "$work/stdout" "$work/expected" || fail "standard output after SIG$signal: $(od -c "$work/stdout")"
+  [ "$(ls "$data/IFILES")" = "$(basename "$file")" ] || fail "files: $(ls "$data/IFILES")"
+  file_size_is "$file" 135 || fail "file after SIG$signal is $(stat -c %s "$file") bytes"
+  [ "$(record_picture "$file" 0 | sed -n 8p)" = ".......3......." ] ||
+    fail "record after SIG$signal"
+done
+
+echo "curedit window: 3 cursors added, SIGTERM and SIGINT end like Esc; 1 passed, 0 failed"

@@ -1,0 +1,347 @@
+// The command line of the built chartview: what it refuses and with which
+// message, its usage and help, DOS paths, and how the picture is written.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+#include "viewer_fixtures.h"
+
+namespace {
+
+using testing_support::ProgramResult;
+using testing_support::run_program;
+using testing_support::TempDataDir;
+using viewer_testing::ChartBytes;
+using viewer_testing::State;
+
+ProgramResult chartview(const TempDataDir& dir, const std::vector<std::string>& arguments) {
+  return run_program(CHARTVIEW_BINARY, arguments, dir.path());
+}
+
+const std::vector<State> kThree = {{1, 0, 0}, {2, 2, 0}, {2, 2, 1}};
+
+// A good chart file for kThree: slot 0 and slot 2 assigned. Text area from
+// offset 318: "stable\r\n" at 318, "1 us\r\n" at 326; trailer at 332.
+ChartBytes good_chart() {
+  ChartBytes chart(3);
+  for (int k = 1; k <= 9; ++k) chart.legend(k, "entry", 12);
+  chart.assign(0, 1, "stable");
+  chart.assign(2, 8, "1 us");
+  return chart;
+}
+
+std::string with_byte(std::string bytes, std::size_t offset, char value) {
+  bytes[offset] = value;
+  return bytes;
+}
+
+std::string repeat(const std::string& unit, std::size_t times) {
+  std::string out;
+  for (std::size_t i = 0; i < times; ++i) out += unit;
+  return out;
+}
+
+struct Refusal {
+  const char* what;
+  std::vector<std::string> arguments;
+  // Files to write (relative path, bytes); the rest of the data directory
+  // holds the good chart and reference table.
+  std::vector<std::pair<std::string, std::string>> files;
+  std::vector<std::string> missing;  // files to leave out
+  std::string message;
+};
+
+std::vector<Refusal> refusals() {
+  const std::string col2 = viewer_testing::col2_bytes(kThree);
+  const std::string chart = good_chart().bytes();
+  ChartBytes slot_table_pointer = good_chart();
+  slot_table_pointer.raw_slot(1, 309, 3);
+  ChartBytes trailer_pointer = good_chart();
+  trailer_pointer.raw_slot(1, 332, 3);
+  ChartBytes beyond = good_chart();
+  beyond.raw_slot(1, 0xFFF0, 3);
+  ChartBytes fifteen = good_chart();
+  fifteen.append_text_area("123456789012345\r\n");
+  fifteen.raw_slot(1, 332, 3);
+  ChartBytes bare_line_end = good_chart();
+  bare_line_end.append_text_area("\r\n");
+  bare_line_end.raw_slot(1, 332, 3);
+  ChartBytes lf_only = good_chart();
+  lf_only.append_text_area("abc\n\n");
+  lf_only.raw_slot(1, 332, 3);
+  ChartBytes zero_inside = good_chart();
+  zero_inside.append_text_area(std::string("ab\0c\r\n", 6));
+  zero_inside.raw_slot(1, 332, 3);
+  ChartBytes into_trailer = good_chart();  // CR LF would need the trailer's first byte
+  into_trailer.append_text_area("abc\r");
+  into_trailer.raw_slot(1, 332, 3);
+  ChartBytes entry_zero = good_chart();
+  entry_zero.raw_slot(1, 318, 0);
+  ChartBytes entry_ten = good_chart();
+  entry_ten.raw_slot(1, 318, 10);
+  ChartBytes empty_but_entry = good_chart();  // FA FF with another entry is no empty slot
+  empty_but_entry.raw_slot(1, 0xFFFA, 3);
+  ChartBytes colour = good_chart();
+  colour.legend(4, "too bright", 16);
+
+  const std::string cursor = viewer_testing::cursor_record({});
+  viewer_testing::CursorPixels bottom_right{};
+  bottom_right[14][14] = 15;
+  std::string sixteenth = viewer_testing::cursor_record(bottom_right);
+  sixteenth[4 + 8 * 14 + 3] |= 1;  // plane 2 of row 14, bit 0 of its second byte
+
+  return {
+      {"chart file missing", {"absent"}, {}, {}, "ERROR: personal\\absent.bin: file not found"},
+      {"reference table missing",
+       {"x"},
+       {},
+       {"Refdata/Col2.if1"},
+       "ERROR: Refdata\\Col2.if1: file not found"},
+      {"no Refdata directory", {"x"}, {}, {"Refdata"}, "ERROR: Refdata\\Col2.if1: file not found"},
+      {"cursor file missing", {"--cursors"}, {}, {}, "ERROR: IFILES\\cursor.if0: file not found"},
+      {"chart one byte short",
+       {"x"},
+       {{"personal/x.bin", std::string(319, '\0')}},
+       {},
+       "ERROR: personal\\x.bin: 319 bytes are too few for the 3 nuclide states of "
+       "Refdata\\Col2.if1: its chart file has at least 320 bytes"},
+      {"chart of an older, smaller table",
+       {"x"},
+       {{"Refdata/Col2.if1", col2 + viewer_testing::col2_bytes({{3, 3, 0},
+                                                                {3, 4, 0},
+                                                                {3, 5, 0},
+                                                                {3, 6, 0},
+                                                                {3, 7, 0},
+                                                                {3, 8, 0},
+                                                                {3, 9, 0},
+                                                                {4, 4, 0}})}},
+       {},
+       "ERROR: personal\\x.bin: 334 bytes are too few for the 11 nuclide states of "
+       "Refdata\\Col2.if1: its chart file has at least 344 bytes"},
+      {"chart too long",
+       {"x"},
+       {{"personal/x.bin", chart + std::string(65554 - 334, ' ')}},
+       {},
+       "ERROR: personal\\x.bin: 65554 bytes are more than a chart file holds (65553 at most)"},
+      {"reference table too long",
+       {"x"},
+       {{"Refdata/Col2.if1", std::string(9 * 21743, '\1')}},
+       {},
+       "ERROR: Refdata\\Col2.if1: 21743 nuclide states are more than a chart file holds (21742 "
+       "at most)"},
+      {"slot into the slot table",
+       {"x"},
+       {{"personal/x.bin", slot_table_pointer.bytes()}},
+       {},
+       "ERROR: personal\\x.bin: slot 1 (Z 2, N 2, state 0) points at offset 309, outside the "
+       "text area (offsets 318 to 331)"},
+      {"slot at the trailer",
+       {"x"},
+       {{"personal/x.bin", trailer_pointer.bytes()}},
+       {},
+       "ERROR: personal\\x.bin: slot 1 (Z 2, N 2, state 0) points at offset 332, outside the "
+       "text area (offsets 318 to 331)"},
+      {"slot beyond the file",
+       {"x"},
+       {{"personal/x.bin", beyond.bytes()}},
+       {},
+       "ERROR: personal\\x.bin: slot 1 (Z 2, N 2, state 0) points at offset 65520, outside the "
+       "text area (offsets 318 to 331)"},
+      {"text of 15 characters",
+       {"x"},
+       {{"personal/x.bin", fifteen.bytes()}},
+       {},
+       "ERROR: personal\\x.bin: slot 1 (Z 2, N 2, state 0) points at offset 332, where no text "
+       "record of 1-14 characters ended by CR LF begins"},
+      {"text of no character",
+       {"x"},
+       {{"personal/x.bin", bare_line_end.bytes()}},
+       {},
+       "ERROR: personal\\x.bin: slot 1 (Z 2, N 2, state 0) points at offset 332, where no text "
+       "record of 1-14 characters ended by CR LF begins"},
+      {"LF without CR",
+       {"x"},
+       {{"personal/x.bin", lf_only.bytes()}},
+       {},
+       "ERROR: personal\\x.bin: slot 1 (Z 2, N 2, state 0) points at offset 332, where no text "
+       "record of 1-14 characters ended by CR LF begins"},
+      {"zero byte in the text",
+       {"x"},
+       {{"personal/x.bin", zero_inside.bytes()}},
+       {},
+       "ERROR: personal\\x.bin: slot 1 (Z 2, N 2, state 0) points at offset 332, where no text "
+       "record of 1-14 characters ended by CR LF begins"},
+      {"text running into the trailer",
+       {"x"},
+       {{"personal/x.bin", into_trailer.bytes()}},
+       {},
+       "ERROR: personal\\x.bin: slot 1 (Z 2, N 2, state 0) points at offset 332, where no text "
+       "record of 1-14 characters ended by CR LF begins"},
+      {"legend entry 0",
+       {"x"},
+       {{"personal/x.bin", entry_zero.bytes()}},
+       {},
+       "ERROR: personal\\x.bin: slot 1 (Z 2, N 2, state 0) has the legend entry 0, not 1-9"},
+      {"legend entry 10",
+       {"x"},
+       {{"personal/x.bin", entry_ten.bytes()}},
+       {},
+       "ERROR: personal\\x.bin: slot 1 (Z 2, N 2, state 0) has the legend entry 10, not 1-9"},
+      {"empty position with entry 3",
+       {"x"},
+       {{"personal/x.bin", empty_but_entry.bytes()}},
+       {},
+       "ERROR: personal\\x.bin: slot 1 (Z 2, N 2, state 0) points at offset 65530, outside the "
+       "text area (offsets 318 to 331)"},
+      {"colour code 16",
+       {"x"},
+       {{"personal/x.bin", colour.bytes()}},
+       {},
+       "ERROR: personal\\x.bin: legend entry 4 has the colour code 16, not one of the palette's "
+       "0-15"},
+      {"cursor file one byte short",
+       {"--cursors"},
+       {{"IFILES/cursor.if0", cursor.substr(1)}},
+       {},
+       "ERROR: IFILES\\cursor.if0: 134 bytes are not a whole number of 135-byte cursor records"},
+      {"cursor file one byte long",
+       {"--cursors"},
+       {{"IFILES/cursor.if0", cursor + cursor + "x"}},
+       {},
+       "ERROR: IFILES\\cursor.if0: 271 bytes are not a whole number of 135-byte cursor records"},
+      {"width word 15",
+       {"--cursors"},
+       {{"IFILES/cursor.if0", cursor + with_byte(cursor, 0, 15)}},
+       {},
+       "ERROR: IFILES\\cursor.if0: cursor 2 (at offset 135) has the size words 15, 14, not 14, 14 "
+       "(15 x 15 pixels)"},
+      {"height word 270",
+       {"--cursors"},
+       {{"IFILES/cursor.if0", with_byte(cursor, 3, 1)}},
+       {},
+       "ERROR: IFILES\\cursor.if0: cursor 1 (at offset 0) has the size words 14, 270, not 14, 14 "
+       "(15 x 15 pixels)"},
+      {"a sixteenth pixel",
+       {"--cursors"},
+       {{"IFILES/cursor.if0", cursor + sixteenth}},
+       {},
+       "ERROR: IFILES\\cursor.if0: cursor 2 (at offset 135), row 14, plane 2 sets a sixteenth "
+       "pixel (a cursor is 15 wide)"},
+      {"too many cursors",
+       {"--cursors"},
+       {{"IFILES/cursor.if0", repeat(cursor, 1001)}},
+       {},
+       "ERROR: IFILES\\cursor.if0: 1001 cursors are more than one picture shows (1000 at most)"},
+  };
+}
+
+TEST(Refusals, EachNamesItsFileAndWhatIsWrongAndWritesNoPicture) {
+  for (const Refusal& refusal : refusals()) {
+    SCOPED_TRACE(refusal.what);
+    TempDataDir dir;
+    dir.write("Refdata/Col2.if1", viewer_testing::col2_bytes(kThree));
+    dir.write("personal/x.bin", good_chart().bytes());
+    dir.make_dir("IFILES");
+    for (const auto& [path, bytes] : refusal.files) dir.write(path, bytes);
+    for (const std::string& path : refusal.missing) std::filesystem::remove_all(dir.path() / path);
+    // An older picture stays as it was.
+    dir.write("personal/x.png", "older picture");
+    dir.write("IFILES/cursor.png", "older sheet");
+    std::vector<std::string> before = dir.list();
+
+    ProgramResult result = chartview(dir, refusal.arguments);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.output, refusal.message + "\n");
+    EXPECT_EQ(dir.list(), before);
+    EXPECT_EQ(dir.read("personal/x.png"), "older picture");
+    EXPECT_EQ(dir.read("IFILES/cursor.png"), "older sheet");
+  }
+}
+
+TEST(Refusals, TheGoodFilesOfTheTableAreAccepted) {
+  TempDataDir dir;
+  dir.write("Refdata/Col2.if1", viewer_testing::col2_bytes(kThree) + "partial");
+  dir.write("personal/x.bin", good_chart().bytes());
+  dir.write("IFILES/cursor.if0", viewer_testing::cursor_record({}));
+  EXPECT_EQ(chartview(dir, {"x"}).status, 0);
+  EXPECT_EQ(chartview(dir, {"--cursors"}).status, 0);
+  EXPECT_TRUE(viewer_testing::read_png(dir.path() / "personal/x.png").read);
+}
+
+TEST(CommandLine, BadArgumentsShowTheUsageWithStatus2AndHelpWithStatus0) {
+  TempDataDir dir;
+  const std::string usage =
+      "Use of this program:\n"
+      "chartview <name of the '.bin' chart file in personal (without extension)>\n"
+      "chartview --cursors\n"
+      "for help, type: chartview --help\n";
+  for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+           {}, {"a", "b"}, {"--cursors", "x"}, {"decay.bin"}, {"."}, {""}, {"-x"}, {"--cursor"}}) {
+    ProgramResult result = chartview(dir, arguments);
+    EXPECT_EQ(result.status, 2) << testing::PrintToString(arguments);
+    EXPECT_EQ(result.output, usage) << testing::PrintToString(arguments);
+  }
+  for (const char* help : {"--help", "-h", "?"}) {
+    ProgramResult result = chartview(dir, {help});
+    EXPECT_EQ(result.status, 0) << help;
+    EXPECT_TRUE(result.output.starts_with("chartview: PNG pictures of TABULON's chart files"))
+        << result.output;
+    for (const char* topic : {"chartview NAME", "chartview --cursors", "Refdata\\Col2.if1",
+                              "Exit status: 0", "refused"}) {
+      EXPECT_NE(result.output.find(topic), std::string::npos) << topic;
+    }
+  }
+  EXPECT_EQ(dir.list(), std::vector<std::string>{});
+}
+
+TEST(CommandLine, FindsItsFilesWhateverTheirLetterCaseAndReplacesAnOlderPicture) {
+  TempDataDir dir;
+  dir.write("REFDATA/col2.IF1", viewer_testing::col2_bytes(kThree));
+  dir.write("Personal/Decay.BIN", good_chart().bytes());
+  dir.write("Personal/DECAY.PNG", "older picture");
+  dir.write("ifiles/CURSOR.IF0", viewer_testing::cursor_record({}));
+  ProgramResult chart = chartview(dir, {"decay"});
+  EXPECT_EQ(chart.status, 0) << chart.output;
+  EXPECT_TRUE(chart.output.starts_with("personal\\decay.png written: ")) << chart.output;
+  EXPECT_TRUE(viewer_testing::read_png(dir.path() / "Personal/DECAY.PNG").read);
+  ProgramResult sheet = chartview(dir, {"--cursors"});
+  EXPECT_EQ(sheet.status, 0) << sheet.output;
+  EXPECT_TRUE(viewer_testing::read_png(dir.path() / "ifiles/cursor.png").read);
+  EXPECT_EQ(dir.list(),
+            (std::vector<std::string>{"Personal", "Personal/DECAY.PNG", "Personal/Decay.BIN",
+                                      "REFDATA", "REFDATA/col2.IF1", "ifiles", "ifiles/CURSOR.IF0",
+                                      "ifiles/cursor.png"}));
+}
+
+TEST(CommandLine, APictureThatCannotBeWrittenEndsWithStatus1AndLeavesNoTemporary) {
+  TempDataDir dir;
+  dir.write("Refdata/Col2.if1", viewer_testing::col2_bytes(kThree));
+  dir.write("personal/x.bin", good_chart().bytes());
+  dir.make_dir("personal/x.png");  // a directory where the picture would go
+  dir.write("personal/x.png/keep", "");
+  ProgramResult result = chartview(dir, {"x"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_TRUE(result.output.starts_with("ERROR: personal\\x.png: cannot be written ("))
+      << result.output;
+  EXPECT_EQ(std::count(result.output.begin(), result.output.end(), '\n'), 1);
+  EXPECT_EQ(dir.list(),
+            (std::vector<std::string>{"Refdata", "Refdata/Col2.if1", "personal", "personal/x.bin",
+                                      "personal/x.png", "personal/x.png/keep"}));
+}
+
+TEST(CommandLine, AChartFileThatIsADirectoryCannotBeRead) {
+  TempDataDir dir;
+  dir.write("Refdata/Col2.if1", viewer_testing::col2_bytes(kThree));
+  dir.make_dir("personal/x.bin");
+  ProgramResult result = chartview(dir, {"x"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_TRUE(result.output.starts_with("ERROR: personal\\x.bin: cannot be")) << result.output;
+  EXPECT_EQ(std::count(result.output.begin(), result.output.end(), '\n'), 1);
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+// Hand-made files for the chartview tests, written byte by byte from the
+// layouts that OKAPIX and curedit write, and PNG pictures read back with
+// libpng.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace viewer_testing {
+
+// A nuclide state as Refdata\Col2.if1 stores it.
+struct State {
+  int z = 0;
+  int n = 0;
+  int state = 0;
+};
+
+// The 9-byte records of the states. The bytes that are not Z, N or the state
+// bits carry noise, as the host's file does.
+std::string col2_bytes(const std::vector<State>& states);
+
+// A chart file for slot_count nuclide states, as OKAPIX writes it: six
+// header fields, title, legend, slot table with every slot empty (FA FF 09),
+// the text records appended by assign(), the trailer last.
+class ChartBytes {
+ public:
+  explicit ChartBytes(std::size_t slot_count);
+
+  void header(int r, const std::string& text);  // r = 0 ... 5
+  void title(const std::string& text);          // up to 14 characters
+  // Entry k = 1 ... 9.
+  void legend(int k, const std::string& text, std::uint8_t colour_code);
+  // Appends the text record (text + CR LF) and points slot i at it.
+  void assign(std::size_t i, int legend_entry, const std::string& text);
+  // The slot's three bytes as given.
+  void raw_slot(std::size_t i, std::uint16_t position, std::uint8_t entry);
+  // Appends bytes to the text area as they are.
+  void append_text_area(const std::string& bytes) { texts_ += bytes; }
+
+  std::size_t text_start() const { return 309 + 3 * slots_; }
+  std::size_t text_area_size() const { return texts_.size(); }
+  // The whole file, trailer included.
+  std::string bytes() const;
+
+ private:
+  std::size_t slots_;
+  std::string fixed_;  // header, title, legend, slot table
+  std::string texts_;
+};
+
+// A cursor's ColourCodes, pixels[row][column], and its 135-byte record.
+using CursorPixels = std::array<std::array<std::uint8_t, 15>, 15>;
+std::string cursor_record(const CursorPixels& pixels);
+
+struct Rgb {
+  int red = 0;
+  int green = 0;
+  int blue = 0;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+std::ostream& operator<<(std::ostream& out, const Rgb& rgb);
+
+// A PNG file read back with libpng.
+struct Picture {
+  bool read = false;
+  bool palette_based = false;  // an indexed PNG
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgb;  // 3 bytes a pixel, row by row
+
+  Rgb at(int x, int y) const;
+};
+Picture read_png(const std::filesystem::path& path);
+
+}  // namespace viewer_testing

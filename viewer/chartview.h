@@ -1,0 +1,32 @@
+// chartview: PNG pictures of the files that OKAPIX and curedit write, drawn
+// as the host would show them.
+//
+//   chartview NAME       personal\NAME.bin (with Refdata\Col2.if1) as
+//                        personal\NAME.png
+//   chartview --cursors  IFILES\cursor.if0 as IFILES\cursor.png
+//   chartview --help     the help text (also -h and ?)
+//
+// Every message goes to the output as one line. A picture is written to a
+// temporary file beside its name and renamed over it once complete.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "dosfs/file.h"
+
+namespace viewer {
+
+inline constexpr int kExitOk = 0;       // picture written, help shown
+inline constexpr int kExitRefused = 1;  // a file missing or refused, the picture not written
+inline constexpr int kExitUsage = 2;    // bad arguments
+
+inline constexpr const char* kCol2Path = "Refdata\\Col2.if1";
+inline constexpr const char* kCursorPath = "IFILES\\cursor.if0";
+inline constexpr const char* kCursorPicturePath = "IFILES\\cursor.png";
+
+// One run of chartview with these arguments in the data directory of fs.
+int run(const std::vector<std::string>& arguments, std::ostream& out, dosfs::FileSystem& fs);
+
+}  // namespace viewer
