@@ -11,10 +11,9 @@ namespace curedit {
 
 bool setup_display(GraphicsDevice& graphics) {
   if (!graphics.open_mode()) return false;
-  display::Palette& palette = graphics.palette();
-  palette.set_entry(0, 7);
-  palette.set_entry(12, 0);
-  palette.set_entry(13, 28);
+  for (const PaletteChange& change : kHostColours) {
+    graphics.palette().set_entry(change.entry, change.colour);
+  }
   return true;
 }
 

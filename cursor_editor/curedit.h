@@ -10,12 +10,20 @@
 
 namespace curedit {
 
-// The host's colours: three palette entries changed from the EGA default.
+struct PaletteChange {
+  int entry;
+  display::HardwareColour colour;
+};
+
+// The host's colours: the palette entries that differ from the EGA default,
+// set in this order.
 //   ENTRY  HARDWARE COLOUR  SHOWS AS
 //   0      7                light grey, the background
 //   12     0                black, the help text and paint colour "2"
 //   13     28               dull red, paint colour "3"
-inline constexpr int kHelpTextColour = 12;
+inline constexpr PaletteChange kHostColours[] = {{0, 7}, {12, 0}, {13, 28}};
+
+inline constexpr display::ColourCode kHelpTextColour = 12;
 
 // Opens the graphics mode and sets the host's colours; false on failure.
 bool setup_display(GraphicsDevice& graphics);

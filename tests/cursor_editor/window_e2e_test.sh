@@ -8,6 +8,7 @@
 # Leaves SCREENSHOT_DIR/curedit.png, the window with a painted cursor.
 # Exits 77 (skipped) when a tool it needs is not installed.
 set -euo pipefail
+last_seen=""
 
 curedit=$(realpath "$1")
 shots=$2
@@ -33,13 +34,14 @@ fail() {
   exit 1
 }
 
-# wait_until SECONDS WHAT COMMAND...: runs COMMAND until it succeeds.
+# wait_until SECONDS WHAT COMMAND...: runs COMMAND until it succeeds; a
+# COMMAND may leave what it saw last in last_seen.
 wait_until() {
   local seconds=$1 what=$2
   shift 2
   local deadline=$((SECONDS + seconds))
   until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "timed out waiting for $what"
+    [ "$SECONDS" -lt "$deadline" ] || fail "timed out waiting for $what${last_seen:+ ($last_seen)}"
     sleep 0.1
   done
 }
@@ -85,6 +87,7 @@ colour_at() {
 # shows_colour X Y "R G B": true when a fresh screenshot shows that colour.
 shows_colour() {
   screenshot
+  last_seen="($1, $2) shows $(colour_at "$1" "$2"), not $3"
   [ "$(colour_at "$1" "$2")" = "$3" ]
 }
 
@@ -166,18 +169,26 @@ xdotool key --delay 10 space c H H Left Left space C
 # where it shows (on a cell of its own colour it would cancel out).
 # shellcheck disable=SC2046
 xdotool key --delay 10 $(keys_for_picture 5 5) M
-# The last cell painted shows black in the preview area, and the marker
-# blinks black beside it, once the window has caught up with every key.
-wait_until 60 "the painted cursor" shows_colour 17 24 "0 0 0"
-wait_until 30 "the marker" shows_colour 181 241 "0 0 0"
-# The host's colours, through the palette, in the window.
-[ "$(colour_at 0 0)" = "170 170 170" ] || fail "background is $(colour_at 0 0)"
-[ "$(colour_at 9 9)" = "170 0 170" ] || fail "preview frame is $(colour_at 9 9)"
-[ "$(colour_at 17 17)" = "255 255 85" ] || fail "centre pixel is $(colour_at 17 17)"
-[ "$(colour_at 14 13)" = "170 85 85" ] || fail "ring pixel is $(colour_at 14 13)"
-[ "$(colour_at 15 15)" = "255 255 255" ] || fail "white pixel is $(colour_at 15 15)"
-[ "$(colour_at 19 15)" = "85 255 255" ] || fail "cyan pixel is $(colour_at 19 15)"
-[ "$(colour_at 15 19)" = "85 255 85" ] || fail "green pixel is $(colour_at 15 19)"
+# Once the window has caught up with every key it shows, in the host's
+# colours: the background, the preview frame, the cursor's pixels at true
+# size in the preview area, and the marker blinking black beside the last
+# cell painted.
+expected_colours=(
+  "0 0 170 170 170" "9 9 170 0 170" "17 17 255 255 85" "14 13 170 85 85"
+  "15 15 255 255 255" "19 15 85 255 255" "15 19 85 255 85" "17 24 0 0 0"
+  "181 241 0 0 0" "10 10 170 170 170"
+)
+shows_expected_colours() {
+  screenshot
+  local entry
+  for entry in "${expected_colours[@]}"; do
+    read -r x y rgb <<<"$entry"
+    last_seen="($x, $y) shows $(colour_at "$x" "$y"), not $rgb"
+    [ "$(colour_at "$x" "$y")" = "$rgb" ] || return 1
+  done
+  last_seen=""
+}
+wait_until 60 "the painted cursor" shows_expected_colours
 mkdir -p "$shots"
 convert "xwd:$work/shot.xwd" "png:$shots/curedit.png"
 
