@@ -81,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    "a record starts with 0E 00 0E 00");
     for (std::size_t row = 0; row < 15; ++row) {
       for (std::size_t plane = 0; plane < 4; ++plane) {
-        unsigned char second = static_cast<unsigned char>(file[record + 4 + 8 * row + 2 * plane + 1]);
+        unsigned char second =
+            static_cast<unsigned char>(file[record + 4 + 8 * row + 2 * plane + 1]);
         fuzzing::check((second & 1) == 0, "bit 0 of every second plane byte is 0");
       }
     }
