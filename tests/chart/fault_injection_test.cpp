@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <functional>
 #include <set>
 
@@ -47,9 +48,10 @@ void prepare(ChartDir& chart) {
 }
 
 InProcessResult run_in_process(ChartDir& chart, std::uint64_t fail_at, bool persistent,
-                               std::function<void(std::string_view)> on_write = {}) {
+                               std::function<void(std::string_view)> on_write = {},
+                               int error_number = EIO) {
   dosfs::FileSystem fs(chart.dir.path());
-  if (fail_at > 0) fs.faults().arm(fail_at, EIO, persistent);
+  if (fail_at > 0) fs.faults().arm(fail_at, error_number, persistent);
   WatchingConsole console;
   console.on_write = std::move(on_write);
   InProcessResult result;
@@ -86,26 +88,34 @@ TEST(FaultInjectionTest, EveryFailedOperationIsReportedOrHarmless) {
       "ERROR: CANNOT WRITE THE FILE personal\\chart.bin (Input/output error)",
   };
   std::set<std::string> seen;
-  for (bool persistent : {false, true}) {
-    for (std::uint64_t k = 1; k <= baseline.operations; ++k) {
-      SCOPED_TRACE((persistent ? "persistent failure from operation " : "failure of operation ") +
-                   std::to_string(k));
-      ChartDir chart;
-      prepare(chart);
-      std::vector<std::string> before = chart.listing();
-      InProcessResult result = run_in_process(chart, k, persistent);
-      if (result.status == 0) {
-        EXPECT_EQ(result.output, baseline.output);
-        EXPECT_EQ(chart.bin(), good_chart);
-        continue;
+  for (int error_number : {EIO, ENOSPC, EACCES}) {
+    const std::string reason = std::string(" (") + std::strerror(error_number) + ")";
+    for (bool persistent : {false, true}) {
+      for (std::uint64_t k = 1; k <= baseline.operations; ++k) {
+        SCOPED_TRACE((persistent ? "persistent failure from operation " : "failure of operation ") +
+                     std::to_string(k) + reason);
+        ChartDir chart;
+        prepare(chart);
+        std::vector<std::string> before = chart.listing();
+        InProcessResult result = run_in_process(chart, k, persistent, {}, error_number);
+        if (result.status == 0) {
+          EXPECT_EQ(result.output, baseline.output);
+          EXPECT_EQ(chart.bin(), good_chart);
+          continue;
+        }
+        EXPECT_EQ(result.status, 1);
+        // The reason of an I/O failure is the injected error's; compare the
+        // message with the reason of EIO in its place.
+        std::string message = last_line(result.output);
+        if (message.ends_with(reason)) {
+          message = message.substr(0, message.size() - reason.size()) + " (Input/output error)";
+        }
+        EXPECT_TRUE(allowed_messages.contains(message)) << message;
+        seen.insert(message);
+        EXPECT_EQ(result.output.find("Nombre de noyaux"), std::string::npos);
+        EXPECT_EQ(chart.bin(), kOldChart);
+        EXPECT_EQ(chart.listing(), before);
       }
-      EXPECT_EQ(result.status, 1);
-      std::string message = last_line(result.output);
-      EXPECT_TRUE(allowed_messages.contains(message)) << message;
-      seen.insert(message);
-      EXPECT_EQ(result.output.find("Nombre de noyaux"), std::string::npos);
-      EXPECT_EQ(chart.bin(), kOldChart);
-      EXPECT_EQ(chart.listing(), before);
     }
   }
   // Each file's read errors were met and reported, none taken for its end.

@@ -319,41 +319,58 @@ TEST(CursorFileTest, AFileThatCannotBeOpenedEndsTheProgram) {
   }
 }
 
-// Runs two accepted cursors with file operation k failing with ENOSPC (once,
-// or from then on). The run must either succeed or end with the file error,
-// keeping exactly the records accepted before the failure.
+// Runs two accepted cursors with file operation k failing with ENOSPC, EIO
+// or EACCES (once, or from then on), both on a new file and added to an
+// older one. The run must either succeed or end with the file error, keeping
+// the older records and exactly the records accepted before the failure.
 TEST(CursorFileTest, AFailingWriteEndsTheProgramAndKeepsTheRecordsBefore) {
   const KeyScript keys = KeyScript().type(" ").enter().right().type(" ").enter().escape();
-  std::string complete;
-  {
-    EditorSession session;
-    ASSERT_EQ(session.edit(keys), std::nullopt);
-    complete = session.cursor_file();
-    ASSERT_EQ(complete.size(), 270u);
-  }
-  for (bool persistent : {false, true}) {
-    for (std::uint64_t k = 1;; ++k) {
-      SCOPED_TRACE(testing::Message() << "operation " << k << (persistent ? " on" : " once"));
+  const std::string older(135, '\x33');
+  for (bool erase_file : {true, false}) {
+    std::string complete;
+    {
       EditorSession session;
-      session.fs.faults().arm(k, ENOSPC, persistent);
-      auto end = session.edit(keys);
-      if (session.fs.faults().failures() == 0) {
-        EXPECT_EQ(end, std::nullopt);
-        break;
-      }
-      if (end) {
-        EXPECT_EQ(end->message, curedit::messages::kFileError);
-        EXPECT_EQ(end->exit_status, curedit::kExitFatal);
-      }
-      if (session.dir.exists(kCursorFile)) {
-        std::string file = session.cursor_file();
-        EXPECT_EQ(file.size() % 135, 0u);
-        EXPECT_EQ(file, complete.substr(0, file.size()));
-        if (!end) {
-          EXPECT_EQ(file, complete);
+      if (!erase_file) session.dir.write(kCursorFile, older);
+      ASSERT_EQ(session.edit(keys, erase_file), std::nullopt);
+      complete = session.cursor_file();
+      ASSERT_EQ(complete.size(), erase_file ? 270u : 405u);
+    }
+    for (int error_number : {ENOSPC, EIO, EACCES}) {
+      for (bool persistent : {false, true}) {
+        for (std::uint64_t k = 1;; ++k) {
+          SCOPED_TRACE(testing::Message()
+                       << "operation " << k << (persistent ? " on" : " once") << " errno "
+                       << error_number << (erase_file ? " new file" : " adding"));
+          EditorSession session;
+          if (!erase_file) session.dir.write(kCursorFile, older);
+          session.fs.faults().arm(k, error_number, persistent);
+          auto end = session.edit(keys, erase_file);
+          if (session.fs.faults().failures() == 0) {
+            EXPECT_EQ(end, std::nullopt);
+            break;
+          }
+          if (end) {
+            EXPECT_EQ(end->message, curedit::messages::kFileError);
+            EXPECT_EQ(end->exit_status, curedit::kExitFatal);
+          }
+          if (session.dir.exists(kCursorFile)) {
+            std::string file = session.cursor_file();
+            EXPECT_EQ(file.size() % 135, 0u);
+            EXPECT_EQ(file, complete.substr(0, file.size()));
+            if (!erase_file) {
+              EXPECT_GE(file.size(), older.size()) << "older records lost";
+            }
+            if (!end) {
+              EXPECT_EQ(file, complete);
+            }
+          } else {
+            EXPECT_TRUE(erase_file) << "an older file vanished";
+          }
+          EXPECT_EQ(session.dir.list().size(),
+                    erase_file && !session.dir.exists(kCursorFile) ? 1u : 2u);
+          ASSERT_LT(k, 100u) << "the fault loop does not end";
         }
       }
-      ASSERT_LT(k, 100u) << "the fault loop does not end";
     }
   }
 }

@@ -44,6 +44,28 @@ TEST(OkapixRobustness, RunsAtTheSameTimeEachLeaveACompleteIndex) {
   }
 }
 
+TEST(OkapixRobustness, ChartRunsAtTheSameTimeEachLeaveACompleteChart) {
+  const std::string examples = std::string(COMPANIONS_SOURCE_DIR) + "/examples/data/";
+  TempDataDir dir;
+  for (const char* file : {"Refdata/Col2.if1", "Refdata/Fat.if1", "Refdata/Check.if1"}) {
+    dir.write(file, testing_support::read_file(examples + file));
+  }
+  dir.write("personal/decay.cmp", testing_support::read_file(examples + "personal/decay.cmp"));
+  ASSERT_EQ(okapix(dir, "decay").status, 0);
+  const std::string expected = dir.read("personal/decay.bin");
+  const std::vector<std::string> listing = dir.list();
+
+  std::vector<std::thread> runs;
+  std::vector<int> statuses(8, -1);
+  for (int i = 0; i < 8; ++i) {
+    runs.emplace_back([&, i] { statuses[i] = okapix(dir, "decay").status; });
+  }
+  for (std::thread& run : runs) run.join();
+  for (int status : statuses) EXPECT_EQ(status, 0);
+  EXPECT_EQ(dir.read("personal/decay.bin"), expected);
+  EXPECT_EQ(dir.list(), listing);
+}
+
 TEST(OkapixRobustness, InputsThatAreNoFiles) {
   struct Case {
     const char* name;
