@@ -305,9 +305,9 @@ LineReader::LineReader(dosfs::File& file, std::size_t max_bytes, std::size_t blo
     : file_(&file),
       max_bytes_(max_bytes),
       block_bytes_(block_bytes),
-      storage_(block_bytes + kRunSlack + kAlignment) {
-  auto address = reinterpret_cast<std::uintptr_t>(storage_.data());
-  block_ = storage_.data() + (kAlignment - address % kAlignment) % kAlignment;
+      storage_(new char[block_bytes + kAlignment]) {
+  auto address = reinterpret_cast<std::uintptr_t>(storage_.get());
+  block_ = storage_.get() + (kAlignment - address % kAlignment) % kAlignment;
 }
 
 void LineReader::refill() {

@@ -18,7 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "dosfs/file.h"
 
@@ -38,10 +38,6 @@ struct ReadRun {
   std::size_t size = 0;
   std::int64_t offset = 0;  // position of data[0] in the file
 };
-
-// Bytes after the end of every run that may be read (their values mean
-// nothing), so that a caller can look at whole 64-byte chunks.
-inline constexpr std::size_t kRunSlack = 64;
 
 // Size of the read that starts at data, when available bytes are left in the
 // file from there: up to and including the first line feed among the first
@@ -71,12 +67,11 @@ struct LineWalk {
 // Walks the lines of the run [begin, limit), many at a time, with vector
 // instructions: it takes every line that is at most max_line bytes long
 // (line feed included) and holds no zero byte, handing those that hold the
-// stop byte to stop_lines, and stops at the first line that is longer, holds
-// a zero byte, or is refused by stop_lines. (A line at which it stops for a
-// zero byte may have been handed on already.) A line without line feed at
-// the end of the run is taken like any other. begin must start a line,
-// max_line must be at least 64, and the kRunSlack bytes after limit must be
-// readable.
+// stop byte to stop_lines, and stops at the first line that is longer or is
+// refused by stop_lines, or at the line that runs into the 64 bytes holding
+// a zero byte (which may have been handed on already). A line without line
+// feed at the end of the run is taken like any other. begin must start a
+// line, and max_line must be at least 64.
 //
 // The walk uses the best vector instructions that the processor has, or,
 // with WalkInstructions::kBaseline, those that every processor of its kind
@@ -111,11 +106,11 @@ class LineReader {
   static constexpr std::size_t kAlignment = 64;
   static constexpr std::size_t kPage = 4096;
 
-  std::vector<char> storage_;
-  char* block_;                    // block_bytes_ and kRunSlack bytes in storage_
-  std::size_t begin_ = 0;          // first unread byte in block_
-  std::size_t end_ = 0;            // end of the valid bytes in block_
-  std::int64_t block_offset_ = 0;  // file position of block_[0]
+  std::unique_ptr<char[]> storage_;  // not cleared: only bytes read are looked at
+  char* block_;                      // block_bytes_ bytes in storage_
+  std::size_t begin_ = 0;            // first unread byte in block_
+  std::size_t end_ = 0;              // end of the valid bytes in block_
+  std::int64_t block_offset_ = 0;    // file position of block_[0]
   bool at_end_ = false;
   int error_ = 0;
 };

@@ -90,8 +90,8 @@ TEST(LineWalk, BothInstructionSetsWalkAliveAndTakeOnlyGoodLines) {
   std::mt19937_64 random(20240501);
   for (int round = 0; round < 3000; ++round) {
     std::string run = random_run(random);
-    // The walk may look at the kRunSlack bytes behind the run.
-    std::string storage = run + std::string(kRunSlack, '\n');
+    // Behind the run, bytes that the walk must not take for its own.
+    std::string storage = run + std::string(64, '\0');
     const char* begin = storage.data();
     const char* limit = begin + run.size();
     std::uint64_t seed = random();
@@ -156,7 +156,7 @@ TEST(LineWalk, BothInstructionSetsWalkAliveAndTakeOnlyGoodLines) {
 TEST(LineWalk, RunsWithoutLineFeedOrBytes) {
   for (std::size_t size : {0, 1, 63, 64, 65, 92, 93, 128, 300}) {
     std::string storage(size, 'x');
-    storage.append(kRunSlack, '\n');
+    storage.append(64, '\n');
     for (WalkInstructions instructions : {WalkInstructions::kBest, WalkInstructions::kBaseline}) {
       RecordingStopLines stop_lines(std::string_view(storage.data(), size), 1);
       LineWalk walk = walk_lines(storage.data(), storage.data() + size, kMaxLine, '$', stop_lines,
