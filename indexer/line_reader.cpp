@@ -103,7 +103,9 @@ const char* special_chunk(const Walk& walk, Place& place, std::uint64_t feeds, s
     }
     const char* line =
         before != 0 ? place.chunk + 64 - leading_zeros(before) : place.chunk - place.open;
-    const char* next = walk.stop_lines.take(line);
+    std::uint64_t after = feeds & ~below(at);  // the first of them ends the line
+    const char* end = after != 0 ? place.chunk + trailing_zeros(after) + 1 : nullptr;
+    const char* next = walk.stop_lines.take(line, end);
     if (next == nullptr) return line;
     place.taken_until = next;
   }

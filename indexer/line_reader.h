@@ -49,8 +49,9 @@ class StopLines {
  public:
   // Takes the line that starts at start (at most max_line bytes long, line
   // feed included, if it is taken); returns the start of the line after it,
-  // or nullptr to end the walk at this line.
-  virtual const char* take(const char* start) = 0;
+  // or nullptr to end the walk at this line. end is the end of the line, past
+  // its line feed, where the walk has seen it, else nullptr.
+  virtual const char* take(const char* start, const char* end) = 0;
 
  protected:
   ~StopLines() = default;

@@ -1,5 +1,6 @@
 #include "indexer/personal_scanner.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -157,7 +158,7 @@ class Scanner final : private StopLines {
   // scan_run().
   bool check_reads(const char* read);
   // A line that holds "$" met by the walk: see StopLines.
-  const char* take(const char* start) override;
+  const char* take(const char* start, const char* end) override;
   // Checks a read against every rule, given the bytes of it that the rules
   // see (those before any zero byte): its A for an entry header line, 0 for
   // any other line that passes, -2 for one that breaks a rule (after
@@ -205,9 +206,12 @@ bool Scanner::check_reads(const char* read) {
   return true;
 }
 
-const char* Scanner::take(const char* start) {
-  const char* end = block_.data + block_.size;
-  std::size_t size = read_size(start, static_cast<std::size_t>(end - start), kMaxRead);
+const char* Scanner::take(const char* start, const char* end) {
+  // The read: up to the line feed, but at most kMaxRead bytes.
+  std::size_t size =
+      end != nullptr
+          ? std::min(static_cast<std::size_t>(end - start), kMaxRead)
+          : read_size(start, static_cast<std::size_t>(block_.data + block_.size - start), kMaxRead);
   std::string_view line(start, size);
   if (int a = usual_entry(line); a != 0) {
     note_entry(a, start);

@@ -51,9 +51,13 @@ class RecordingStopLines final : public StopLines {
   RecordingStopLines(std::string_view run, std::uint64_t refuse_seed)
       : run_(run), refuse_(refuse_seed) {}
 
-  const char* take(const char* start) override {
+  const char* take(const char* start, const char* end) override {
     taken.push_back(static_cast<std::size_t>(start - run_.data()));
     std::string_view line = first_line(run_.substr(taken.back()));
+    // Where the walk gives the line's end, it is the true one.
+    if (end != nullptr) {
+      EXPECT_EQ(end, start + line.size());
+    }
     if (line.size() > kMaxLine || line.find('\0') != std::string_view::npos) return nullptr;
     if (refuse_() % 50 == 0) return nullptr;
     return start + line.size();
