@@ -99,7 +99,9 @@ std::filesystem::path default_nuclides_csv() {
   if (const char* path = std::getenv("BENCH_NUCLIDES"); path != nullptr && *path != '\0') {
     return path;
   }
-  return BENCH_DEFAULT_NUCLIDES;
+  std::error_code error;
+  if (std::filesystem::exists(BENCH_SHARED_NUCLIDES, error)) return BENCH_SHARED_NUCLIDES;
+  return BENCH_TREE_NUCLIDES;
 }
 
 std::string_view element_symbol(int z) { return kSymbols[static_cast<std::size_t>(z - 1)]; }

@@ -30,7 +30,8 @@ struct Nuclide {
 std::vector<Nuclide> read_nuclides(const std::filesystem::path& path);
 
 // The CSV file that the build knows of (the shared NUBASE2020 data beside the
-// source tree), overridden by the environment variable BENCH_NUCLIDES.
+// source tree, else the copy in tools/data/), overridden by the environment
+// variable BENCH_NUCLIDES.
 std::filesystem::path default_nuclides_csv();
 
 // Elements that personal files name: hydrogen (Z = 1) to meitnerium (Z = 109),
