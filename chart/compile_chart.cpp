@@ -102,6 +102,7 @@ void assign_nuclides(ChartRun& chart) {
   Run& run = chart.run;
   int assigned = 0;
   NuclideText text;
+  NuclideFinder finder(chart.tables);
   while (chart.source.next_source_line()) {
     std::string_view line = run.work_buffer;
     const int a = read_decimal(field(line, kColumnA, kNumberWidth));
@@ -111,7 +112,7 @@ void assign_nuclides(ChartRun& chart) {
     int legend_entry = read_digit(line, kColumnColour);
     if (legend_entry == 0) legend_entry = 9;
 
-    std::optional<std::size_t> slot = find_nuclide(chart.tables, z, a - z, state);
+    std::optional<std::size_t> slot = finder.find(z, a - z, state);
     if (!slot) continue;
     text.characters.assign(field(line, kColumnText, kNuclideTextMax));
     normalise_text(text.characters);

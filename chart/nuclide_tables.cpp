@@ -1,5 +1,6 @@
 #include "chart/nuclide_tables.h"
 
+#include <algorithm>
 #include <new>
 #include <string>
 
@@ -80,17 +81,29 @@ void load_reference_tables(Run& run, ReferenceTables& tables) {
   fat.close();
 }
 
-std::optional<std::size_t> find_nuclide(ReferenceTables& tables, int z, int n, int state) {
-  const int a = z + n;
+namespace {
+
+// The range of entries [first, last] that a lookup of mass number a walks,
+// as find_nuclide takes it; false when a finds nothing at all.
+bool lookup_range(const ReferenceTables& tables, int a, long& first, long& last) {
   const auto loaded = static_cast<int>(tables.mass_index.loaded);
-  if (a < 1 || a > loaded || a >= static_cast<int>(kMassIndexCapacity)) return std::nullopt;
-  std::vector<NuclideEntry>& entries = tables.nuclides.entries;
-  const auto count = static_cast<long>(entries.size());
+  if (a < 1 || a > loaded || a >= static_cast<int>(kMassIndexCapacity)) return false;
+  const auto count = static_cast<long>(tables.nuclides.entries.size());
   // For A = m the first index was never loaded and is 0.
-  long first = tables.mass_index.first[static_cast<std::size_t>(a)];
-  long last = a + 1 < loaded ? tables.mass_index.first[static_cast<std::size_t>(a) + 1] : count - 1;
+  first = tables.mass_index.first[static_cast<std::size_t>(a)];
+  last = a + 1 < loaded ? tables.mass_index.first[static_cast<std::size_t>(a) + 1] : count - 1;
   if (first < 0) first = 0;
   if (last > count - 1) last = count - 1;
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::size_t> find_nuclide(ReferenceTables& tables, int z, int n, int state) {
+  long first = 0;
+  long last = 0;
+  if (!lookup_range(tables, z + n, first, last)) return std::nullopt;
+  std::vector<NuclideEntry>& entries = tables.nuclides.entries;
   for (long i = first; i <= last; ++i) {
     NuclideEntry& entry = entries[static_cast<std::size_t>(i)];
     if (entry.z == z && entry.n == n && entry.state() == state) {
@@ -98,6 +111,50 @@ std::optional<std::size_t> find_nuclide(ReferenceTables& tables, int z, int n, i
       entry.n = 0;
       return static_cast<std::size_t>(i);
     }
+  }
+  return std::nullopt;
+}
+
+NuclideFinder::NuclideFinder(ReferenceTables& tables) : tables_(tables) {
+  const std::vector<NuclideEntry>& entries = tables.nuclides.entries;
+  for (int a = 0; a < static_cast<int>(kMassIndexCapacity); ++a) {
+    begin_[static_cast<std::size_t>(a)] = static_cast<std::uint32_t>(candidates_.size());
+    long first = 0;
+    long last = 0;
+    if (!lookup_range(tables, a, first, last)) continue;
+    // An entry is found only through the A of its own Z and N; a used one
+    // (Z = N = 0) through none.
+    for (long i = first; i <= last; ++i) {
+      const NuclideEntry& entry = entries[static_cast<std::size_t>(i)];
+      if (entry.z + entry.n != a) continue;
+      candidates_.push_back(Candidate{static_cast<std::uint32_t>(entry.z * 8 + entry.state()),
+                                      static_cast<std::uint32_t>(i)});
+    }
+    std::sort(candidates_.begin() + begin_[static_cast<std::size_t>(a)], candidates_.end(),
+              [](const Candidate& x, const Candidate& y) {
+                return x.key != y.key ? x.key < y.key : x.index < y.index;
+              });
+  }
+  begin_[kMassIndexCapacity] = static_cast<std::uint32_t>(candidates_.size());
+}
+
+std::optional<std::size_t> NuclideFinder::find(int z, int n, int state) {
+  const int a = z + n;
+  if (a < 1 || a >= static_cast<int>(kMassIndexCapacity)) return std::nullopt;
+  if (z < 0 || z > 255 || n < 0 || n > 255 || state < 0 || state > 7) return std::nullopt;
+  const auto key = static_cast<std::uint32_t>(z * 8 + state);
+  auto end = candidates_.begin() + begin_[static_cast<std::size_t>(a) + 1];
+  auto it = std::lower_bound(
+      candidates_.begin() + begin_[static_cast<std::size_t>(a)], end, key,
+      [](const Candidate& candidate, std::uint32_t k) { return candidate.key < k; });
+  for (; it != end && it->key == key; ++it) {
+    if (it->index == kTaken) continue;
+    const std::size_t index = it->index;
+    it->index = kTaken;
+    NuclideEntry& entry = tables_.nuclides.entries[index];
+    entry.z = 0;
+    entry.n = 0;
+    return index;
   }
   return std::nullopt;
 }

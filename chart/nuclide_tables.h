@@ -99,4 +99,29 @@ void load_reference_tables(Run& run, ReferenceTables& tables);
 // not loaded; A < 1, A > m and A >= 300 find nothing.
 std::optional<std::size_t> find_nuclide(ReferenceTables& tables, int z, int n, int state);
 
+// find_nuclide for a whole pass, without walking the range of A on every
+// call: built once from the tables, it keeps, for every mass number A, the
+// entries of its range that a lookup can find (Z + N = A, not used), sorted
+// by Z, state and index. find() gives what find_nuclide would give on the
+// same tables, and marks the entry used in them likewise, as long as nothing
+// else changes the tables while the finder is in use.
+class NuclideFinder {
+ public:
+  explicit NuclideFinder(ReferenceTables& tables);
+
+  std::optional<std::size_t> find(int z, int n, int state);
+
+ private:
+  struct Candidate {
+    std::uint32_t key;    // Z * 8 + state
+    std::uint32_t index;  // in the NuclideTable; kTaken once given out
+  };
+  static constexpr std::uint32_t kTaken = 0xFFFFFFFFu;
+
+  ReferenceTables& tables_;
+  // The candidates of A are candidates_[begin_[A]] to candidates_[begin_[A + 1]].
+  std::array<std::uint32_t, kMassIndexCapacity + 1> begin_{};
+  std::vector<Candidate> candidates_;
+};
+
 }  // namespace okapix
