@@ -29,9 +29,15 @@ bool ChartSource::next_source_line() {
     ++run_.line_counter;
     ++line_number_;
     if (read.visible <= 2 || read.data[0] == '*') continue;
-    run_.work_buffer.assign(read.data, read.visible);
+    line_ = std::string_view(read.data, read.visible);
     return true;
   }
+}
+
+bool ChartSource::next_source_line_to_buffer() {
+  if (!next_source_line()) return false;
+  run_.work_buffer.assign(line_);
+  return true;
 }
 
 namespace {
@@ -45,7 +51,8 @@ namespace {
 }
 
 void next_block_line(Run& run, ChartSource& source) {
-  if (!source.next_source_line()) run.print_and_end(std::string(messages::kLayoutMismatch));
+  if (!source.next_source_line_to_buffer())
+    run.print_and_end(std::string(messages::kLayoutMismatch));
 }
 
 // The k-th line of a group of nine must hold the digit k somewhere.

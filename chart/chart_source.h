@@ -21,6 +21,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "indexer/line_reader.h"
 #include "indexer/run.h"
@@ -38,10 +39,15 @@ class ChartSource {
 
   // Back to the start of the source; a failure ends the run.
   void rewind();
-  // The next accepted line, in run.work_buffer (its bytes up to the first
-  // zero byte, line end included); false at the end of the source. A read
-  // error ends the run.
+  // The next accepted line, in line() (its bytes up to the first zero byte,
+  // line end included); false at the end of the source. A read error ends
+  // the run.
   bool next_source_line();
+  // The line last accepted; valid until the next call on the source.
+  std::string_view line() const { return line_; }
+  // next_source_line(), and the line copied into run.work_buffer, for the
+  // passes that change it in place.
+  bool next_source_line_to_buffer();
   // Number in the file of the line last read (run.line_counter runs on
   // over all passes).
   std::int64_t line_number() const { return line_number_; }
@@ -50,6 +56,7 @@ class ChartSource {
   Run& run_;
   LineReader reader_;
   std::int64_t line_number_ = 0;
+  std::string_view line_;
 };
 
 // Tests the fixed block from the start of the source; returns only when it

@@ -104,7 +104,7 @@ void assign_nuclides(ChartRun& chart) {
   NuclideText text;
   NuclideFinder finder(chart.tables);
   while (chart.source.next_source_line()) {
-    std::string_view line = run.work_buffer;
+    std::string_view line = chart.source.line();
     const int a = read_decimal(field(line, kColumnA, kNumberWidth));
     const int z = read_decimal(field(line, kColumnZ, kNumberWidth));
     const int state = read_digit(line, kColumnState);

@@ -117,40 +117,66 @@ std::optional<std::size_t> find_nuclide(ReferenceTables& tables, int z, int n, i
 
 NuclideFinder::NuclideFinder(ReferenceTables& tables) : tables_(tables) {
   const std::vector<NuclideEntry>& entries = tables.nuclides.entries;
-  for (int a = 0; a < static_cast<int>(kMassIndexCapacity); ++a) {
-    begin_[static_cast<std::size_t>(a)] = static_cast<std::uint32_t>(candidates_.size());
+  for (int a = 1; a < static_cast<int>(kMassIndexCapacity); ++a) {
+    const auto row = static_cast<std::size_t>(a);
     long first = 0;
     long last = 0;
     if (!lookup_range(tables, a, first, last)) continue;
     // An entry is found only through the A of its own Z and N; a used one
     // (Z = N = 0) through none.
+    const std::size_t begin = candidates_.size();
     for (long i = first; i <= last; ++i) {
       const NuclideEntry& entry = entries[static_cast<std::size_t>(i)];
       if (entry.z + entry.n != a) continue;
       candidates_.push_back(Candidate{static_cast<std::uint32_t>(entry.z * 8 + entry.state()),
                                       static_cast<std::uint32_t>(i)});
     }
-    std::sort(candidates_.begin() + begin_[static_cast<std::size_t>(a)], candidates_.end(),
+    const std::size_t end = candidates_.size();
+    if (begin == end) continue;
+    std::sort(candidates_.begin() + static_cast<long>(begin), candidates_.end(),
               [](const Candidate& x, const Candidate& y) {
                 return x.key != y.key ? x.key < y.key : x.index < y.index;
               });
+    const auto z_low = static_cast<int>(candidates_[begin].key / 8);
+    const auto z_high = static_cast<int>(candidates_[end - 1].key / 8);
+    row_[row] = static_cast<std::uint32_t>(by_z_.size());
+    z_low_[row] = z_low;
+    z_count_[row] = z_high - z_low + 1;
+    std::size_t at = begin;
+    for (int z = z_low; z <= z_high; ++z) {
+      while (at < end && static_cast<int>(candidates_[at].key / 8) < z) ++at;
+      by_z_.push_back(static_cast<std::uint32_t>(at));
+      std::uint8_t states = 0;
+      for (std::size_t i = at; i < end && static_cast<int>(candidates_[i].key / 8) == z; ++i) {
+        states = static_cast<std::uint8_t>(states | 1u << (candidates_[i].key % 8));
+      }
+      states_.push_back(states);
+    }
+    by_z_.push_back(static_cast<std::uint32_t>(end));
+    states_.push_back(0);  // beside the end, so that both share one position
   }
-  begin_[kMassIndexCapacity] = static_cast<std::uint32_t>(candidates_.size());
 }
 
 std::optional<std::size_t> NuclideFinder::find(int z, int n, int state) {
   const int a = z + n;
   if (a < 1 || a >= static_cast<int>(kMassIndexCapacity)) return std::nullopt;
-  if (z < 0 || z > 255 || n < 0 || n > 255 || state < 0 || state > 7) return std::nullopt;
+  if (n < 0 || state < 0 || state > 7) return std::nullopt;
+  const auto row = static_cast<std::size_t>(a);
+  const int column = z - z_low_[row];
+  if (column < 0 || column >= z_count_[row]) return std::nullopt;
+  const std::size_t at = row_[row] + static_cast<std::size_t>(column);
+  if ((states_[at] >> state & 1u) == 0) return std::nullopt;
   const auto key = static_cast<std::uint32_t>(z * 8 + state);
-  auto end = candidates_.begin() + begin_[static_cast<std::size_t>(a) + 1];
-  auto it = std::lower_bound(
-      candidates_.begin() + begin_[static_cast<std::size_t>(a)], end, key,
-      [](const Candidate& candidate, std::uint32_t k) { return candidate.key < k; });
-  for (; it != end && it->key == key; ++it) {
-    if (it->index == kTaken) continue;
-    const std::size_t index = it->index;
-    it->index = kTaken;
+  const std::uint32_t end = by_z_[at + 1];
+  for (std::uint32_t i = by_z_[at]; i < end; ++i) {
+    Candidate& candidate = candidates_[i];
+    if (candidate.key != key || candidate.index == kTaken) continue;
+    const std::size_t index = candidate.index;
+    candidate.index = kTaken;
+    // Those of a key are in order of index: the one after is the next to go.
+    if (i + 1 == end || candidates_[i + 1].key != key) {
+      states_[at] = static_cast<std::uint8_t>(states_[at] & ~(1u << state));
+    }
     NuclideEntry& entry = tables_.nuclides.entries[index];
     entry.z = 0;
     entry.n = 0;

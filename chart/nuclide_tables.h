@@ -102,9 +102,11 @@ std::optional<std::size_t> find_nuclide(ReferenceTables& tables, int z, int n, i
 // find_nuclide for a whole pass, without walking the range of A on every
 // call: built once from the tables, it keeps, for every mass number A, the
 // entries of its range that a lookup can find (Z + N = A, not used), sorted
-// by Z, state and index. find() gives what find_nuclide would give on the
-// same tables, and marks the entry used in them likewise, as long as nothing
-// else changes the tables while the finder is in use.
+// by Z, state and index, where those of each Z begin, and which states are
+// left. find() gives what
+// find_nuclide would give on the same tables, and marks the entry used in
+// them likewise, as long as nothing else changes the tables while the finder
+// is in use.
 class NuclideFinder {
  public:
   explicit NuclideFinder(ReferenceTables& tables);
@@ -119,9 +121,16 @@ class NuclideFinder {
   static constexpr std::uint32_t kTaken = 0xFFFFFFFFu;
 
   ReferenceTables& tables_;
-  // The candidates of A are candidates_[begin_[A]] to candidates_[begin_[A + 1]].
-  std::array<std::uint32_t, kMassIndexCapacity + 1> begin_{};
   std::vector<Candidate> candidates_;
+  // The candidates of A and Z (z_low_[A] <= Z < z_low_[A] + z_count_[A])
+  // are candidates_[by_z_[row_[A] + Z - z_low_[A]]] up to the next by_z_;
+  // bit S of states_[row_[A] + Z - z_low_[A]] is set while one of state S
+  // is left to give out, so that most lookups that find nothing end there.
+  std::array<std::uint32_t, kMassIndexCapacity> row_{};
+  std::array<int, kMassIndexCapacity> z_low_{};
+  std::array<int, kMassIndexCapacity> z_count_{};
+  std::vector<std::uint32_t> by_z_;
+  std::vector<std::uint8_t> states_;
 };
 
 }  // namespace okapix
