@@ -41,6 +41,18 @@ int read_decimal(std::string_view text) {
   return negative ? -value : value;
 }
 
+// The number in the three columns from column on, read as read_decimal reads
+// it: at once where they are three digits.
+int read_number(std::string_view line, std::size_t column) {
+  if (line.size() >= column + kNumberWidth) {
+    const auto d0 = static_cast<unsigned>(line[column] - '0');
+    const auto d1 = static_cast<unsigned>(line[column + 1] - '0');
+    const auto d2 = static_cast<unsigned>(line[column + 2] - '0');
+    if ((d0 < 10) & (d1 < 10) & (d2 < 10)) return static_cast<int>(d0 * 100 + d1 * 10 + d2);
+  }
+  return read_decimal(field(line, column, kNumberWidth));
+}
+
 // The value of the digit in column, 0 for any other byte or none.
 int read_digit(std::string_view line, std::size_t column) {
   std::string_view byte = field(line, column, 1);
@@ -105,10 +117,10 @@ void assign_nuclides(ChartRun& chart) {
   NuclideFinder finder(chart.tables);
   while (chart.source.next_source_line()) {
     std::string_view line = chart.source.line();
-    const int a = read_decimal(field(line, kColumnA, kNumberWidth));
-    const int z = read_decimal(field(line, kColumnZ, kNumberWidth));
     const int state = read_digit(line, kColumnState);
     if (state > 1) continue;
+    const int a = read_number(line, kColumnA);
+    const int z = read_number(line, kColumnZ);
     int legend_entry = read_digit(line, kColumnColour);
     if (legend_entry == 0) legend_entry = 9;
 

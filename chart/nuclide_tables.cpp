@@ -117,6 +117,9 @@ std::optional<std::size_t> find_nuclide(ReferenceTables& tables, int z, int n, i
 
 NuclideFinder::NuclideFinder(ReferenceTables& tables) : tables_(tables) {
   const std::vector<NuclideEntry>& entries = tables.nuclides.entries;
+  // Position 0 has no states: where every lookup that is out of range goes.
+  by_z_.push_back(0);
+  states_.push_back(0);
   for (int a = 1; a < static_cast<int>(kMassIndexCapacity); ++a) {
     const auto row = static_cast<std::size_t>(a);
     long first = 0;
@@ -158,14 +161,16 @@ NuclideFinder::NuclideFinder(ReferenceTables& tables) : tables_(tables) {
 }
 
 std::optional<std::size_t> NuclideFinder::find(int z, int n, int state) {
-  const int a = z + n;
-  if (a < 1 || a >= static_cast<int>(kMassIndexCapacity)) return std::nullopt;
-  if (n < 0 || state < 0 || state > 7) return std::nullopt;
-  const auto row = static_cast<std::size_t>(a);
-  const int column = z - z_low_[row];
-  if (column < 0 || column >= z_count_[row]) return std::nullopt;
-  const std::size_t at = row_[row] + static_cast<std::size_t>(column);
-  if ((states_[at] >> state & 1u) == 0) return std::nullopt;
+  // Without branches up to the test of the state: whatever A is, a Z out of
+  // its window (N < 0 among them) or a state out of range goes to position
+  // 0. Row 0 (A = 0, and every A out of range) has an empty window.
+  const auto a = static_cast<unsigned>(z + n);
+  const std::size_t row = a < kMassIndexCapacity ? a : 0;
+  const auto column = static_cast<unsigned>(z - z_low_[row]);
+  const bool inside = (column < static_cast<unsigned>(z_count_[row])) &
+                      (static_cast<unsigned>(state) < 8u);
+  const std::size_t at = inside ? row_[row] + column : 0;
+  if ((states_[at] >> (static_cast<unsigned>(state) & 7u) & 1u) == 0) return std::nullopt;
   const auto key = static_cast<std::uint32_t>(z * 8 + state);
   const std::uint32_t end = by_z_[at + 1];
   for (std::uint32_t i = by_z_[at]; i < end; ++i) {

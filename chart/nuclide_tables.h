@@ -126,6 +126,7 @@ class NuclideFinder {
   // are candidates_[by_z_[row_[A] + Z - z_low_[A]]] up to the next by_z_;
   // bit S of states_[row_[A] + Z - z_low_[A]] is set while one of state S
   // is left to give out, so that most lookups that find nothing end there.
+  // Position 0 of both stands for no candidates at all.
   std::array<std::uint32_t, kMassIndexCapacity> row_{};
   std::array<int, kMassIndexCapacity> z_low_{};
   std::array<int, kMassIndexCapacity> z_count_{};
