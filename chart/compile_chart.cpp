@@ -124,18 +124,18 @@ void assign_nuclides(ChartRun& chart) {
     int legend_entry = read_digit(line, kColumnColour);
     if (legend_entry == 0) legend_entry = 9;
 
-    std::optional<std::size_t> slot = finder.find(z, a - z, state);
-    if (!slot) continue;
+    const std::size_t slot = finder.find_index(z, a - z, state);
+    if (slot == NuclideFinder::kNotFound) continue;
     text.characters.assign(field(line, kColumnText, kNuclideTextMax));
     normalise_text(text.characters);
     if (text.characters.empty()) continue;
     // Only when Col2.if1 lost records between the load and the header pass.
-    if (*slot >= chart.chart.slot_count()) continue;
+    if (slot >= chart.chart.slot_count()) continue;
 
     if (chart.chart.size() >= kChartAddressLimit)
       refuse_texts_past_limit(run, chart.source.line_number());
     std::size_t position = chart.chart.append_text(text);
-    chart.chart.set_slot(*slot, ChartSlot{static_cast<std::uint16_t>(position),
+    chart.chart.set_slot(slot, ChartSlot{static_cast<std::uint16_t>(position),
                                           static_cast<std::uint8_t>(legend_entry)});
     ++assigned;
   }

@@ -160,7 +160,7 @@ NuclideFinder::NuclideFinder(ReferenceTables& tables) : tables_(tables) {
   }
 }
 
-std::optional<std::size_t> NuclideFinder::find(int z, int n, int state) {
+std::size_t NuclideFinder::find_index(int z, int n, int state) {
   // Without branches up to the test of the state: whatever A is, a Z out of
   // its window (N < 0 among them) or a state out of range goes to position
   // 0. Row 0 (A = 0, and every A out of range) has an empty window.
@@ -170,7 +170,7 @@ std::optional<std::size_t> NuclideFinder::find(int z, int n, int state) {
   const bool inside = (column < static_cast<unsigned>(z_count_[row])) &
                       (static_cast<unsigned>(state) < 8u);
   const std::size_t at = inside ? row_[row] + column : 0;
-  if ((states_[at] >> (static_cast<unsigned>(state) & 7u) & 1u) == 0) return std::nullopt;
+  if ((states_[at] >> (static_cast<unsigned>(state) & 7u) & 1u) == 0) return kNotFound;
   const auto key = static_cast<std::uint32_t>(z * 8 + state);
   const std::uint32_t end = by_z_[at + 1];
   for (std::uint32_t i = by_z_[at]; i < end; ++i) {
@@ -187,7 +187,7 @@ std::optional<std::size_t> NuclideFinder::find(int z, int n, int state) {
     entry.n = 0;
     return index;
   }
-  return std::nullopt;
+  return kNotFound;
 }
 
 }  // namespace okapix

@@ -111,7 +111,13 @@ class NuclideFinder {
  public:
   explicit NuclideFinder(ReferenceTables& tables);
 
-  std::optional<std::size_t> find(int z, int n, int state);
+  std::optional<std::size_t> find(int z, int n, int state) {
+    const std::size_t index = find_index(z, n, state);
+    return index != kNotFound ? std::optional<std::size_t>(index) : std::nullopt;
+  }
+  // find() as a plain index, kNotFound for none: cheaper to hand back.
+  static constexpr std::size_t kNotFound = static_cast<std::size_t>(-1);
+  std::size_t find_index(int z, int n, int state);
 
  private:
   struct Candidate {
