@@ -136,7 +136,7 @@ void assign_nuclides(ChartRun& chart) {
       refuse_texts_past_limit(run, chart.source.line_number());
     std::size_t position = chart.chart.append_text(text);
     chart.chart.set_slot(slot, ChartSlot{static_cast<std::uint16_t>(position),
-                                          static_cast<std::uint8_t>(legend_entry)});
+                                         static_cast<std::uint8_t>(legend_entry)});
     ++assigned;
   }
 

@@ -167,8 +167,8 @@ std::size_t NuclideFinder::find_index(int z, int n, int state) {
   const auto a = static_cast<unsigned>(z + n);
   const std::size_t row = a < kMassIndexCapacity ? a : 0;
   const auto column = static_cast<unsigned>(z - z_low_[row]);
-  const bool inside = (column < static_cast<unsigned>(z_count_[row])) &
-                      (static_cast<unsigned>(state) < 8u);
+  const bool inside =
+      (column < static_cast<unsigned>(z_count_[row])) & (static_cast<unsigned>(state) < 8u);
   const std::size_t at = inside ? row_[row] + column : 0;
   if ((states_[at] >> (static_cast<unsigned>(state) & 7u) & 1u) == 0) return kNotFound;
   const auto key = static_cast<std::uint32_t>(z * 8 + state);
