@@ -42,15 +42,19 @@ int read_decimal(std::string_view text) {
 }
 
 // The number in the three columns from column on, read as read_decimal reads
-// it: at once where they are three digits.
-int read_number(std::string_view line, std::size_t column) {
+// it: at once where they are three digits (kept inline for that).
+[[gnu::noinline]] int read_number_field(std::string_view line, std::size_t column) {
+  return read_decimal(field(line, column, kNumberWidth));
+}
+
+inline int read_number(std::string_view line, std::size_t column) {
   if (line.size() >= column + kNumberWidth) {
     const auto d0 = static_cast<unsigned>(line[column] - '0');
     const auto d1 = static_cast<unsigned>(line[column + 1] - '0');
     const auto d2 = static_cast<unsigned>(line[column + 2] - '0');
     if ((d0 < 10) & (d1 < 10) & (d2 < 10)) return static_cast<int>(d0 * 100 + d1 * 10 + d2);
   }
-  return read_decimal(field(line, column, kNumberWidth));
+  return read_number_field(line, column);
 }
 
 // The value of the digit in column, 0 for any other byte or none.

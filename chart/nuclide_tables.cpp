@@ -160,18 +160,8 @@ NuclideFinder::NuclideFinder(ReferenceTables& tables) : tables_(tables) {
   }
 }
 
-std::size_t NuclideFinder::find_index(int z, int n, int state) {
-  // Without branches up to the test of the state: whatever A is, a Z out of
-  // its window (N < 0 among them) or a state out of range goes to position
-  // 0. Row 0 (A = 0, and every A out of range) has an empty window.
-  const auto a = static_cast<unsigned>(z + n);
-  const std::size_t row = a < kMassIndexCapacity ? a : 0;
-  const auto column = static_cast<unsigned>(z - z_low_[row]);
-  const bool inside =
-      (column < static_cast<unsigned>(z_count_[row])) & (static_cast<unsigned>(state) < 8u);
-  const std::size_t at = inside ? row_[row] + column : 0;
-  if ((states_[at] >> (static_cast<unsigned>(state) & 7u) & 1u) == 0) return kNotFound;
-  const auto key = static_cast<std::uint32_t>(z * 8 + state);
+std::size_t NuclideFinder::take(std::size_t at, std::uint32_t key) {
+  const std::uint32_t state = key % 8;
   const std::uint32_t end = by_z_[at + 1];
   for (std::uint32_t i = by_z_[at]; i < end; ++i) {
     Candidate& candidate = candidates_[i];

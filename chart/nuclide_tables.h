@@ -117,9 +117,24 @@ class NuclideFinder {
   }
   // find() as a plain index, kNotFound for none: cheaper to hand back.
   static constexpr std::size_t kNotFound = static_cast<std::size_t>(-1);
-  std::size_t find_index(int z, int n, int state);
+  std::size_t find_index(int z, int n, int state) {
+    // Without branches up to the test of the state: whatever A is, a Z out
+    // of its window (N < 0 among them) or a state out of range goes to
+    // position 0. Row 0 (A = 0, and every A out of range) has an empty window.
+    const auto a = static_cast<unsigned>(z + n);
+    const std::size_t row = a < kMassIndexCapacity ? a : 0;
+    const auto column = static_cast<unsigned>(z - z_low_[row]);
+    const bool inside =
+        (column < static_cast<unsigned>(z_count_[row])) & (static_cast<unsigned>(state) < 8u);
+    const std::size_t at = inside ? row_[row] + column : 0;
+    if ((states_[at] >> (static_cast<unsigned>(state) & 7u) & 1u) == 0) return kNotFound;
+    return take(at, static_cast<std::uint32_t>(z * 8 + state));
+  }
 
  private:
+  // The first candidate of key left at position at, which one is.
+  std::size_t take(std::size_t at, std::uint32_t key);
+
   struct Candidate {
     std::uint32_t key;    // Z * 8 + state
     std::uint32_t index;  // in the NuclideTable; kTaken once given out
