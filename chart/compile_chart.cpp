@@ -41,20 +41,18 @@ int read_decimal(std::string_view text) {
   return negative ? -value : value;
 }
 
-// The number in the three columns from column on, read as read_decimal reads
-// it: at once where they are three digits (kept inline for that).
-[[gnu::noinline]] int read_number_field(std::string_view line, std::size_t column) {
-  return read_decimal(field(line, column, kNumberWidth));
-}
-
-inline int read_number(std::string_view line, std::size_t column) {
-  if (line.size() >= column + kNumberWidth) {
-    const auto d0 = static_cast<unsigned>(line[column] - '0');
-    const auto d1 = static_cast<unsigned>(line[column + 1] - '0');
-    const auto d2 = static_cast<unsigned>(line[column + 2] - '0');
-    if ((d0 < 10) & (d1 < 10) & (d2 < 10)) return static_cast<int>(d0 * 100 + d1 * 10 + d2);
-  }
-  return read_number_field(line, column);
+// A and Z of a data line as read_decimal reads them, at once and without
+// branches where the line reaches the colour digit and the two fields are
+// three digits each; false for every other line.
+inline bool read_plain_numbers(std::string_view line, int& a, int& z) {
+  if (line.size() <= kColumnColour) return false;
+  auto digit = [&](std::size_t column) { return static_cast<unsigned>(line[column] - '0'); };
+  const unsigned a0 = digit(kColumnA), a1 = digit(kColumnA + 1), a2 = digit(kColumnA + 2);
+  const unsigned z0 = digit(kColumnZ), z1 = digit(kColumnZ + 1), z2 = digit(kColumnZ + 2);
+  const bool plain = ((a0 > 9) | (a1 > 9) | (a2 > 9) | (z0 > 9) | (z1 > 9) | (z2 > 9)) == 0;
+  a = static_cast<int>(a0 * 100 + a1 * 10 + a2);
+  z = static_cast<int>(z0 * 100 + z1 * 10 + z2);
+  return plain;
 }
 
 // The value of the digit in column, 0 for any other byte or none.
@@ -121,15 +119,23 @@ void assign_nuclides(ChartRun& chart) {
   NuclideFinder finder(chart.tables);
   while (chart.source.next_source_line()) {
     std::string_view line = chart.source.line();
-    const int state = read_digit(line, kColumnState);
-    if (state > 1) continue;
-    const int a = read_number(line, kColumnA);
-    const int z = read_number(line, kColumnZ);
+    int a = 0;
+    int z = 0;
+    std::size_t slot = NuclideFinder::kNotFound;
+    if (read_plain_numbers(line, a, z)) {
+      // A state above 1 skips the line: the finder has no state 8.
+      const auto state = static_cast<unsigned>(line[kColumnState] - '0');
+      slot = finder.find_index(z, a - z, static_cast<int>(state > 9 ? 0 : state > 1 ? 8 : state));
+    } else {
+      const int state = read_digit(line, kColumnState);
+      if (state > 1) continue;
+      a = read_decimal(field(line, kColumnA, kNumberWidth));
+      z = read_decimal(field(line, kColumnZ, kNumberWidth));
+      slot = finder.find_index(z, a - z, state);
+    }
+    if (slot == NuclideFinder::kNotFound) continue;
     int legend_entry = read_digit(line, kColumnColour);
     if (legend_entry == 0) legend_entry = 9;
-
-    const std::size_t slot = finder.find_index(z, a - z, state);
-    if (slot == NuclideFinder::kNotFound) continue;
     text.characters.assign(field(line, kColumnText, kNuclideTextMax));
     normalise_text(text.characters);
     if (text.characters.empty()) continue;
