@@ -117,6 +117,7 @@ std::optional<std::size_t> find_nuclide(ReferenceTables& tables, int z, int n, i
 
 NuclideFinder::NuclideFinder(ReferenceTables& tables) : tables_(tables) {
   const std::vector<NuclideEntry>& entries = tables.nuclides.entries;
+  candidates_.reserve(entries.size());
   // Position 0 has no states: where every lookup that is out of range goes.
   by_z_.push_back(0);
   states_.push_back(0);
@@ -136,10 +137,14 @@ NuclideFinder::NuclideFinder(ReferenceTables& tables) : tables_(tables) {
     }
     const std::size_t end = candidates_.size();
     if (begin == end) continue;
-    std::sort(candidates_.begin() + static_cast<long>(begin), candidates_.end(),
-              [](const Candidate& x, const Candidate& y) {
-                return x.key != y.key ? x.key < y.key : x.index < y.index;
-              });
+    auto by_key = [](const Candidate& x, const Candidate& y) {
+      return x.key != y.key ? x.key < y.key : x.index < y.index;
+    };
+    // Col2.if1 is mostly in this order already.
+    if (!std::is_sorted(candidates_.begin() + static_cast<long>(begin), candidates_.end(),
+                        by_key)) {
+      std::sort(candidates_.begin() + static_cast<long>(begin), candidates_.end(), by_key);
+    }
     const auto z_low = static_cast<int>(candidates_[begin].key / 8);
     const auto z_high = static_cast<int>(candidates_[end - 1].key / 8);
     row_[row] = static_cast<std::uint32_t>(by_z_.size());
