@@ -123,9 +123,9 @@ void assign_nuclides(ChartRun& chart) {
     int z = 0;
     std::size_t slot = NuclideFinder::kNotFound;
     if (read_plain_numbers(line, a, z)) {
-      // A state above 1 skips the line: the finder has no state 8.
+      // A state above 1 skips the line, which this lookup does.
       const auto state = static_cast<unsigned>(line[kColumnState] - '0');
-      slot = finder.find_index(z, a - z, static_cast<int>(state > 9 ? 0 : state > 1 ? 8 : state));
+      slot = finder.find_state_0_or_1(z, a - z, static_cast<int>(state > 9 ? 0 : state));
     } else {
       const int state = read_digit(line, kColumnState);
       if (state > 1) continue;

@@ -128,12 +128,28 @@ class NuclideFinder {
         (column < static_cast<unsigned>(z_count_[row])) & (static_cast<unsigned>(state) < 8u);
     const std::size_t at = inside ? row_[row] + column : 0;
     if ((states_[at] >> (static_cast<unsigned>(state) & 7u) & 1u) == 0) return kNotFound;
-    return take(at, static_cast<std::uint32_t>(z * 8 + state));
+    return take(at, static_cast<std::uint32_t>(z * 8 + state), a);
+  }
+  // find_index() for states 0 and 1, kNotFound for every other state: one
+  // load and no branch where nothing is left to find.
+  std::size_t find_state_0_or_1(int z, int n, int state) {
+    const auto a = static_cast<unsigned>(z + n);
+    const bool inside = (a < kMassIndexCapacity) & (static_cast<unsigned>(z) < 256u) &
+                        (static_cast<unsigned>(state) < 2u);
+    const std::size_t bit =
+        inside ? live_bit(a, static_cast<unsigned>(z), static_cast<unsigned>(state)) : 0;
+    if ((live_[bit / 64] >> (bit % 64) & 1u) == 0) return kNotFound;
+    return find_index(z, n, state);
   }
 
  private:
-  // The first candidate of key left at position at, which one is.
-  std::size_t take(std::size_t at, std::uint32_t key);
+  // The first candidate of key left at position at (of mass number a),
+  // which one is.
+  std::size_t take(std::size_t at, std::uint32_t key, unsigned a);
+  // The bit of live_ for A, Z and a state 0 or 1.
+  static std::size_t live_bit(unsigned a, unsigned z, unsigned state) {
+    return (a * 256 + z) * 2 + state;
+  }
 
   struct Candidate {
     std::uint32_t key;    // Z * 8 + state
@@ -153,6 +169,9 @@ class NuclideFinder {
   std::array<int, kMassIndexCapacity> z_count_{};
   std::vector<std::uint32_t> by_z_;
   std::vector<std::uint8_t> states_;
+  // Bits 0 and 1 of the states_ byte of every A and Z (Z < 256), side by
+  // side: 19 KiB; bit 0 (A = 0) is never set.
+  std::array<std::uint64_t, kMassIndexCapacity * 256 * 2 / 64> live_{};
 };
 
 }  // namespace okapix

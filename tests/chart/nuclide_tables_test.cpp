@@ -78,8 +78,17 @@ TEST(NuclideFinderTest, FindsWhatFindNuclideFinds) {
       const int z = below(9) - 1;
       const int n = below(9) - 1;
       const int state = below(4);
-      ASSERT_EQ(finder.find(z, n, state), find_nuclide(model, z, n, state))
-          << "table " << table << ", lookup " << lookup;
+      if (lookup % 2 == 0) {
+        ASSERT_EQ(finder.find(z, n, state), find_nuclide(model, z, n, state))
+            << "table " << table << ", lookup " << lookup;
+      } else if (state < 2) {
+        std::optional<std::size_t> expected = find_nuclide(model, z, n, state);
+        ASSERT_EQ(finder.find_state_0_or_1(z, n, state),
+                  expected ? *expected : NuclideFinder::kNotFound)
+            << "table " << table << ", lookup " << lookup;
+      } else {
+        ASSERT_EQ(finder.find_state_0_or_1(z, n, state), NuclideFinder::kNotFound);
+      }
     }
     for (std::size_t i = 0; i < model.nuclides.entries.size(); ++i) {
       ASSERT_EQ(tables.nuclides.entries[i].used(), model.nuclides.entries[i].used());
