@@ -10,7 +10,7 @@ namespace {
 void next_block_line(ChartRun& chart) {
   // The format test has seen these lines; the source can only have changed
   // under our feet since then.
-  if (!chart.source.next_source_line()) {
+  if (!chart.source.next_source_line_to_buffer()) {
     chart.run.print_and_end(std::string(messages::kLayoutMismatch));
   }
 }

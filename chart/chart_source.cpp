@@ -10,28 +10,31 @@ ChartSource::ChartSource(Run& run) : run_(run), reader_(run.input_file, kMaxSour
 
 void ChartSource::rewind() {
   line_number_ = 0;
+  next_ = end_ = nullptr;
   if (!reader_.rewind()) {
     run_.print_and_end(
         io_failure_message(messages::kCannotRead, run_.input_file_name, reader_.error()));
   }
 }
 
-bool ChartSource::next_source_line() {
-  LineRead read;
-  while (true) {
-    if (!reader_.next(read)) {
-      if (reader_.error() != 0) {
-        run_.print_and_end(
-            io_failure_message(messages::kCannotRead, run_.input_file_name, reader_.error()));
-      }
-      return false;
+bool ChartSource::next_run() {
+  ReadRun reads;
+  if (!reader_.next_run(reads)) {
+    if (reader_.error() != 0) {
+      run_.print_and_end(
+          io_failure_message(messages::kCannotRead, run_.input_file_name, reader_.error()));
     }
-    ++run_.line_counter;
-    ++line_number_;
-    if (read.visible <= 2 || read.data[0] == '*') continue;
-    run_.work_buffer.assign(read.data, read.visible);
-    return true;
+    return false;
   }
+  next_ = reads.data;
+  end_ = reads.data + reads.size;
+  return true;
+}
+
+bool ChartSource::next_source_line_to_buffer() {
+  if (!next_source_line()) return false;
+  run_.work_buffer.assign(line_);
+  return true;
 }
 
 namespace {
@@ -45,7 +48,8 @@ namespace {
 }
 
 void next_block_line(Run& run, ChartSource& source) {
-  if (!source.next_source_line()) run.print_and_end(std::string(messages::kLayoutMismatch));
+  if (!source.next_source_line_to_buffer())
+    run.print_and_end(std::string(messages::kLayoutMismatch));
 }
 
 // The k-th line of a group of nine must hold the digit k somewhere.

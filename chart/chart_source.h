@@ -21,6 +21,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "indexer/line_reader.h"
 #include "indexer/run.h"
@@ -38,18 +39,43 @@ class ChartSource {
 
   // Back to the start of the source; a failure ends the run.
   void rewind();
-  // The next accepted line, in run.work_buffer (its bytes up to the first
-  // zero byte, line end included); false at the end of the source. A read
-  // error ends the run.
-  bool next_source_line();
+  // The next accepted line, in line() (its bytes up to the first zero byte,
+  // line end included); false at the end of the source. A read error ends
+  // the run.
+  bool next_source_line() {
+    while (true) {
+      if (next_ == end_ && !next_run()) return false;
+      const auto left = static_cast<std::size_t>(end_ - next_);
+      const ReadExtent read = measure_read(next_, left < kMaxSourceRead ? left : kMaxSourceRead);
+      const char* start = next_;
+      next_ += read.size;
+      ++run_.line_counter;
+      ++line_number_;
+      if (read.visible <= 2 || start[0] == '*') continue;
+      line_ = std::string_view(start, read.visible);
+      return true;
+    }
+  }
+  // The line last accepted; valid until the next call on the source.
+  std::string_view line() const { return line_; }
+  // next_source_line(), and the line copied into run.work_buffer, for the
+  // passes that change it in place.
+  bool next_source_line_to_buffer();
   // Number in the file of the line last read (run.line_counter runs on
   // over all passes).
   std::int64_t line_number() const { return line_number_; }
 
  private:
+  // The next run of whole reads from the reader into [next_, end_); false
+  // at the end of the source. A read error ends the run.
+  bool next_run();
+
   Run& run_;
   LineReader reader_;
+  const char* next_ = nullptr;  // the unread part of the reader's last run
+  const char* end_ = nullptr;
   std::int64_t line_number_ = 0;
+  std::string_view line_;
 };
 
 // Tests the fixed block from the start of the source; returns only when it

@@ -41,6 +41,20 @@ int read_decimal(std::string_view text) {
   return negative ? -value : value;
 }
 
+// A and Z of a data line as read_decimal reads them, at once and without
+// branches where the line reaches the colour digit and the two fields are
+// three digits each; false for every other line.
+inline bool read_plain_numbers(std::string_view line, int& a, int& z) {
+  if (line.size() <= kColumnColour) return false;
+  auto digit = [&](std::size_t column) { return static_cast<unsigned>(line[column] - '0'); };
+  const unsigned a0 = digit(kColumnA), a1 = digit(kColumnA + 1), a2 = digit(kColumnA + 2);
+  const unsigned z0 = digit(kColumnZ), z1 = digit(kColumnZ + 1), z2 = digit(kColumnZ + 2);
+  const bool plain = ((a0 > 9) | (a1 > 9) | (a2 > 9) | (z0 > 9) | (z1 > 9) | (z2 > 9)) == 0;
+  a = static_cast<int>(a0 * 100 + a1 * 10 + a2);
+  z = static_cast<int>(z0 * 100 + z1 * 10 + z2);
+  return plain;
+}
+
 // The value of the digit in column, 0 for any other byte or none.
 int read_digit(std::string_view line, std::size_t column) {
   std::string_view byte = field(line, column, 1);
@@ -102,28 +116,37 @@ void assign_nuclides(ChartRun& chart) {
   Run& run = chart.run;
   int assigned = 0;
   NuclideText text;
+  NuclideFinder finder(chart.tables);
   while (chart.source.next_source_line()) {
-    std::string_view line = run.work_buffer;
-    const int a = read_decimal(field(line, kColumnA, kNumberWidth));
-    const int z = read_decimal(field(line, kColumnZ, kNumberWidth));
-    const int state = read_digit(line, kColumnState);
-    if (state > 1) continue;
+    std::string_view line = chart.source.line();
+    int a = 0;
+    int z = 0;
+    std::size_t slot = NuclideFinder::kNotFound;
+    if (read_plain_numbers(line, a, z)) {
+      // A state above 1 skips the line, which this lookup does.
+      const auto state = static_cast<unsigned>(line[kColumnState] - '0');
+      slot = finder.find_state_0_or_1(z, a - z, static_cast<int>(state > 9 ? 0 : state));
+    } else {
+      const int state = read_digit(line, kColumnState);
+      if (state > 1) continue;
+      a = read_decimal(field(line, kColumnA, kNumberWidth));
+      z = read_decimal(field(line, kColumnZ, kNumberWidth));
+      slot = finder.find_index(z, a - z, state);
+    }
+    if (slot == NuclideFinder::kNotFound) continue;
     int legend_entry = read_digit(line, kColumnColour);
     if (legend_entry == 0) legend_entry = 9;
-
-    std::optional<std::size_t> slot = find_nuclide(chart.tables, z, a - z, state);
-    if (!slot) continue;
     text.characters.assign(field(line, kColumnText, kNuclideTextMax));
     normalise_text(text.characters);
     if (text.characters.empty()) continue;
     // Only when Col2.if1 lost records between the load and the header pass.
-    if (*slot >= chart.chart.slot_count()) continue;
+    if (slot >= chart.chart.slot_count()) continue;
 
     if (chart.chart.size() >= kChartAddressLimit)
       refuse_texts_past_limit(run, chart.source.line_number());
     std::size_t position = chart.chart.append_text(text);
-    chart.chart.set_slot(*slot, ChartSlot{static_cast<std::uint16_t>(position),
-                                          static_cast<std::uint8_t>(legend_entry)});
+    chart.chart.set_slot(slot, ChartSlot{static_cast<std::uint16_t>(position),
+                                         static_cast<std::uint8_t>(legend_entry)});
     ++assigned;
   }
 

@@ -99,4 +99,79 @@ void load_reference_tables(Run& run, ReferenceTables& tables);
 // not loaded; A < 1, A > m and A >= 300 find nothing.
 std::optional<std::size_t> find_nuclide(ReferenceTables& tables, int z, int n, int state);
 
+// find_nuclide for a whole pass, without walking the range of A on every
+// call: built once from the tables, it keeps, for every mass number A, the
+// entries of its range that a lookup can find (Z + N = A, not used), sorted
+// by Z, state and index, where those of each Z begin, and which states are
+// left. find() gives what
+// find_nuclide would give on the same tables, and marks the entry used in
+// them likewise, as long as nothing else changes the tables while the finder
+// is in use.
+class NuclideFinder {
+ public:
+  explicit NuclideFinder(ReferenceTables& tables);
+
+  std::optional<std::size_t> find(int z, int n, int state) {
+    const std::size_t index = find_index(z, n, state);
+    return index != kNotFound ? std::optional<std::size_t>(index) : std::nullopt;
+  }
+  // find() as a plain index, kNotFound for none: cheaper to hand back.
+  static constexpr std::size_t kNotFound = static_cast<std::size_t>(-1);
+  std::size_t find_index(int z, int n, int state) {
+    // Without branches up to the test of the state: whatever A is, a Z out
+    // of its window (N < 0 among them) or a state out of range goes to
+    // position 0. Row 0 (A = 0, and every A out of range) has an empty window.
+    const auto a = static_cast<unsigned>(z + n);
+    const std::size_t row = a < kMassIndexCapacity ? a : 0;
+    const auto column = static_cast<unsigned>(z - z_low_[row]);
+    const bool inside =
+        (column < static_cast<unsigned>(z_count_[row])) & (static_cast<unsigned>(state) < 8u);
+    const std::size_t at = inside ? row_[row] + column : 0;
+    if ((states_[at] >> (static_cast<unsigned>(state) & 7u) & 1u) == 0) return kNotFound;
+    return take(at, static_cast<std::uint32_t>(z * 8 + state), a);
+  }
+  // find_index() for states 0 and 1, kNotFound for every other state: one
+  // load and no branch where nothing is left to find.
+  std::size_t find_state_0_or_1(int z, int n, int state) {
+    const auto a = static_cast<unsigned>(z + n);
+    const bool inside = (a < kMassIndexCapacity) & (static_cast<unsigned>(z) < 256u) &
+                        (static_cast<unsigned>(state) < 2u);
+    const std::size_t bit =
+        inside ? live_bit(a, static_cast<unsigned>(z), static_cast<unsigned>(state)) : 0;
+    if ((live_[bit / 64] >> (bit % 64) & 1u) == 0) return kNotFound;
+    return find_index(z, n, state);
+  }
+
+ private:
+  // The first candidate of key left at position at (of mass number a),
+  // which one is.
+  std::size_t take(std::size_t at, std::uint32_t key, unsigned a);
+  // The bit of live_ for A, Z and a state 0 or 1.
+  static std::size_t live_bit(unsigned a, unsigned z, unsigned state) {
+    return (a * 256 + z) * 2 + state;
+  }
+
+  struct Candidate {
+    std::uint32_t key;    // Z * 8 + state
+    std::uint32_t index;  // in the NuclideTable; kTaken once given out
+  };
+  static constexpr std::uint32_t kTaken = 0xFFFFFFFFu;
+
+  ReferenceTables& tables_;
+  std::vector<Candidate> candidates_;
+  // The candidates of A and Z (z_low_[A] <= Z < z_low_[A] + z_count_[A])
+  // are candidates_[by_z_[row_[A] + Z - z_low_[A]]] up to the next by_z_;
+  // bit S of states_[row_[A] + Z - z_low_[A]] is set while one of state S
+  // is left to give out, so that most lookups that find nothing end there.
+  // Position 0 of both stands for no candidates at all.
+  std::array<std::uint32_t, kMassIndexCapacity> row_{};
+  std::array<int, kMassIndexCapacity> z_low_{};
+  std::array<int, kMassIndexCapacity> z_count_{};
+  std::vector<std::uint32_t> by_z_;
+  std::vector<std::uint8_t> states_;
+  // Bits 0 and 1 of the states_ byte of every A and Z (Z < 256), side by
+  // side: 19 KiB; bit 0 (A = 0) is never set.
+  std::array<std::uint64_t, kMassIndexCapacity * 256 * 2 / 64> live_{};
+};
+
 }  // namespace okapix

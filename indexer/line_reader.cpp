@@ -345,14 +345,12 @@ bool LineReader::next(LineRead& line) {
   std::size_t available = end_ - begin_;
   if (available == 0) return false;
   const char* start = block_ + begin_;
-  std::size_t size = read_size(start, available, max_bytes_);
-  const void* zero = std::memchr(start, '\0', size);
+  ReadExtent extent = measure_read(start, available < max_bytes_ ? available : max_bytes_);
   line.data = start;
-  line.size = size;
-  line.visible =
-      zero != nullptr ? static_cast<std::size_t>(static_cast<const char*>(zero) - start) : size;
+  line.size = extent.size;
+  line.visible = extent.visible;
   line.offset = block_offset_ + static_cast<std::int64_t>(begin_);
-  begin_ += size;
+  begin_ += extent.size;
   return true;
 }
 

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
+
 #include "chart_fixture.h"
 
 namespace okapix {
@@ -49,6 +52,59 @@ TEST(FindNuclideTest, RangesOutsideTheTableExamineNothingBeyondIt) {
   EXPECT_EQ(find_nuclide(tables, 1, 0, 0), 0u);            // A = 1: from -1 to 7
   EXPECT_EQ(find_nuclide(tables, 1, 1, 0), std::nullopt);  // A = 2: from 7 to 1
   EXPECT_EQ(find_nuclide(tables, 2, 1, 0), std::nullopt);  // A = 3: from 1 to 0
+}
+
+// The finder against find_nuclide on random tables with small numbers, so that
+// states repeat, ranges overlap, run past the table or backwards, and entries
+// lie in the range of a mass number that is not their own.
+TEST(NuclideFinderTest, FindsWhatFindNuclideFinds) {
+  std::mt19937 random(20240611);
+  auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  for (int table = 0; table < 300; ++table) {
+    std::string col2;
+    const int records = below(60);
+    for (int i = 0; i < records; ++i) {
+      col2 += col2_record(below(6), below(6), below(3));
+    }
+    std::vector<int> firsts;
+    const int loaded = below(14);
+    for (int a = 0; a < loaded; ++a) {
+      firsts.push_back(below(8) == 0 ? 0xFFFF - below(3) : below(records + 4));
+    }
+    ReferenceTables model = make_tables(col2, fat_of(firsts));
+    ReferenceTables tables = model;
+    NuclideFinder finder(tables);
+    for (int lookup = 0; lookup < 200; ++lookup) {
+      const int z = below(9) - 1;
+      const int n = below(9) - 1;
+      const int state = below(4);
+      if (lookup % 2 == 0) {
+        ASSERT_EQ(finder.find(z, n, state), find_nuclide(model, z, n, state))
+            << "table " << table << ", lookup " << lookup;
+      } else if (state < 2) {
+        std::optional<std::size_t> expected = find_nuclide(model, z, n, state);
+        ASSERT_EQ(finder.find_state_0_or_1(z, n, state),
+                  expected ? *expected : NuclideFinder::kNotFound)
+            << "table " << table << ", lookup " << lookup;
+      } else {
+        ASSERT_EQ(finder.find_state_0_or_1(z, n, state), NuclideFinder::kNotFound);
+      }
+    }
+    for (std::size_t i = 0; i < model.nuclides.entries.size(); ++i) {
+      ASSERT_EQ(tables.nuclides.entries[i].used(), model.nuclides.entries[i].used());
+    }
+  }
+}
+
+TEST(NuclideFinderTest, BigNumbersFindNothing) {
+  ReferenceTables tables =
+      make_tables(col2_of({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), fat_of({0, 0, 3}));
+  NuclideFinder finder(tables);
+  EXPECT_EQ(finder.find(0, 0, 0), std::nullopt);
+  EXPECT_EQ(finder.find(256 + 1, -256, 0), std::nullopt);
+  EXPECT_EQ(finder.find(1, 0, 8), std::nullopt);
+  EXPECT_EQ(finder.find(0, 1, 0), 2u);
+  EXPECT_EQ(finder.find(0, 1, 0), std::nullopt);
 }
 
 TEST(DecodeTest, PartialRecordsAndEntriesAreIgnored) {
