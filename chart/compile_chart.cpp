@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "chart/chart_header.h"
+#include "indexer/decimal.h"
 #include "indexer/messages.h"
 
 namespace okapix {
@@ -24,22 +25,7 @@ std::string_view field(std::string_view line, std::size_t column, std::size_t wi
   return line.substr(column, width);
 }
 
-bool is_c_space(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-// The standard text-to-integer rule on a field of a few bytes.
-int read_decimal(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && is_c_space(text[i])) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  int value = 0;
-  for (; i < text.size() && is_digit(text[i]); ++i) value = value * 10 + (text[i] - '0');
-  return negative ? -value : value;
-}
 
 // A and Z of a data line as read_decimal reads them, at once and without
 // branches where the line reaches the colour digit and the two fields are

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "indexer/decimal.h"
 #include "indexer/index_file.h"
 #include "indexer/line_reader.h"
 #include "indexer/messages.h"
@@ -29,18 +30,12 @@ constexpr std::array<std::string_view, 122> kElementPatternTable = {
 
 namespace {
 
-// One more than the largest mass number; read_mass_number saturates here.
-constexpr int kMassNumberCeiling = 100000;
 constexpr std::size_t kMaxRead = 298;
 constexpr std::size_t kMaxTextLine = 70;   // a line beginning with "$T("
 constexpr std::size_t kMaxOtherLine = 92;  // every other line
 // A block of this size stays in the processor's second-level cache between
 // the read that fills it and the walk over its lines.
 constexpr std::size_t kScanBlock = std::size_t{256} << 10;
-
-bool is_c_space(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -244,7 +239,7 @@ int Scanner::check_read(std::string_view line) {
     run_.print(messages::kUnknownSymbol_no_lf);
     return -2;
   }
-  int a = read_mass_number(line.substr(marker + 2));
+  int a = read_decimal(line.substr(marker + 2));
   if (a < 1 || a > 299) return -2;
   note_entry(a, line.data());
   return a;
@@ -319,19 +314,6 @@ bool names_known_element(std::string_view line) {
     }
   }
   return false;
-}
-
-int read_mass_number(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && is_c_space(text[i])) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  int value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    value = value * 10 + (text[i] - '0');
-    if (value >= kMassNumberCeiling) value = kMassNumberCeiling;
-  }
-  return negative ? -value : value;
 }
 
 void scan_personal_file(Run& run) { Scanner(run).scan(); }

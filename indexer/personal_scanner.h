@@ -29,11 +29,6 @@ extern const std::array<std::string_view, 122> kElementPatternTable;
 // True when one of the element patterns occurs in the lower-cased line.
 bool names_known_element(std::string_view line);
 
-// The decimal number at the start of text, read by the standard
-// text-to-integer rule (white space, optional sign, digits); values beyond
-// the range of a mass number saturate, so they never wrap into it.
-int read_mass_number(std::string_view text);
-
 // Runs the scan over run.input_file; run.work_buffer holds the index file's
 // path. Returns when the index file is written (run.output_file, not yet
 // committed); every failure ends the run through print_and_end.
