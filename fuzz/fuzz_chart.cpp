@@ -16,8 +16,8 @@
 
 #include "dosfs/file.h"
 #include "fuzz_support.h"
-#include "indexer/console.h"
-#include "indexer/okapix.h"
+#include "okapix/console.h"
+#include "okapix/okapix.h"
 
 namespace {
 

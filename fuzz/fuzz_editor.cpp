@@ -11,10 +11,10 @@
 #include <string>
 #include <string_view>
 
-#include "cursor_editor/display/framebuffer.h"
-#include "cursor_editor/editor.h"
-#include "cursor_editor/platform.h"
-#include "cursor_editor/program_end.h"
+#include "display/framebuffer.h"
+#include "curedit/editor.h"
+#include "curedit/platform.h"
+#include "curedit/program_end.h"
 #include "dosfs/file.h"
 #include "fuzz_support.h"
 

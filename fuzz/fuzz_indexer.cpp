@@ -9,8 +9,8 @@
 
 #include "dosfs/file.h"
 #include "fuzz_support.h"
-#include "indexer/console.h"
-#include "indexer/okapix.h"
+#include "okapix/console.h"
+#include "okapix/okapix.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const fuzzing::ScratchDir dir;

@@ -15,11 +15,11 @@
 
 #include "dosfs/file.h"
 #include "fuzz_support.h"
-#include "viewer/chart_file.h"
-#include "viewer/chart_picture.h"
-#include "viewer/chartview.h"
-#include "viewer/cursor_file.h"
-#include "viewer/cursor_sheet.h"
+#include "chartview/chart_file.h"
+#include "chartview/chart_picture.h"
+#include "chartview/chartview.h"
+#include "chartview/cursor_file.h"
+#include "chartview/cursor_sheet.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "chart_fixture.h"
 #include "dosfs/file.h"
-#include "indexer/okapix.h"
+#include "okapix/okapix.h"
 
 namespace chart_testing {
 namespace {

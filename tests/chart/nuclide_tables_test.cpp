@@ -1,6 +1,6 @@
 // find_nuclide on hand-made tables: the edges of the lookup range that the
 // end-to-end tests cannot tell apart, and the marking of used states.
-#include "chart/nuclide_tables.h"
+#include "okapix/chart/nuclide_tables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,69 @@
+// The start-up, display set-up and end of curedit; see curedit.h.
+#include "curedit.h"
+
+#include "display/font8x8.h"
+#include "cursor_record.h"
+#include "editor.h"
+#include "messages.h"
+#include "program_end.h"
+
+namespace curedit {
+
+bool setup_display(GraphicsDevice& graphics) {
+  if (!graphics.open_mode()) return false;
+  for (const PaletteChange& change : kHostColours) {
+    graphics.palette().set_entry(change.entry, change.colour);
+  }
+  return true;
+}
+
+void draw_help_lines(display::Framebuffer& screen) {
+  display::draw_text(screen, 100, 5, messages::kHelpLine1, kHelpTextColour);
+  display::draw_text(screen, 100, 20, messages::kHelpLine2, kHelpTextColour);
+}
+
+std::optional<bool> ask_about_existing_file(Console& console) {
+  console.clear_screen();
+  console.write(messages::kFileExists);
+  console.write(messages::kMenu);
+  console.write(messages::kPrompt);
+  std::optional<char> answer = console.read_word_initial();
+  if (answer == '1') return true;
+  if (answer == '2') return false;
+  return std::nullopt;
+}
+
+namespace {
+
+bool cursor_file_exists(dosfs::FileSystem& fs) {
+  int error_number = 0;
+  dosfs::File file = fs.open(kCursorFilePath, dosfs::OpenMode::kRead, error_number);
+  return file.is_open();  // closed again as it goes
+}
+
+}  // namespace
+
+int run_curedit(Platform platform) {
+  try {
+    bool erase_file = true;
+    if (cursor_file_exists(platform.fs)) {
+      std::optional<bool> choice = ask_about_existing_file(platform.console);
+      // Any answer but 1 and 2 ends the program at once, with nothing more said.
+      if (!choice) return kExitNormal;
+      erase_file = *choice;
+    }
+    if (!setup_display(platform.graphics)) {
+      end_with_message(messages::kGraphicsFailed, kExitFatal);
+    }
+    draw_help_lines(platform.graphics.screen());
+    edit_cursors(erase_file, EditorIo{platform.graphics.screen(), platform.keyboard, platform.clock,
+                                      platform.fs});
+    end_with_message("", kExitNormal);
+  } catch (const ProgramEnd& end) {
+    platform.graphics.close_mode();
+    platform.console.write(end.message + "\n");
+    return end.exit_status;
+  }
+}
+
+}  // namespace curedit

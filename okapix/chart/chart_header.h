@@ -1,0 +1,55 @@
+// The header pass: turns the fixed block of the chart source into the first
+// regions of the chart file (header fields, title, legend) and its table of
+// empty slots, one per nuclide state of Refdata\Col2.if1.
+//
+// The header fields take the text of the six header lines after their '-'
+// up to the first CR; the title field the first 14 bytes of the title line;
+// legend entry k its colour code from the k-th colour line and its text from
+// column 2 of the k-th legend text line. The digit that the format test
+// found in a line plays no part here: lines are taken by their position.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "okapix/chart/chart_file.h"
+#include "okapix/chart/chart_run.h"
+
+namespace okapix {
+
+struct ColourName {
+  std::string_view name_1;
+  std::string_view name_2;
+  ColourCode code;
+};
+
+// The colour table, searched in this order: a name that contains another
+// table name stands ahead of it, so that the longer one is found first.
+inline constexpr std::array<ColourName, 10> kColourNameTable = {{
+    {"LIGHT ORANGE", "ORANGE CLAIR", 1},
+    {"ORANGE", "ORANGE", 2},
+    {"YELLOW", "JAUNE", 14},
+    {"RED", "ROUGE", 13},
+    {"BLUE", "BLEU", 7},
+    {"GREEN LIGHT", "VERT CLAIR", 4},
+    {"GREEN", "VERT", 10},
+    {"BLACK", "NOIR", 12},
+    {"WHITE", "BLANC", 15},
+    {"ROSE", "PINK", 8},
+}};
+
+// Rewinds the source, reads the fixed block again and composes the chart
+// file up to the end of its slot table in chart.chart; the output file is
+// created here, so that a chart file that cannot be made is reported first.
+void write_chart_header(ChartRun& chart);
+
+// The k-th colour line (1-9) stands in work_buffer: upper-cases it in place
+// and sets the colour code of legend entry k to that of the first table
+// entry one of whose names occurs in it, or ends the run.
+void set_legend_colour(ChartRun& chart, int k);
+
+// The k-th legend text line stands in work_buffer: sets the text of legend
+// entry k to the line from column 2 on, 14 bytes at most.
+void set_legend_text(ChartRun& chart, int k);
+
+}  // namespace okapix

@@ -1,0 +1,86 @@
+// The chart source ("personal\\" + name + ".cmp"), an ASCII text read three
+// times through one stream: by the format test, the header pass and the
+// assignment pass, all through next_source_line.
+//
+// The reader returns the accepted lines only: it skips comment lines (first
+// byte '*') and short lines (2 bytes or fewer, line end included), wherever
+// they stand. A read takes at most 198 bytes up to and including the next
+// LF, so the rest of a longer line comes back as a line of its own; a zero
+// byte ends what the passes see of a line. Every line read counts in
+// run.line_counter, the skipped ones too.
+//
+// The accepted lines begin with a fixed block of 25:
+//
+//   LINES   ROLE               FORMAT TEST
+//   1-6     header lines       first byte '-'
+//   7       title line         none
+//   8-16    colour lines       the k-th (k = 1-9) holds the digit k
+//   17-25   legend text lines  the k-th (k = 1-9) holds the digit k
+//   26-     data lines         none (read by the assignment pass)
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "okapix/index/line_reader.h"
+#include "okapix/run.h"
+
+namespace okapix {
+
+inline constexpr std::size_t kMaxSourceRead = 198;
+inline constexpr int kHeaderLineCount = 6;
+inline constexpr int kColourClassCount = 9;
+
+class ChartSource {
+ public:
+  // REQUIRES: run.input_file is the open chart source.
+  explicit ChartSource(Run& run);
+
+  // Back to the start of the source; a failure ends the run.
+  void rewind();
+  // The next accepted line, in line() (its bytes up to the first zero byte,
+  // line end included); false at the end of the source. A read error ends
+  // the run.
+  bool next_source_line() {
+    while (true) {
+      if (next_ == end_ && !next_run()) return false;
+      const auto left = static_cast<std::size_t>(end_ - next_);
+      const ReadExtent read = measure_read(next_, left < kMaxSourceRead ? left : kMaxSourceRead);
+      const char* start = next_;
+      next_ += read.size;
+      ++run_.line_counter;
+      ++line_number_;
+      if (read.visible <= 2 || start[0] == '*') continue;
+      line_ = std::string_view(start, read.visible);
+      return true;
+    }
+  }
+  // The line last accepted; valid until the next call on the source.
+  std::string_view line() const { return line_; }
+  // next_source_line(), and the line copied into run.work_buffer, for the
+  // passes that change it in place.
+  bool next_source_line_to_buffer();
+  // Number in the file of the line last read (run.line_counter runs on
+  // over all passes).
+  std::int64_t line_number() const { return line_number_; }
+
+ private:
+  // The next run of whole reads from the reader into [next_, end_); false
+  // at the end of the source. A read error ends the run.
+  bool next_run();
+
+  Run& run_;
+  LineReader reader_;
+  const char* next_ = nullptr;  // the unread part of the reader's last run
+  const char* end_ = nullptr;
+  std::int64_t line_number_ = 0;
+  std::string_view line_;
+};
+
+// Tests the fixed block from the start of the source; returns only when it
+// has the layout above, otherwise ends the run with a message that names
+// the offending line.
+void test_source_layout(Run& run, ChartSource& source);
+
+}  // namespace okapix

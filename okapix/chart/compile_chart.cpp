@@ -1,0 +1,154 @@
+#include "okapix/chart/compile_chart.h"
+
+#include <string_view>
+
+#include "okapix/chart/chart_header.h"
+#include "okapix/index/decimal.h"
+#include "okapix/messages.h"
+
+namespace okapix {
+namespace {
+
+inline constexpr std::string_view kCheckPath = "Refdata\\Check.if1";
+inline constexpr std::size_t kCheckTrailerOffset = 2;
+
+inline constexpr std::size_t kColumnA = 0;
+inline constexpr std::size_t kColumnZ = 4;
+inline constexpr std::size_t kNumberWidth = 3;
+inline constexpr std::size_t kColumnState = 8;
+inline constexpr std::size_t kColumnColour = 10;
+inline constexpr std::size_t kColumnText = 12;
+
+// Columns [column, column + width) of line, as far as the line reaches.
+std::string_view field(std::string_view line, std::size_t column, std::size_t width) {
+  if (column >= line.size()) return {};
+  return line.substr(column, width);
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// A and Z of a data line as read_decimal reads them, at once and without
+// branches where the line reaches the colour digit and the two fields are
+// three digits each; false for every other line.
+inline bool read_plain_numbers(std::string_view line, int& a, int& z) {
+  if (line.size() <= kColumnColour) return false;
+  auto digit = [&](std::size_t column) { return static_cast<unsigned>(line[column] - '0'); };
+  const unsigned a0 = digit(kColumnA), a1 = digit(kColumnA + 1), a2 = digit(kColumnA + 2);
+  const unsigned z0 = digit(kColumnZ), z1 = digit(kColumnZ + 1), z2 = digit(kColumnZ + 2);
+  const bool plain = ((a0 > 9) | (a1 > 9) | (a2 > 9) | (z0 > 9) | (z1 > 9) | (z2 > 9)) == 0;
+  a = static_cast<int>(a0 * 100 + a1 * 10 + a2);
+  z = static_cast<int>(z0 * 100 + z1 * 10 + z2);
+  return plain;
+}
+
+// The value of the digit in column, 0 for any other byte or none.
+int read_digit(std::string_view line, std::size_t column) {
+  std::string_view byte = field(line, column, 1);
+  return !byte.empty() && is_digit(byte[0]) ? byte[0] - '0' : 0;
+}
+
+ChartTrailer read_chart_trailer(Run& run) {
+  int error_number = 0;
+  dosfs::File check = run.fs.open(kCheckPath, dosfs::OpenMode::kRead, error_number);
+  if (!check.is_open()) run.print_and_end(std::string(messages::kCheckNotPresent));
+  char bytes[kCheckTrailerOffset + kChartTrailerSize];
+  std::size_t got = check.read(bytes, sizeof bytes);
+  if (got < sizeof bytes) {
+    if (check.error() != 0) {
+      run.print_and_end(io_failure_message(messages::kCannotRead, kCheckPath, check.error()));
+    }
+    run.print_and_end(std::string(messages::kCheckTooShort));
+  }
+  ChartTrailer trailer;
+  trailer.bytes = {bytes[kCheckTrailerOffset], bytes[kCheckTrailerOffset + 1]};
+  return trailer;
+}
+
+[[noreturn]] void refuse_texts_past_limit(Run& run, std::int64_t line_number) {
+  run.print_and_end(std::string(messages::kTextsTooLong_1) + run.input_file_name +
+                    std::string(messages::kTextsTooLong_2) + std::to_string(line_number) +
+                    std::string(messages::kTextsTooLong_3));
+}
+
+void write_chart_file(Run& run, const ChartFile& chart) {
+  dosfs::File& file = run.output_file.file();
+  int error_number = 0;
+  if (!file.write(chart.bytes())) {
+    error_number = file.error();
+  } else {
+    error_number = run.output_file.commit();
+  }
+  if (error_number != 0) {
+    run.print_and_end(
+        io_failure_message(messages::kCannotWrite, run.chart_file_name, error_number));
+  }
+}
+
+}  // namespace
+
+void normalise_text(std::string& text) {
+  for (char& c : text) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  for (std::size_t i = text.size(); i-- > 1;) {
+    if (text[i] != ' ') {
+      text.resize(i + 1);
+      return;
+    }
+  }
+}
+
+void assign_nuclides(ChartRun& chart) {
+  Run& run = chart.run;
+  int assigned = 0;
+  NuclideText text;
+  NuclideFinder finder(chart.tables);
+  while (chart.source.next_source_line()) {
+    std::string_view line = chart.source.line();
+    int a = 0;
+    int z = 0;
+    std::size_t slot = NuclideFinder::kNotFound;
+    if (read_plain_numbers(line, a, z)) {
+      // A state above 1 skips the line, which this lookup does.
+      const auto state = static_cast<unsigned>(line[kColumnState] - '0');
+      slot = finder.find_state_0_or_1(z, a - z, static_cast<int>(state > 9 ? 0 : state));
+    } else {
+      const int state = read_digit(line, kColumnState);
+      if (state > 1) continue;
+      a = read_decimal(field(line, kColumnA, kNumberWidth));
+      z = read_decimal(field(line, kColumnZ, kNumberWidth));
+      slot = finder.find_index(z, a - z, state);
+    }
+    if (slot == NuclideFinder::kNotFound) continue;
+    int legend_entry = read_digit(line, kColumnColour);
+    if (legend_entry == 0) legend_entry = 9;
+    text.characters.assign(field(line, kColumnText, kNuclideTextMax));
+    normalise_text(text.characters);
+    if (text.characters.empty()) continue;
+    // Only when Col2.if1 lost records between the load and the header pass.
+    if (slot >= chart.chart.slot_count()) continue;
+
+    if (chart.chart.size() >= kChartAddressLimit)
+      refuse_texts_past_limit(run, chart.source.line_number());
+    std::size_t position = chart.chart.append_text(text);
+    chart.chart.set_slot(slot, ChartSlot{static_cast<std::uint16_t>(position),
+                                         static_cast<std::uint8_t>(legend_entry)});
+    ++assigned;
+  }
+
+  chart.chart.append_trailer(read_chart_trailer(run));
+  write_chart_file(run, chart.chart);
+  run.print_line(std::string(messages::kAssignedCount_1) + std::to_string(assigned));
+}
+
+void compile_chart(Run& run) {
+  ChartRun chart(run);
+  load_reference_tables(run, chart.tables);
+  run.line_counter = 0;
+  test_source_layout(run, chart.source);
+  write_chart_header(chart);
+  assign_nuclides(chart);
+  run.print_line(messages::kChartFinished);
+}
+
+}  // namespace okapix

@@ -1,0 +1,177 @@
+// The host's reference tables of nuclide states, which tie the numbers of a
+// chart source (A, Z, state) to the slots of a chart file.
+//
+// Refdata\Col2.if1 holds one 9-byte NuclideRecord per nuclide state, in the
+// host's order (by mass number); the position of a record, counted from 0,
+// is that state's slot number in every chart file. Only these bits are read:
+//
+//   OFFSET  SIZE  FIELD
+//   0       1     Z, unsigned
+//   1       1     N, unsigned (the record's mass number A is Z + N)
+//   2       1     bits 0-3: carried into the entry, opaque here
+//   3       3     opaque
+//   6       1     bits 4-6: state number 0-7; bit 7: carried, opaque here
+//   7       2     opaque
+//
+// A trailing partial record is ignored.
+//
+// Refdata\Fat.if1 holds, for A = 0, 1, 2, ..., the index of the first record
+// of mass number A as a signed 16-bit little-endian number:
+//
+//   OFFSET  SIZE  FIELD
+//   2 A     2     first record index of mass number A
+//
+// A trailing odd byte is ignored, and so is everything behind entry 299.
+//
+// In memory a record becomes a 3-byte NuclideEntry: Z, N, and the byte
+// (record byte 2 AND 0x0F) OR (record byte 6 AND 0xF0). An entry whose Z and
+// N are both 0 has been given out by find_nuclide in this run.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "okapix/run.h"
+
+namespace okapix {
+
+inline constexpr std::size_t kNuclideRecordSize = 9;
+inline constexpr std::size_t kRecordZ = 0;
+inline constexpr std::size_t kRecordN = 1;
+inline constexpr std::size_t kRecordCarried = 2;
+inline constexpr std::size_t kRecordState = 6;
+static_assert(kRecordState < kNuclideRecordSize);
+
+inline constexpr std::size_t kMassIndexEntrySize = 2;
+inline constexpr std::size_t kMassIndexCapacity = 300;
+
+// The most nuclide states a chart file can address: its slot table, at 3
+// bytes a slot from offset 309, must end by offset 65,536.
+inline constexpr std::size_t kMaxNuclideStates = 21742;
+
+inline constexpr std::string_view kCol2Path = "Refdata\\Col2.if1";
+inline constexpr std::string_view kFatPath = "Refdata\\Fat.if1";
+
+struct NuclideEntry {
+  std::uint8_t z = 0;
+  std::uint8_t n = 0;
+  std::uint8_t flags = 0;  // bits 4-6: state; bits 0-3 and 7 carried
+
+  int state() const { return (flags >> 4) & 0x07; }
+  bool used() const { return z == 0 && n == 0; }
+};
+
+// The host's nuclide states in slot order.
+struct NuclideTable {
+  std::vector<NuclideEntry> entries;
+};
+
+// The first NuclideTable index of every mass number; entries beyond the
+// loaded ones are 0.
+struct MassIndexTable {
+  std::array<std::int16_t, kMassIndexCapacity> first{};
+  std::size_t loaded = 0;  // m, the number of entries read from Fat.if1
+};
+
+struct ReferenceTables {
+  NuclideTable nuclides;
+  MassIndexTable mass_index;
+};
+
+// The complete records of col2_bytes, as entries.
+NuclideTable decode_nuclide_table(std::string_view col2_bytes);
+// The complete entries of fat_bytes, the first 300 at most.
+MassIndexTable decode_mass_index_table(std::string_view fat_bytes);
+
+// Loads Refdata\Col2.if1 and Refdata\Fat.if1; ends the run with a message
+// when either cannot be opened or read, or Col2.if1 holds more nuclide
+// states than a chart file can address.
+void load_reference_tables(Run& run, ReferenceTables& tables);
+
+// The index of the first free entry of Z, N and state within the range of
+// mass number A = Z + N, which is then marked used; nullopt when there is
+// none (nothing is changed then). The range runs from MassIndexTable[A] to
+// MassIndexTable[A + 1], both included, or to the last entry when A + 1 is
+// not loaded; A < 1, A > m and A >= 300 find nothing.
+std::optional<std::size_t> find_nuclide(ReferenceTables& tables, int z, int n, int state);
+
+// find_nuclide for a whole pass, without walking the range of A on every
+// call: built once from the tables, it keeps, for every mass number A, the
+// entries of its range that a lookup can find (Z + N = A, not used), sorted
+// by Z, state and index, where those of each Z begin, and which states are
+// left. find() gives what
+// find_nuclide would give on the same tables, and marks the entry used in
+// them likewise, as long as nothing else changes the tables while the finder
+// is in use.
+class NuclideFinder {
+ public:
+  explicit NuclideFinder(ReferenceTables& tables);
+
+  std::optional<std::size_t> find(int z, int n, int state) {
+    const std::size_t index = find_index(z, n, state);
+    return index != kNotFound ? std::optional<std::size_t>(index) : std::nullopt;
+  }
+  // find() as a plain index, kNotFound for none: cheaper to hand back.
+  static constexpr std::size_t kNotFound = static_cast<std::size_t>(-1);
+  std::size_t find_index(int z, int n, int state) {
+    // Without branches up to the test of the state: whatever A is, a Z out
+    // of its window (N < 0 among them) or a state out of range goes to
+    // position 0. Row 0 (A = 0, and every A out of range) has an empty window.
+    const auto a = static_cast<unsigned>(z + n);
+    const std::size_t row = a < kMassIndexCapacity ? a : 0;
+    const auto column = static_cast<unsigned>(z - z_low_[row]);
+    const bool inside =
+        (column < static_cast<unsigned>(z_count_[row])) & (static_cast<unsigned>(state) < 8u);
+    const std::size_t at = inside ? row_[row] + column : 0;
+    if ((states_[at] >> (static_cast<unsigned>(state) & 7u) & 1u) == 0) return kNotFound;
+    return take(at, static_cast<std::uint32_t>(z * 8 + state), a);
+  }
+  // find_index() for states 0 and 1, kNotFound for every other state: one
+  // load and no branch where nothing is left to find.
+  std::size_t find_state_0_or_1(int z, int n, int state) {
+    const auto a = static_cast<unsigned>(z + n);
+    const bool inside = (a < kMassIndexCapacity) & (static_cast<unsigned>(z) < 256u) &
+                        (static_cast<unsigned>(state) < 2u);
+    const std::size_t bit =
+        inside ? live_bit(a, static_cast<unsigned>(z), static_cast<unsigned>(state)) : 0;
+    if ((live_[bit / 64] >> (bit % 64) & 1u) == 0) return kNotFound;
+    return find_index(z, n, state);
+  }
+
+ private:
+  // The first candidate of key left at position at (of mass number a),
+  // which one is.
+  std::size_t take(std::size_t at, std::uint32_t key, unsigned a);
+  // The bit of live_ for A, Z and a state 0 or 1.
+  static std::size_t live_bit(unsigned a, unsigned z, unsigned state) {
+    return (a * 256 + z) * 2 + state;
+  }
+
+  struct Candidate {
+    std::uint32_t key;    // Z * 8 + state
+    std::uint32_t index;  // in the NuclideTable; kTaken once given out
+  };
+  static constexpr std::uint32_t kTaken = 0xFFFFFFFFu;
+
+  ReferenceTables& tables_;
+  std::vector<Candidate> candidates_;
+  // The candidates of A and Z (z_low_[A] <= Z < z_low_[A] + z_count_[A])
+  // are candidates_[by_z_[row_[A] + Z - z_low_[A]]] up to the next by_z_;
+  // bit S of states_[row_[A] + Z - z_low_[A]] is set while one of state S
+  // is left to give out, so that most lookups that find nothing end there.
+  // Position 0 of both stands for no candidates at all.
+  std::array<std::uint32_t, kMassIndexCapacity> row_{};
+  std::array<int, kMassIndexCapacity> z_low_{};
+  std::array<int, kMassIndexCapacity> z_count_{};
+  std::vector<std::uint32_t> by_z_;
+  std::vector<std::uint8_t> states_;
+  // Bits 0 and 1 of the states_ byte of every A and Z (Z < 256), side by
+  // side: 19 KiB; bit 0 (A = 0) is never set.
+  std::array<std::uint64_t, kMassIndexCapacity * 256 * 2 / 64> live_{};
+};
+
+}  // namespace okapix

@@ -1,0 +1,87 @@
+// I/O faults during indexing, run in-process: every file operation of a
+// successful run is made to fail in turn, once and for good, with each of a
+// few errors. The run must then succeed with the right index file or end
+// with one message line; an older index file stays as it was, and no
+// temporary file is left behind.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "dosfs/file.h"
+#include "okapix/console.h"
+#include "okapix/okapix.h"
+#include "test_support.h"
+
+namespace {
+
+using testing_support::TempDataDir;
+
+const std::string kPersonal = "$(1 H)\r\ntext\r\n$(12 C)\r\n" + std::string(70000, '\n');
+const std::string kOlderIndex = "older index file";
+const std::string kPrefix = "OKAPIX, VERSION 2.0\n\nSCANNING FILE...\n";
+
+struct Outcome {
+  int status = -1;
+  std::string output;
+  std::uint64_t operations = 0;
+};
+
+Outcome run_okapix(const TempDataDir& dir, std::uint64_t fail_at, int error_number,
+                   bool persistent) {
+  dosfs::FileSystem fs(dir.path());
+  if (fail_at > 0) fs.faults().arm(fail_at, error_number, persistent);
+  okapix::CapturingConsole console;
+  Outcome outcome;
+  outcome.status = okapix::run({"notes"}, console, fs);
+  outcome.output = console.text();
+  outcome.operations = fs.faults().count();
+  return outcome;
+}
+
+void prepare(const TempDataDir& dir) {
+  dir.write("personal/notes.per", kPersonal);
+  dir.write("personal/notes.fat", kOlderIndex);
+}
+
+TEST(IndexerFaults, EveryFailedOperationEndsCleanly) {
+  std::string good_index;
+  std::uint64_t operations = 0;
+  {
+    TempDataDir dir;
+    prepare(dir);
+    Outcome outcome = run_okapix(dir, 0, 0, false);
+    ASSERT_EQ(outcome.status, 0) << outcome.output;
+    good_index = dir.read("personal/notes.fat");
+    operations = outcome.operations;
+  }
+  ASSERT_GT(operations, 5u);
+  for (int error_number : {ENOSPC, EIO, EACCES}) {
+    for (bool persistent : {false, true}) {
+      for (std::uint64_t k = 1; k <= operations; ++k) {
+        SCOPED_TRACE("operation " + std::to_string(k) + (persistent ? " persistent " : " once ") +
+                     std::to_string(error_number));
+        TempDataDir dir;
+        prepare(dir);
+        Outcome outcome = run_okapix(dir, k, error_number, persistent);
+        EXPECT_EQ(dir.list(), (std::vector<std::string>{"personal", "personal/notes.fat",
+                                                        "personal/notes.per"}));
+        if (outcome.status == 0) {
+          EXPECT_EQ(dir.read("personal/notes.fat"), good_index);
+          continue;
+        }
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(dir.read("personal/notes.fat"), kOlderIndex);
+        // One message line, and it names the file concerned.
+        ASSERT_TRUE(outcome.output.ends_with("\n")) << outcome.output;
+        std::string last = outcome.output.substr(0, outcome.output.size() - 1);
+        last = last.substr(last.rfind('\n') + 1);
+        EXPECT_TRUE(last.find("notes.") != std::string::npos) << outcome.output;
+        EXPECT_TRUE(outcome.output.find("SCANNING FINISHED") == std::string::npos);
+      }
+    }
+  }
+}
+
+}  // namespace
