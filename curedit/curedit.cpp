@@ -1,8 +1,8 @@
 // The start-up, display set-up and end of curedit; see curedit.h.
 #include "curedit.h"
 
-#include "display/font8x8.h"
 #include "cursor_record.h"
+#include "display/font8x8.h"
 #include "editor.h"
 #include "messages.h"
 #include "program_end.h"

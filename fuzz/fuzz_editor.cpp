@@ -11,10 +11,10 @@
 #include <string>
 #include <string_view>
 
-#include "display/framebuffer.h"
 #include "curedit/editor.h"
 #include "curedit/platform.h"
 #include "curedit/program_end.h"
+#include "display/framebuffer.h"
 #include "dosfs/file.h"
 #include "fuzz_support.h"
 

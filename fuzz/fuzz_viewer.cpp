@@ -13,13 +13,13 @@
 #include <string>
 #include <string_view>
 
-#include "dosfs/file.h"
-#include "fuzz_support.h"
 #include "chartview/chart_file.h"
 #include "chartview/chart_picture.h"
 #include "chartview/chartview.h"
 #include "chartview/cursor_file.h"
 #include "chartview/cursor_sheet.h"
+#include "dosfs/file.h"
+#include "fuzz_support.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "okapix/okapix.h"
 
 #include "okapix/chart/compile_chart.h"
-#include "okapix/messages.h"
 #include "okapix/index/personal_scanner.h"
+#include "okapix/messages.h"
 #include "okapix/run.h"
 
 namespace okapix {

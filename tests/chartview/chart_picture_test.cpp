@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "chartview/chart_file.h"
 #include "display/font8x8.h"
 #include "test_support.h"
-#include "chartview/chart_file.h"
 #include "viewer_fixtures.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "chartview/cursor_file.h"
 #include "display/font8x8.h"
 #include "test_support.h"
-#include "chartview/cursor_file.h"
 #include "viewer_fixtures.h"
 
 namespace {

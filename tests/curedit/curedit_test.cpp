@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <memory>
 
-#include "display/font8x8.h"
 #include "curedit/messages.h"
 #include "curedit/stdio_console.h"
+#include "display/font8x8.h"
 #include "editor_session.h"
 
 namespace curedit_testing {

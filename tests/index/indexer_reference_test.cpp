@@ -14,8 +14,8 @@
 
 #include "dosfs/file.h"
 #include "okapix/console.h"
-#include "okapix/okapix.h"
 #include "okapix/index/personal_scanner.h"
+#include "okapix/okapix.h"
 #include "test_support.h"
 
 namespace {
