@@ -1,0 +1,68 @@
+// The texts of OKAPIX's own options and of the lines that tell a user where
+// to start. None of them is a text of the DOS program: that one knew only
+// "OKAPIX NAME" and "OKAPIX ?" (messages.h), whose texts stay as they were.
+#pragma once
+
+#include <string_view>
+
+namespace okapix::help {
+
+// "OKAPIX --help" (also -h): the whole command line, both jobs, the files,
+// the path rules and the exit statuses.
+inline constexpr std::string_view kText =
+    "Usage: OKAPIX NAME\n"
+    "       OKAPIX '?'          the short help of the DOS program\n"
+    "       OKAPIX --help, -h   this help\n"
+    "       OKAPIX --version    the version\n"
+    "\n"
+    "OKAPIX prepares files for TABULON, the nuclide-chart viewer. It is started in\n"
+    "TABULON's data directory, the one that holds personal/, IFILES/ and Refdata/.\n"
+    "NAME is given without extension; which file of that name exists in personal/\n"
+    "decides the job (the personal file first, when both exist):\n"
+    "\n"
+    "  personal\\NAME.per   a personal file: free text about nuclides, each entry\n"
+    "                      starting with a header line such as '$(12 C) Carbon-12'.\n"
+    "                      Every line is checked; OKAPIX writes its index\n"
+    "                      PERSONAL\\NAME.fat, with which TABULON finds the first\n"
+    "                      entry of every mass number at once.\n"
+    "  personal\\NAME.cmp   a colour-chart source. OKAPIX checks it against the\n"
+    "                      reference tables Refdata\\Col2.if1, Refdata\\Fat.if1 and\n"
+    "                      Refdata\\Check.if1 (read only) and writes the chart file\n"
+    "                      personal\\NAME.bin.\n"
+    "\n"
+    "Paths are DOS paths relative to the current directory, with backslashes, as\n"
+    "the messages show them. Each part of a path is matched without regard to\n"
+    "letter case: an existing entry spelled differently is used (OKAPIX carbon\n"
+    "reads personal/CARBON.PER); when several differ only in case, the first in\n"
+    "byte order wins; a new file gets the name as written. '..' never climbs out\n"
+    "of the data directory; symbolic links are followed.\n"
+    "\n"
+    "An output file appears complete or not at all: it is written beside its final\n"
+    "name and renamed over it only when the run succeeds, so a failed run leaves an\n"
+    "older file exactly as it was.\n"
+    "\n"
+    "Quote the question mark (OKAPIX '?'): unquoted, the shell may replace it with\n"
+    "the name of a one-letter file.\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the job was done, or a help text or the version was shown\n"
+    "  1  the run stopped with a message: a line that breaks a rule, a missing\n"
+    "     file, a file that cannot be read or written\n"
+    "  2  the usage block was shown for bad arguments (none, more than one, an\n"
+    "     empty name, a name with a full stop)\n"
+    "\n"
+    "Manual: man OKAPIX\n";
+
+// After the message of a failed run, when the current directory has no
+// personal folder: the text before and after the directory's path.
+inline constexpr std::string_view kNoPersonalFolder_1 = "There is no folder personal in ";
+inline constexpr std::string_view kNoPersonalFolder_2 =
+    ": OKAPIX is started in TABULON's data directory, the one that holds personal, "
+    "IFILES and Refdata.";
+// After the message of a failed chart compile, when there is no Refdata.
+inline constexpr std::string_view kNoRefdataFolder_1 = "There is no folder Refdata in ";
+inline constexpr std::string_view kNoRefdataFolder_2 =
+    ": a colour chart is compiled against TABULON's reference tables Refdata\\Col2.if1, "
+    "Refdata\\Fat.if1 and Refdata\\Check.if1.";
+
+}  // namespace okapix::help
