@@ -1,0 +1,137 @@
+// The built OKAPIX as a newcomer meets it: its own options, the bad
+// arguments, and the lines that say where it is started.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/version.h"
+#include "test_support.h"
+
+namespace {
+
+using testing_support::ProgramResult;
+using testing_support::TempDataDir;
+
+const std::string kBanner = "OKAPIX, VERSION 2.0\n";
+const std::string kUsage =
+    "\nUse of this program:\n"
+    "OKAPIX <name of the '.per' file to process (without extension)>\n"
+    "for help, type: OKAPIX ?\n\n";
+
+ProgramResult okapix(const TempDataDir& dir, const std::vector<std::string>& arguments) {
+  return testing_support::run_program(OKAPIX_BINARY, arguments, dir.path(), {}, true);
+}
+
+// A data directory in which every option is also the name of a personal
+// file, so that an option taken as a name would leave an index behind.
+void write_option_named_files(const TempDataDir& dir) {
+  for (const char* name : {"--help", "-h", "--version"}) {
+    dir.write(std::string("personal/") + name + ".per", "$(12 C) Carbon\r\n");
+  }
+}
+
+TEST(OkapixOptions, HelpAndVersionComeBeforeAnyFile) {
+  for (const char* option : {"--help", "-h"}) {
+    TempDataDir dir;
+    write_option_named_files(dir);
+    const std::vector<std::string> before = dir.list();
+    ProgramResult result = okapix(dir, {option});
+    EXPECT_EQ(result.status, 0) << option;
+    EXPECT_TRUE(result.output.starts_with("Usage: OKAPIX NAME\n")) << result.output;
+    EXPECT_EQ(result.output.find("OKAPIX, VERSION"), std::string::npos) << option;
+    // Both jobs with their files, the path rules, the exit statuses.
+    for (const char* topic :
+         {"personal\\NAME.per", "PERSONAL\\NAME.fat", "personal\\NAME.cmp", "personal\\NAME.bin",
+          "Refdata\\Col2.if1", "letter case", "OKAPIX '?'", "Exit status:", "  2  "}) {
+      EXPECT_NE(result.output.find(topic), std::string::npos) << option << ": " << topic;
+    }
+    EXPECT_EQ(dir.list(), before) << option;
+  }
+
+  TempDataDir dir;
+  write_option_named_files(dir);
+  const std::vector<std::string> before = dir.list();
+  ProgramResult result = okapix(dir, {"--version"});
+  EXPECT_EQ(result.output, "OKAPIX " + std::string(companions::kVersion) + "\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(dir.list(), before);
+}
+
+TEST(OkapixOptions, BadArgumentsShowTheLegacyUsage) {
+  const std::vector<std::vector<std::string>> cases = {
+      {""}, {"", ""}, {"--help", "x"}, {"--version", "--help"}};
+  for (const std::vector<std::string>& arguments : cases) {
+    TempDataDir dir;
+    dir.write("personal/.per", "$(1 H)\r\n");
+    dir.write("personal/x.per", "$(1 H)\r\n");
+    const std::vector<std::string> before = dir.list();
+    ProgramResult result = okapix(dir, arguments);
+    EXPECT_EQ(result.output, kBanner + kUsage) << ::testing::PrintToString(arguments);
+    EXPECT_EQ(result.status, 2) << ::testing::PrintToString(arguments);
+    EXPECT_EQ(dir.list(), before) << ::testing::PrintToString(arguments);
+  }
+}
+
+TEST(OkapixWhereToStart, AFailedRunNamesTheMissingFolder) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> files;  // "dir/" makes an empty folder
+    std::string name;
+    std::string legacy;  // the lines the run printed before these were added
+    bool no_personal;
+    bool no_refdata;
+  };
+  const std::string chart = "-\r\n";  // Col2.if1 is looked for before the source is read
+  const Case cases[] = {
+      {"empty directory", {}, "x", "personal\\x.cmp DOESN'T EXIST...\n", true, false},
+      {"no such name",
+       {"Personal/", "Refdata/"},
+       "x",
+       "personal\\x.cmp DOESN'T EXIST...\n",
+       false,
+       false},
+      {"personal is a file", {"personal"}, "x", "personal\\x.cmp DOESN'T EXIST...\n", true, false},
+      {"chart without Refdata", {"personal/x.cmp"}, "x", "FILE Col2.if1 NOT FOUND\n", false, true},
+      {"chart with an empty REFDATA",
+       {"personal/x.cmp", "REFDATA/"},
+       "x",
+       "FILE Col2.if1 NOT FOUND\n",
+       false,
+       false},
+      {"personal file needs no Refdata",
+       {"personal/x.per"},
+       "x",
+       "\nSCANNING FILE...\n\nUNKNOWN SYMBOL, ERREUR IN LINE 1\n",
+       false,
+       false},
+  };
+  for (const Case& c : cases) {
+    TempDataDir dir;
+    for (const std::string& file : c.files) {
+      if (file.ends_with('/')) {
+        dir.make_dir(file);
+      } else {
+        dir.write(file, file.ends_with(".per") ? "$(12 Xx)\r\n" : chart);
+      }
+    }
+    const std::string where = std::filesystem::canonical(dir.path()).string();
+    std::string expected = kBanner + c.legacy;
+    if (c.no_personal) {
+      expected += "There is no folder personal in " + where +
+                  ": OKAPIX is started in TABULON's data directory, the one that holds "
+                  "personal, IFILES and Refdata.\n";
+    }
+    if (c.no_refdata) {
+      expected += "There is no folder Refdata in " + where +
+                  ": a colour chart is compiled against TABULON's reference tables "
+                  "Refdata\\Col2.if1, Refdata\\Fat.if1 and Refdata\\Check.if1.\n";
+    }
+    ProgramResult result = okapix(dir, {c.name});
+    EXPECT_EQ(result.output, expected) << c.what;
+    EXPECT_EQ(result.status, 1) << c.what;
+  }
+}
+
+}  // namespace
