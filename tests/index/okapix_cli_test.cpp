@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "test_support.h"
+#include "where_to_start.h"
 
 namespace {
 
@@ -104,9 +105,10 @@ TEST(OkapixCommandLine, MissingFilesNameTheChartSourcePath) {
   ProgramResult result = okapix(dir, {"Nope"});
   EXPECT_EQ(result.output, kVersion + "personal\\Nope.cmp DOESN'T EXIST...\n");
   EXPECT_EQ(result.status, 1);
-  // No directory at all: the same message.
+  // No directory at all: the same message, and where OKAPIX looked.
   TempDataDir empty;
-  EXPECT_EQ(okapix(empty, {"x"}).output, kVersion + "personal\\x.cmp DOESN'T EXIST...\n");
+  EXPECT_EQ(okapix(empty, {"x"}).output, kVersion + "personal\\x.cmp DOESN'T EXIST...\n" +
+                                             okapix_testing::no_personal_folder_line(empty.path()));
 }
 
 TEST(OkapixCommandLine, NamesOfAnyLengthAreHandled) {

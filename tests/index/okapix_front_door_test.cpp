@@ -8,6 +8,7 @@
 
 #include "common/version.h"
 #include "test_support.h"
+#include "where_to_start.h"
 
 namespace {
 
@@ -116,18 +117,9 @@ TEST(OkapixWhereToStart, AFailedRunNamesTheMissingFolder) {
         dir.write(file, file.ends_with(".per") ? "$(12 Xx)\r\n" : chart);
       }
     }
-    const std::string where = std::filesystem::canonical(dir.path()).string();
     std::string expected = kBanner + c.legacy;
-    if (c.no_personal) {
-      expected += "There is no folder personal in " + where +
-                  ": OKAPIX is started in TABULON's data directory, the one that holds "
-                  "personal, IFILES and Refdata.\n";
-    }
-    if (c.no_refdata) {
-      expected += "There is no folder Refdata in " + where +
-                  ": a colour chart is compiled against TABULON's reference tables "
-                  "Refdata\\Col2.if1, Refdata\\Fat.if1 and Refdata\\Check.if1.\n";
-    }
+    if (c.no_personal) expected += okapix_testing::no_personal_folder_line(dir.path());
+    if (c.no_refdata) expected += okapix_testing::no_refdata_folder_line(dir.path());
     ProgramResult result = okapix(dir, {c.name});
     EXPECT_EQ(result.output, expected) << c.what;
     EXPECT_EQ(result.status, 1) << c.what;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "test_support.h"
+#include "where_to_start.h"
 
 namespace {
 
@@ -70,10 +71,11 @@ TEST(OkapixRobustness, InputsThatAreNoFiles) {
   struct Case {
     const char* name;
     void (*prepare)(const TempDataDir&);
+    bool no_personal_folder = false;
   };
   const Case cases[] = {
       {"personal file is a directory", [](const TempDataDir& d) { d.make_dir("personal/x.per"); }},
-      {"personal is a file", [](const TempDataDir& d) { d.write("personal", "a file"); }},
+      {"personal is a file", [](const TempDataDir& d) { d.write("personal", "a file"); }, true},
       {"symbolic link loop",
        [](const TempDataDir& d) {
          d.make_dir("personal");
@@ -85,7 +87,10 @@ TEST(OkapixRobustness, InputsThatAreNoFiles) {
     c.prepare(dir);
     std::vector<std::string> before = dir.list();
     ProgramResult result = okapix(dir, "x");
-    EXPECT_EQ(result.output, kVersion + "personal\\x.cmp DOESN'T EXIST...\n") << c.name;
+    EXPECT_EQ(result.output,
+              kVersion + "personal\\x.cmp DOESN'T EXIST...\n" +
+                  (c.no_personal_folder ? okapix_testing::no_personal_folder_line(dir.path()) : ""))
+        << c.name;
     EXPECT_EQ(result.status, 1) << c.name;
     EXPECT_EQ(dir.list(), before) << c.name;
   }
