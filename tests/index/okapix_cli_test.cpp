@@ -6,19 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "okapix_texts.h"
 #include "test_support.h"
-#include "where_to_start.h"
 
 namespace {
 
 using testing_support::ProgramResult;
 using testing_support::TempDataDir;
 
-const std::string kVersion = "OKAPIX, VERSION 2.0\n";
-const std::string kUsage =
-    "\nUse of this program:\n"
-    "OKAPIX <name of the '.per' file to process (without extension)>\n"
-    "for help, type: OKAPIX ?\n\n";
+const std::string& kVersion = okapix_testing::kBanner;
+using okapix_testing::kUsage;
 const std::string kScanning = "\nSCANNING FILE...\n";
 const std::string kSuccessTail = "CREATING .FAT FILE, please wait...\nSCANNING FINISHED\n";
 const std::string kUnsorted =

@@ -7,19 +7,16 @@
 #include <vector>
 
 #include "common/version.h"
+#include "okapix_texts.h"
 #include "test_support.h"
-#include "where_to_start.h"
 
 namespace {
 
 using testing_support::ProgramResult;
 using testing_support::TempDataDir;
 
-const std::string kBanner = "OKAPIX, VERSION 2.0\n";
-const std::string kUsage =
-    "\nUse of this program:\n"
-    "OKAPIX <name of the '.per' file to process (without extension)>\n"
-    "for help, type: OKAPIX ?\n\n";
+using okapix_testing::kBanner;
+using okapix_testing::kUsage;
 
 ProgramResult okapix(const TempDataDir& dir, const std::vector<std::string>& arguments) {
   return testing_support::run_program(OKAPIX_BINARY, arguments, dir.path(), {}, true);

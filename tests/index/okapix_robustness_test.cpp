@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "okapix_texts.h"
 #include "test_support.h"
-#include "where_to_start.h"
 
 namespace {
 
