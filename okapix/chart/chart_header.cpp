@@ -7,6 +7,11 @@
 namespace okapix {
 namespace {
 
+// A header line of the source per header field, a colour line and a legend
+// text line per legend entry.
+static_assert(kHeaderLineCount == static_cast<int>(formats::kHeaderFieldCount));
+static_assert(kColourClassCount == static_cast<int>(formats::kLegendEntryCount));
+
 void next_block_line(ChartRun& chart) {
   // The format test has seen these lines; the source can only have changed
   // under our feet since then.
