@@ -10,14 +10,15 @@
 //    and a chart source that names each of them once, coloured by decay mode,
 //    with a short text ("C12", "Ta180m"), plus a few repeated lines and lines
 //    that match nothing;
-//  - full: a synthetic table of 21,742 records (--records), the most a chart
-//    file can give slots below its 64 KiB limit, spread over A = 1 to 298
+//  - full: a synthetic table of formats::kMaxNuclideStates records
+//    (--records), the most a chart file can give slots below its 64 KiB
+//    limit, spread over A = 1 to 298
 //    along the valley of stability, and a chart source that names every state
 //    once, each line followed now and then by a repeat of an earlier state or
 //    a line that matches nothing.
 //
-// Texts stay within the room the 64 KiB chart leaves for them, 65,536 - 309 -
-// 3 n bytes: in the full table that is a single byte, so there every state is
+// Texts stay within the room the 64 KiB chart leaves for them behind the slot
+// table: in the full table that is a single byte, so there every state is
 // named by a line that ends with a lone LF right after its colour digit
 // (looked up and taken, but without a text); a smaller table gives as many
 // states as fit a 1-blank text (a line ending in CR LF after the digit).
@@ -36,16 +37,16 @@
 #include <vector>
 
 #include "bench/support.h"
+#include "formats/chart_file.h"
+#include "formats/reference_tables.h"
 
 namespace {
 
-// The slot table must end by offset 65,536: 309 + 3 n <= 65,536.
-constexpr int kMostRecords = 21742;
-constexpr int kChartLimit = 65536;
-constexpr int kFixedRegions = 309;
+constexpr int kMostRecords = static_cast<int>(formats::kMaxNuclideStates);
 // The synthetic table ends at A = 298, so that Fat.if1 holds A = 0 to 298 and
-// the entry past the last mass number in its 300 entries.
+// the entry past the last mass number within the entries that are read.
 constexpr int kLastSyntheticA = 298;
+static_assert(kLastSyntheticA + 2 <= static_cast<int>(formats::kMassIndexCapacity));
 
 struct State {
   int z = 0;
@@ -100,7 +101,7 @@ Options parse(int argc, char** argv) {
     }
   }
   if (options.records < 1 || options.records > kMostRecords) {
-    bench::fail("the record count must be 1 to 21742");
+    bench::fail("the record count must be 1 to " + std::to_string(kMostRecords));
   }
   return options;
 }
@@ -170,34 +171,31 @@ std::vector<State> synthetic_table(int records) {
 }
 
 void write_reference_tables(const std::string& dir, const std::vector<State>& table) {
-  std::string col2;
+  std::vector<formats::NuclideRecord> records;
   for (const State& state : table) {
-    char record[9] = {static_cast<char>(state.z),
-                      static_cast<char>(state.n),
-                      0,
-                      0,
-                      0,
-                      0,
-                      static_cast<char>(state.state << 4),
-                      0,
-                      0};
-    col2.append(record, sizeof record);
+    formats::NuclideRecord record;
+    record.z = static_cast<std::uint8_t>(state.z);
+    record.n = static_cast<std::uint8_t>(state.n);
+    record.state = static_cast<std::uint8_t>(state.state);
+    records.push_back(record);
   }
-  bench::write_file(dir + "/Refdata/Col2.if1", col2);
+  bench::write_file(dir + "/Refdata/Col2.if1", formats::encode_col2(records));
 
   // The first record of every mass number from 0 on, and one entry past the
   // last mass number.
   int last_a = table.back().a();
-  if (last_a + 2 > 300) bench::fail("the table's mass numbers do not fit Fat.if1");
-  std::string fat;
+  if (last_a + 2 > static_cast<int>(formats::kMassIndexCapacity)) {
+    bench::fail("the table's mass numbers do not fit Fat.if1");
+  }
+  std::vector<std::int16_t> first;
   std::size_t next = 0;
   for (int a = 0; a <= last_a + 1; ++a) {
     while (next < table.size() && table[next].a() < a) ++next;
-    fat.push_back(static_cast<char>(next & 0xFF));
-    fat.push_back(static_cast<char>(next >> 8));
+    first.push_back(static_cast<std::int16_t>(next));
   }
-  bench::write_file(dir + "/Refdata/Fat.if1", fat);
-  bench::write_file(dir + "/Refdata/Check.if1", std::string("CK\x5A\xA5", 4));
+  bench::write_file(dir + "/Refdata/Fat.if1", formats::encode_fat(first));
+  bench::write_file(dir + "/Refdata/Check.if1",
+                    formats::encode_check_file(formats::CheckFile{{'C', 'K'}, {{'\x5A', '\xA5'}}}));
   std::error_code error;
   std::filesystem::create_directories(dir + "/IFILES", error);
 }
@@ -224,18 +222,20 @@ class SourceWriter {
       : options_(options),
         table_(table),
         out_(options.data_dir + "/personal/" + options.name + ".cmp"),
-        present_(300 * 256 * 8, false) {
+        present_(formats::kMassIndexCapacity * kZCount * kStateCount, false) {
     for (const State& state : table) present_[key(state.a(), state.z, state.state)] = true;
   }
 
   void write() {
     header_block();
-    const long room = kChartLimit - kFixedRegions - 3 * static_cast<long>(table_.size());
+    const long room = static_cast<long>(formats::kChartAddressLimit) -
+                      static_cast<long>(formats::chart_slot_offset(table_.size()));
     const long namings =
         std::count_if(table_.begin(), table_.end(), [](const State& s) { return s.state <= 1; });
     // The full table's namings carry no text but for as many 1-blank texts
-    // (3 bytes each) as fit, spread evenly over them.
-    const long blank_texts = options_.realistic ? 0 : std::min(namings, room / 3);
+    // as fit, spread evenly over them.
+    constexpr long kBlankText = 1 + formats::kNuclideTextEndSize;
+    const long blank_texts = options_.realistic ? 0 : std::min(namings, room / kBlankText);
     long text_bytes = 0;
     long assigned = 0;
     long naming = 0;
@@ -246,7 +246,7 @@ class SourceWriter {
         out_.append(data_line(state.a(), state.z, state.state, state.colour, state.text));
       } else if (options_.realistic) {
         out_.append(data_line(state.a(), state.z, state.state, state.colour, state.text));
-        text_bytes += static_cast<long>(state.text.size()) + 2;
+        text_bytes += static_cast<long>(state.text.size() + formats::kNuclideTextEndSize);
         ++assigned;
       } else {
         bool text = (naming + 1) * blank_texts / namings > naming * blank_texts / namings;
@@ -254,7 +254,7 @@ class SourceWriter {
         out_.append(
             data_line(state.a(), state.z, state.state, state.colour, "", text ? "\r\n" : "\n"));
         if (text) {
-          text_bytes += 3;
+          text_bytes += kBlankText;
           ++assigned;
         }
       }
@@ -270,8 +270,10 @@ class SourceWriter {
   }
 
  private:
+  static constexpr std::size_t kZCount = formats::kMaxRecordNumber + 1;
+  static constexpr std::size_t kStateCount = formats::kMaxRecordState + 1;
   static std::size_t key(int a, int z, int state) {
-    return (static_cast<std::size_t>(a) * 256 + static_cast<std::size_t>(z)) * 8 +
+    return (static_cast<std::size_t>(a) * kZCount + static_cast<std::size_t>(z)) * kStateCount +
            static_cast<std::size_t>(state);
   }
 

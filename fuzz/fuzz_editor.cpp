@@ -3,11 +3,12 @@
 // byte chooses between emptying an existing cursor file and adding to it.
 // When the codes run out the keyboard gives Esc, as a closed window does.
 //
-// Checks: the file grows by exactly 135 bytes per Enter, an older file's
-// bytes stay in front when adding, and every new record starts with
-// 0E 00 0E 00, keeps bit 0 of every second plane byte clear and ends in
-// eleven zero bytes.
+// Checks: the file grows by exactly one cursor record per Enter, an older
+// file's bytes stay in front when adding, and every new record decodes (its
+// size words are 14, 14 and no sixteenth pixel is set) and ends in zero
+// padding.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,7 @@
 #include "curedit/program_end.h"
 #include "display/framebuffer.h"
 #include "dosfs/file.h"
+#include "formats/cursor_record.h"
 #include "fuzz_support.h"
 
 namespace {
@@ -46,7 +48,7 @@ class CountingClock final : public curedit::Clock {
   void wait_ms(int) override {}
 };
 
-const std::string kOlderFile = std::string(135, '\x5A');
+const std::string kOlderFile = std::string(formats::kCursorRecordSize, '\x5A');
 
 }  // namespace
 
@@ -74,19 +76,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!erase_file) {
     fuzzing::check(file.compare(0, start, kOlderFile) == 0, "the older records stay in front");
   }
-  fuzzing::check(file.size() == start + 135u * static_cast<unsigned>(keyboard.enters()),
-                 "the file grows by 135 bytes per Enter");
-  for (std::size_t record = start; record < file.size(); record += 135) {
-    fuzzing::check(file.compare(record, 4, std::string_view("\x0E\x00\x0E\x00", 4)) == 0,
-                   "a record starts with 0E 00 0E 00");
-    for (std::size_t row = 0; row < 15; ++row) {
-      for (std::size_t plane = 0; plane < 4; ++plane) {
-        unsigned char second =
-            static_cast<unsigned char>(file[record + 4 + 8 * row + 2 * plane + 1]);
-        fuzzing::check((second & 1) == 0, "bit 0 of every second plane byte is 0");
-      }
-    }
-    fuzzing::check(file.compare(record + 124, 11, std::string(11, '\0')) == 0,
+  fuzzing::check(file.size() == start + formats::kCursorRecordSize *
+                                            static_cast<std::size_t>(keyboard.enters()),
+                 "the file grows by one record per Enter");
+  for (std::size_t record = start; record < file.size(); record += formats::kCursorRecordSize) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(file.data() + record);
+    fuzzing::check(
+        formats::decode_cursor_record(std::span(bytes, formats::kCursorRecordSize)).has_value(),
+        "a record has the size words 0E 00 0E 00 and bit 0 of every second plane byte clear");
+    fuzzing::check(file.compare(record + formats::kCursorImageSize, formats::kCursorPaddingSize,
+                                std::string(formats::kCursorPaddingSize, '\0')) == 0,
                    "the padding is zero");
   }
   return 0;

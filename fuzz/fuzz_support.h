@@ -29,7 +29,4 @@ class ScratchDir {
 // Stops the run (abort, so the fuzzer saves the input) when condition fails.
 void check(bool condition, const char* what);
 
-std::uint32_t u32_le(std::string_view bytes, std::size_t offset);
-std::uint16_t u16_le(std::string_view bytes, std::size_t offset);
-
 }  // namespace fuzzing

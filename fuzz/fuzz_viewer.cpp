@@ -19,6 +19,7 @@
 #include "chartview/cursor_file.h"
 #include "chartview/cursor_sheet.h"
 #include "dosfs/file.h"
+#include "formats/little_endian.h"
 #include "fuzz_support.h"
 
 namespace {
@@ -71,8 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   dir.clear();
   std::string_view input(reinterpret_cast<const char*>(data), size);
   if (input.size() < 4) return 0;
-  std::size_t col2_size = fuzzing::u16_le(input, 0);
-  std::size_t chart_size = fuzzing::u16_le(input, 2);
+  std::size_t col2_size = formats::get_u16_le(input, 0);
+  std::size_t chart_size = formats::get_u16_le(input, 2);
   input.remove_prefix(4);
   std::string_view col2 = take(input, col2_size);
   std::string_view chart = take(input, chart_size);

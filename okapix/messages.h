@@ -72,12 +72,14 @@ inline constexpr std::string_view kChartFinished = "\n\nSCANNING FINISHED....";
 // Limits of the chart file that the DOS program never tested.
 inline constexpr std::string_view kTooManyStates_1 = "ERROR: Refdata\\Col2.if1 HOLDS ";
 inline constexpr std::string_view kTooManyStates_2 =
-    " NUCLIDE STATES, BUT A .BIN FILE HAS ROOM FOR 21742 AT MOST";
+    " NUCLIDE STATES, BUT A .BIN FILE HAS ROOM FOR ";
+inline constexpr std::string_view kTooManyStates_3 = " AT MOST";
 inline constexpr std::string_view kTextsTooLong_1 = "ERROR: THE TEXTS OF ";
 inline constexpr std::string_view kTextsTooLong_2 =
     " PASS THE 64 KiB THAT A .BIN FILE CAN ADDRESS, AT LINE ";
 inline constexpr std::string_view kTextsTooLong_3 = "; SHORTER TEXTS OR FEWER DATA LINES WILL FIT";
-inline constexpr std::string_view kCheckTooShort =
-    "ERROR: THE FILE Refdata\\Check.if1 IS TOO SHORT (IT NEEDS 4 BYTES AT LEAST)";
+inline constexpr std::string_view kCheckTooShort_1 =
+    "ERROR: THE FILE Refdata\\Check.if1 IS TOO SHORT (IT NEEDS ";
+inline constexpr std::string_view kCheckTooShort_2 = " BYTES AT LEAST)";
 
 }  // namespace okapix::messages

@@ -6,17 +6,16 @@
 //
 // NUCLIDES.CSV has the header "A,Z,N,state,symbol,half_life_s,decay" and one
 // row per nuclide state (half_life_s in seconds, "inf" when stable, empty
-// when unknown). Written into REFDATA_DIR:
+// when unknown). Written into REFDATA_DIR, in the layouts of
+// formats/reference_tables.h:
 //
-//   Col2.if1   one 9-byte record per state, ordered by A, Z, N and state:
-//              byte 0 Z, byte 1 N, byte 6 the state in bits 4-6, every other
-//              byte zero
+//   Col2.if1   one record per state, ordered by A, Z, N and state, with Z,
+//              N and the state set and every opaque bit zero
 //   Fat.if1    for A = 0 to the largest A, the index of the first record of
-//              mass number A (of the next one present, where A has none), as
-//              2 bytes little-endian
-//   Check.if1  4 bytes: the record count and the 16-bit sum of the bytes of
-//              Col2.if1, both little-endian; a chart file ends with the sum,
-//              which ties it to the table it was made against
+//              mass number A (of the next one present, where A has none)
+//   Check.if1  the record count, then as the chart trailer the 16-bit sum of
+//              the bytes of Col2.if1, both little-endian: a chart file ends
+//              with the sum, which ties it to the table it was made against
 //
 // CHART_SOURCE, when given, is a chart source with one data line per ground
 // state and first isomer (the states a chart source can name), its colour
@@ -26,7 +25,6 @@
 //
 // Exit status 0 on success, 1 with a message on standard error otherwise.
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -40,11 +38,14 @@
 #include <tuple>
 #include <vector>
 
+#include "formats/chart_file.h"
+#include "formats/little_endian.h"
+#include "formats/reference_tables.h"
+
 namespace {
 
-constexpr std::size_t kRecordSize = 9;
-constexpr std::size_t kMaxStates = 21742;  // what a chart file can address
-constexpr int kMaxMassNumber = 299;
+// The largest A that Fat.if1 has an entry for.
+constexpr int kMaxMassNumber = static_cast<int>(formats::kMassIndexCapacity) - 1;
 constexpr std::string_view kHeader = "A,Z,N,state,symbol,half_life_s,decay";
 
 struct NuclideState {
@@ -99,7 +100,8 @@ std::vector<NuclideState> read_table(const std::string& path) {
     s.state = parse_int(fields[3], line_number);
     s.half_life = fields[5];
     s.decay = fields[6];
-    if (s.a != s.z + s.n || s.a > kMaxMassNumber || s.z > 255 || s.n > 255 || s.state > 7) {
+    if (s.a != s.z + s.n || s.a > kMaxMassNumber || s.z > formats::kMaxRecordNumber ||
+        s.n > formats::kMaxRecordNumber || s.state > formats::kMaxRecordState) {
       fail("line " + std::to_string(line_number) + ": state out of range for the host's tables");
     }
     states.push_back(std::move(s));
@@ -108,7 +110,7 @@ std::vector<NuclideState> read_table(const std::string& path) {
   std::sort(states.begin(), states.end(), [](const NuclideState& x, const NuclideState& y) {
     return std::tie(x.a, x.z, x.n, x.state) < std::tie(y.a, y.z, y.n, y.state);
   });
-  if (states.size() > kMaxStates) fail("more states than a chart file can address");
+  if (states.size() > formats::kMaxNuclideStates) fail("more states than a chart file can address");
   return states;
 }
 
@@ -119,41 +121,36 @@ void write_file(const std::string& path, const std::string& bytes) {
   if (!out) fail("cannot write " + path);
 }
 
-void put_u16_le(std::string& out, unsigned value) {
-  out.push_back(static_cast<char>(value & 0xFF));
-  out.push_back(static_cast<char>((value >> 8) & 0xFF));
-}
-
 std::string make_col2(const std::vector<NuclideState>& states) {
-  std::string bytes;
+  std::vector<formats::NuclideRecord> records;
   for (const NuclideState& s : states) {
-    std::array<char, kRecordSize> record{};
-    record[0] = static_cast<char>(s.z);
-    record[1] = static_cast<char>(s.n);
-    record[6] = static_cast<char>(s.state << 4);
-    bytes.append(record.data(), record.size());
+    formats::NuclideRecord record;
+    record.z = static_cast<std::uint8_t>(s.z);
+    record.n = static_cast<std::uint8_t>(s.n);
+    record.state = static_cast<std::uint8_t>(s.state);
+    records.push_back(record);
   }
-  return bytes;
+  return formats::encode_col2(records);
 }
 
 std::string make_fat(const std::vector<NuclideState>& states) {
-  std::string bytes;
+  std::vector<std::int16_t> first;
   int largest = states.empty() ? 0 : states.back().a;
   std::size_t index = 0;
   for (int a = 0; a <= largest; ++a) {
     while (index < states.size() && states[index].a < a) ++index;
-    put_u16_le(bytes, static_cast<unsigned>(index));
+    first.push_back(static_cast<std::int16_t>(index));
   }
-  return bytes;
+  return formats::encode_fat(first);
 }
 
 std::string make_check(const std::vector<NuclideState>& states, const std::string& col2) {
   unsigned sum = 0;
   for (char c : col2) sum += static_cast<unsigned char>(c);
-  std::string bytes;
-  put_u16_le(bytes, static_cast<unsigned>(states.size()));
-  put_u16_le(bytes, sum & 0xFFFF);
-  return bytes;
+  formats::CheckFile check;
+  check.leading = formats::u16_le(static_cast<std::uint16_t>(states.size()));
+  check.trailer.bytes = formats::u16_le(static_cast<std::uint16_t>(sum & 0xFFFF));
+  return formats::encode_check_file(check);
 }
 
 // A half-life in seconds as three significant digits and a unit.

@@ -7,6 +7,11 @@
 namespace okapix {
 namespace {
 
+// A header line of the source per header field, a colour line and a legend
+// text line per legend entry.
+static_assert(kHeaderLineCount == static_cast<int>(formats::kHeaderFieldCount));
+static_assert(kColourClassCount == static_cast<int>(formats::kLegendEntryCount));
+
 void next_block_line(ChartRun& chart) {
   // The format test has seen these lines; the source can only have changed
   // under our feet since then.
@@ -23,12 +28,7 @@ std::size_t count_nuclide_states(Run& run) {
   std::int64_t size = col2.size();
   if (size < 0)
     run.print_and_end(io_failure_message(messages::kCannotRead, kCol2Path, col2.error()));
-  auto states = static_cast<std::size_t>(size) / kNuclideRecordSize;
-  if (states > kMaxNuclideStates) {
-    run.print_and_end(std::string(messages::kTooManyStates_1) + std::to_string(states) +
-                      std::string(messages::kTooManyStates_2));
-  }
-  return states;
+  return nuclide_state_count(run, static_cast<std::uint64_t>(size));
 }
 
 }  // namespace
@@ -41,7 +41,7 @@ void set_legend_colour(ChartRun& chart, int k) {
   for (const ColourName& colour : kColourNameTable) {
     if (line.find(colour.name_1) != std::string::npos ||
         line.find(colour.name_2) != std::string::npos) {
-      chart.legend_entries[static_cast<std::size_t>(k - 1)].bytes[kLegendColourByte] =
+      chart.legend_entries[static_cast<std::size_t>(k - 1)].bytes[formats::kLegendColourByte] =
           static_cast<char>(colour.code);
       return;
     }
@@ -52,11 +52,12 @@ void set_legend_colour(ChartRun& chart, int k) {
 }
 
 void set_legend_text(ChartRun& chart, int k) {
-  std::string_view text = std::string_view(chart.run.work_buffer).substr(2, kLegendTextSize);
-  LegendEntry& entry = chart.legend_entries[static_cast<std::size_t>(k - 1)];
+  std::string_view text =
+      std::string_view(chart.run.work_buffer).substr(2, formats::kLegendTextSize);
+  formats::LegendEntry& entry = chart.legend_entries[static_cast<std::size_t>(k - 1)];
   std::size_t i = 0;
   for (; i < text.size(); ++i) entry.bytes[i] = text[i];
-  for (; i <= kLegendTextSize; ++i) entry.bytes[i] = '\0';
+  for (; i <= formats::kLegendTextSize; ++i) entry.bytes[i] = '\0';
 }
 
 void write_chart_header(ChartRun& chart) {

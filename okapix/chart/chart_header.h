@@ -12,7 +12,7 @@
 #include <array>
 #include <string_view>
 
-#include "okapix/chart/chart_file.h"
+#include "formats/chart_file.h"
 #include "okapix/chart/chart_run.h"
 
 namespace okapix {
@@ -20,7 +20,7 @@ namespace okapix {
 struct ColourName {
   std::string_view name_1;
   std::string_view name_2;
-  ColourCode code;
+  formats::ColourCode code;
 };
 
 // The colour table, searched in this order: a name that contains another

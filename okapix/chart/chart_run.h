@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "okapix/chart/chart_file.h"
+#include "formats/chart_file.h"
 #include "okapix/chart/chart_source.h"
 #include "okapix/chart/nuclide_tables.h"
 #include "okapix/run.h"
@@ -18,9 +18,9 @@ struct ChartRun {
   ReferenceTables tables;
   ChartSource source;
   // Entry k (1-9) is legend_entries[k - 1].
-  std::array<LegendEntry, kLegendEntryCount> legend_entries{};
+  std::array<formats::LegendEntry, formats::kLegendEntryCount> legend_entries{};
   // The chart file as it will be written, once the run has succeeded.
-  ChartFile chart;
+  formats::ChartFile chart;
 };
 
 }  // namespace okapix

@@ -1,7 +1,9 @@
 #include "okapix/chart/compile_chart.h"
 
+#include <optional>
 #include <string_view>
 
+#include "formats/reference_tables.h"
 #include "okapix/chart/chart_header.h"
 #include "okapix/index/decimal.h"
 #include "okapix/messages.h"
@@ -10,7 +12,6 @@ namespace okapix {
 namespace {
 
 inline constexpr std::string_view kCheckPath = "Refdata\\Check.if1";
-inline constexpr std::size_t kCheckTrailerOffset = 2;
 
 inline constexpr std::size_t kColumnA = 0;
 inline constexpr std::size_t kColumnZ = 4;
@@ -47,21 +48,23 @@ int read_digit(std::string_view line, std::size_t column) {
   return !byte.empty() && is_digit(byte[0]) ? byte[0] - '0' : 0;
 }
 
-ChartTrailer read_chart_trailer(Run& run) {
+formats::ChartTrailer read_chart_trailer(Run& run) {
   int error_number = 0;
   dosfs::File check = run.fs.open(kCheckPath, dosfs::OpenMode::kRead, error_number);
   if (!check.is_open()) run.print_and_end(std::string(messages::kCheckNotPresent));
-  char bytes[kCheckTrailerOffset + kChartTrailerSize];
+  char bytes[formats::kCheckFileSize];
   std::size_t got = check.read(bytes, sizeof bytes);
-  if (got < sizeof bytes) {
+  std::optional<formats::ChartTrailer> trailer =
+      formats::decode_chart_trailer(std::string_view(bytes, got));
+  if (!trailer) {
     if (check.error() != 0) {
       run.print_and_end(io_failure_message(messages::kCannotRead, kCheckPath, check.error()));
     }
-    run.print_and_end(std::string(messages::kCheckTooShort));
+    run.print_and_end(std::string(messages::kCheckTooShort_1) +
+                      std::to_string(formats::kCheckFileSize) +
+                      std::string(messages::kCheckTooShort_2));
   }
-  ChartTrailer trailer;
-  trailer.bytes = {bytes[kCheckTrailerOffset], bytes[kCheckTrailerOffset + 1]};
-  return trailer;
+  return *trailer;
 }
 
 [[noreturn]] void refuse_texts_past_limit(Run& run, std::int64_t line_number) {
@@ -70,7 +73,7 @@ ChartTrailer read_chart_trailer(Run& run) {
                     std::string(messages::kTextsTooLong_3));
 }
 
-void write_chart_file(Run& run, const ChartFile& chart) {
+void write_chart_file(Run& run, const formats::ChartFile& chart) {
   dosfs::File& file = run.output_file.file();
   int error_number = 0;
   if (!file.write(chart.bytes())) {
@@ -101,7 +104,7 @@ void normalise_text(std::string& text) {
 void assign_nuclides(ChartRun& chart) {
   Run& run = chart.run;
   int assigned = 0;
-  NuclideText text;
+  formats::NuclideText text;
   NuclideFinder finder(chart.tables);
   while (chart.source.next_source_line()) {
     std::string_view line = chart.source.line();
@@ -121,18 +124,18 @@ void assign_nuclides(ChartRun& chart) {
     }
     if (slot == NuclideFinder::kNotFound) continue;
     int legend_entry = read_digit(line, kColumnColour);
-    if (legend_entry == 0) legend_entry = 9;
-    text.characters.assign(field(line, kColumnText, kNuclideTextMax));
+    if (legend_entry == 0) legend_entry = formats::kDefaultLegendEntry;
+    text.characters.assign(field(line, kColumnText, formats::kNuclideTextMax));
     normalise_text(text.characters);
     if (text.characters.empty()) continue;
     // Only when Col2.if1 lost records between the load and the header pass.
     if (slot >= chart.chart.slot_count()) continue;
 
-    if (chart.chart.size() >= kChartAddressLimit)
+    if (chart.chart.size() >= formats::kChartAddressLimit)
       refuse_texts_past_limit(run, chart.source.line_number());
     std::size_t position = chart.chart.append_text(text);
-    chart.chart.set_slot(slot, ChartSlot{static_cast<std::uint16_t>(position),
-                                         static_cast<std::uint8_t>(legend_entry)});
+    chart.chart.set_slot(slot, formats::ChartSlot{static_cast<std::uint16_t>(position),
+                                                  static_cast<std::uint8_t>(legend_entry)});
     ++assigned;
   }
 

@@ -27,31 +27,37 @@ void read_up_to(Run& run, dosfs::File& file, std::string_view dos_path, std::str
 
 NuclideTable decode_nuclide_table(std::string_view col2_bytes) {
   NuclideTable table;
-  std::size_t count = col2_bytes.size() / kNuclideRecordSize;
+  const auto count = static_cast<std::size_t>(formats::nuclide_record_count(col2_bytes.size()));
   table.entries.resize(count);
   for (std::size_t i = 0; i < count; ++i) {
-    const auto* record =
-        reinterpret_cast<const unsigned char*>(col2_bytes.data() + i * kNuclideRecordSize);
+    const formats::NuclideRecord record =
+        formats::decode_nuclide_record(col2_bytes.substr(i * formats::kNuclideRecordSize));
     NuclideEntry& entry = table.entries[i];
-    entry.z = record[kRecordZ];
-    entry.n = record[kRecordN];
+    entry.z = record.z;
+    entry.n = record.n;
     entry.flags =
-        static_cast<std::uint8_t>((record[kRecordCarried] & 0x0F) | (record[kRecordState] & 0xF0));
+        static_cast<std::uint8_t>(record.carried | record.state << 4 | (record.flag ? 0x80 : 0x00));
   }
   return table;
 }
 
 MassIndexTable decode_mass_index_table(std::string_view fat_bytes) {
   MassIndexTable table;
-  std::size_t count = fat_bytes.size() / kMassIndexEntrySize;
-  if (count > kMassIndexCapacity) count = kMassIndexCapacity;
-  for (std::size_t a = 0; a < count; ++a) {
-    auto low = static_cast<unsigned char>(fat_bytes[2 * a]);
-    auto high = static_cast<unsigned char>(fat_bytes[2 * a + 1]);
-    table.first[a] = static_cast<std::int16_t>(static_cast<std::uint16_t>(low | (high << 8)));
-  }
-  table.loaded = count;
+  const std::vector<std::int16_t> first = formats::decode_fat(fat_bytes);
+  std::copy(first.begin(), first.end(), table.first.begin());
+  table.loaded = first.size();
   return table;
+}
+
+std::size_t nuclide_state_count(Run& run, std::uint64_t size) {
+  const std::uint64_t states = formats::nuclide_record_count(size);
+  if (states > formats::kMaxNuclideStates) {
+    run.print_and_end(std::string(messages::kTooManyStates_1) + std::to_string(states) +
+                      std::string(messages::kTooManyStates_2) +
+                      std::to_string(formats::kMaxNuclideStates) +
+                      std::string(messages::kTooManyStates_3));
+  }
+  return static_cast<std::size_t>(states);
 }
 
 void load_reference_tables(Run& run, ReferenceTables& tables) {
@@ -60,14 +66,10 @@ void load_reference_tables(Run& run, ReferenceTables& tables) {
   if (!col2.is_open()) run.print_and_end(std::string(messages::kCol2NotFound));
   std::int64_t size = col2.size();
   if (size < 0) fail_to_read(run, kCol2Path, col2.error());
-  auto states = static_cast<std::size_t>(size) / kNuclideRecordSize;
-  if (states > kMaxNuclideStates) {
-    run.print_and_end(std::string(messages::kTooManyStates_1) + std::to_string(states) +
-                      std::string(messages::kTooManyStates_2));
-  }
+  const std::size_t states = nuclide_state_count(run, static_cast<std::uint64_t>(size));
   std::string bytes;
   try {
-    read_up_to(run, col2, kCol2Path, bytes, states * kNuclideRecordSize);
+    read_up_to(run, col2, kCol2Path, bytes, states * formats::kNuclideRecordSize);
     tables.nuclides = decode_nuclide_table(bytes);
   } catch (const std::bad_alloc&) {
     run.print_and_end(std::string(messages::kTooFewMemory));
@@ -76,7 +78,7 @@ void load_reference_tables(Run& run, ReferenceTables& tables) {
 
   dosfs::File fat = run.fs.open(kFatPath, dosfs::OpenMode::kRead, error_number);
   if (!fat.is_open()) run.print_and_end(std::string(messages::kFatNotFound));
-  read_up_to(run, fat, kFatPath, bytes, kMassIndexCapacity * kMassIndexEntrySize);
+  read_up_to(run, fat, kFatPath, bytes, formats::kMassIndexCapacity * formats::kMassIndexEntrySize);
   tables.mass_index = decode_mass_index_table(bytes);
   fat.close();
 }
@@ -87,7 +89,7 @@ namespace {
 // as find_nuclide takes it; false when a finds nothing at all.
 bool lookup_range(const ReferenceTables& tables, int a, long& first, long& last) {
   const auto loaded = static_cast<int>(tables.mass_index.loaded);
-  if (a < 1 || a > loaded || a >= static_cast<int>(kMassIndexCapacity)) return false;
+  if (a < 1 || a > loaded || a >= static_cast<int>(formats::kMassIndexCapacity)) return false;
   const auto count = static_cast<long>(tables.nuclides.entries.size());
   // For A = m the first index was never loaded and is 0.
   first = tables.mass_index.first[static_cast<std::size_t>(a)];
@@ -121,7 +123,7 @@ NuclideFinder::NuclideFinder(ReferenceTables& tables) : tables_(tables) {
   // Position 0 has no states: where every lookup that is out of range goes.
   by_z_.push_back(0);
   states_.push_back(0);
-  for (int a = 1; a < static_cast<int>(kMassIndexCapacity); ++a) {
+  for (int a = 1; a < static_cast<int>(formats::kMassIndexCapacity); ++a) {
     const auto row = static_cast<std::size_t>(a);
     long first = 0;
     long last = 0;

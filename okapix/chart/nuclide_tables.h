@@ -1,31 +1,10 @@
-// The host's reference tables of nuclide states, which tie the numbers of a
-// chart source (A, Z, state) to the slots of a chart file.
+// The host's reference tables of nuclide states (Refdata\Col2.if1 and
+// Refdata\Fat.if1, laid out in formats/reference_tables.h) as the chart
+// compiler holds them, and the lookup of a nuclide's slot.
 //
-// Refdata\Col2.if1 holds one 9-byte NuclideRecord per nuclide state, in the
-// host's order (by mass number); the position of a record, counted from 0,
-// is that state's slot number in every chart file. Only these bits are read:
-//
-//   OFFSET  SIZE  FIELD
-//   0       1     Z, unsigned
-//   1       1     N, unsigned (the record's mass number A is Z + N)
-//   2       1     bits 0-3: carried into the entry, opaque here
-//   3       3     opaque
-//   6       1     bits 4-6: state number 0-7; bit 7: carried, opaque here
-//   7       2     opaque
-//
-// A trailing partial record is ignored.
-//
-// Refdata\Fat.if1 holds, for A = 0, 1, 2, ..., the index of the first record
-// of mass number A as a signed 16-bit little-endian number:
-//
-//   OFFSET  SIZE  FIELD
-//   2 A     2     first record index of mass number A
-//
-// A trailing odd byte is ignored, and so is everything behind entry 299.
-//
-// In memory a record becomes a 3-byte NuclideEntry: Z, N, and the byte
-// (record byte 2 AND 0x0F) OR (record byte 6 AND 0xF0). An entry whose Z and
-// N are both 0 has been given out by find_nuclide in this run.
+// In memory a record becomes a 3-byte NuclideEntry: Z, N, and one byte of
+// its carried bits (0-3), state (4-6) and flag (7). An entry whose Z and N
+// are both 0 has been given out by find_nuclide in this run.
 #pragma once
 
 #include <array>
@@ -35,23 +14,10 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/reference_tables.h"
 #include "okapix/run.h"
 
 namespace okapix {
-
-inline constexpr std::size_t kNuclideRecordSize = 9;
-inline constexpr std::size_t kRecordZ = 0;
-inline constexpr std::size_t kRecordN = 1;
-inline constexpr std::size_t kRecordCarried = 2;
-inline constexpr std::size_t kRecordState = 6;
-static_assert(kRecordState < kNuclideRecordSize);
-
-inline constexpr std::size_t kMassIndexEntrySize = 2;
-inline constexpr std::size_t kMassIndexCapacity = 300;
-
-// The most nuclide states a chart file can address: its slot table, at 3
-// bytes a slot from offset 309, must end by offset 65,536.
-inline constexpr std::size_t kMaxNuclideStates = 21742;
 
 inline constexpr std::string_view kCol2Path = "Refdata\\Col2.if1";
 inline constexpr std::string_view kFatPath = "Refdata\\Fat.if1";
@@ -73,7 +39,7 @@ struct NuclideTable {
 // The first NuclideTable index of every mass number; entries beyond the
 // loaded ones are 0.
 struct MassIndexTable {
-  std::array<std::int16_t, kMassIndexCapacity> first{};
+  std::array<std::int16_t, formats::kMassIndexCapacity> first{};
   std::size_t loaded = 0;  // m, the number of entries read from Fat.if1
 };
 
@@ -86,6 +52,10 @@ struct ReferenceTables {
 NuclideTable decode_nuclide_table(std::string_view col2_bytes);
 // The complete entries of fat_bytes, the first 300 at most.
 MassIndexTable decode_mass_index_table(std::string_view fat_bytes);
+
+// The number of nuclide states of a Col2.if1 of size bytes; ends the run
+// with a message when a chart file cannot address them all.
+std::size_t nuclide_state_count(Run& run, std::uint64_t size);
 
 // Loads Refdata\Col2.if1 and Refdata\Fat.if1; ends the run with a message
 // when either cannot be opened or read, or Col2.if1 holds more nuclide
@@ -122,7 +92,7 @@ class NuclideFinder {
     // of its window (N < 0 among them) or a state out of range goes to
     // position 0. Row 0 (A = 0, and every A out of range) has an empty window.
     const auto a = static_cast<unsigned>(z + n);
-    const std::size_t row = a < kMassIndexCapacity ? a : 0;
+    const std::size_t row = a < formats::kMassIndexCapacity ? a : 0;
     const auto column = static_cast<unsigned>(z - z_low_[row]);
     const bool inside =
         (column < static_cast<unsigned>(z_count_[row])) & (static_cast<unsigned>(state) < 8u);
@@ -134,7 +104,7 @@ class NuclideFinder {
   // load and no branch where nothing is left to find.
   std::size_t find_state_0_or_1(int z, int n, int state) {
     const auto a = static_cast<unsigned>(z + n);
-    const bool inside = (a < kMassIndexCapacity) & (static_cast<unsigned>(z) < 256u) &
+    const bool inside = (a < formats::kMassIndexCapacity) & (static_cast<unsigned>(z) < 256u) &
                         (static_cast<unsigned>(state) < 2u);
     const std::size_t bit =
         inside ? live_bit(a, static_cast<unsigned>(z), static_cast<unsigned>(state)) : 0;
@@ -164,14 +134,14 @@ class NuclideFinder {
   // bit S of states_[row_[A] + Z - z_low_[A]] is set while one of state S
   // is left to give out, so that most lookups that find nothing end there.
   // Position 0 of both stands for no candidates at all.
-  std::array<std::uint32_t, kMassIndexCapacity> row_{};
-  std::array<int, kMassIndexCapacity> z_low_{};
-  std::array<int, kMassIndexCapacity> z_count_{};
+  std::array<std::uint32_t, formats::kMassIndexCapacity> row_{};
+  std::array<int, formats::kMassIndexCapacity> z_low_{};
+  std::array<int, formats::kMassIndexCapacity> z_count_{};
   std::vector<std::uint32_t> by_z_;
   std::vector<std::uint8_t> states_;
   // Bits 0 and 1 of the states_ byte of every A and Z (Z < 256), side by
   // side: 19 KiB; bit 0 (A = 0) is never set.
-  std::array<std::uint64_t, kMassIndexCapacity * 256 * 2 / 64> live_{};
+  std::array<std::uint64_t, formats::kMassIndexCapacity * 256 * 2 / 64> live_{};
 };
 
 }  // namespace okapix

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "formats/index_file.h"
 #include "okapix/index/decimal.h"
-#include "okapix/index/index_file.h"
 #include "okapix/index/line_reader.h"
 #include "okapix/messages.h"
 
@@ -117,7 +117,7 @@ int usual_entry(std::string_view line) {
   int a = 0;
   std::size_t i = 2;
   for (; i < 5 && is_digit(line[i]); ++i) a = a * 10 + (line[i] - '0');
-  if (i == 2 || a < 1 || a > 299 || line[i] != ' ') return 0;
+  if (i == 2 || !formats::is_entry_mass_number(a) || line[i] != ' ') return 0;
   return symbol_after_blank(line, i) ? a : 0;
 }
 
@@ -140,7 +140,7 @@ std::uint32_t signed_sum(const char* data, std::size_t size) {
 class Scanner final : private StopLines {
  public:
   explicit Scanner(Run& run) : run_(run), reader_(run.input_file, kMaxRead, kScanBlock) {
-    index_.pos.fill(-1);
+    index_.pos.fill(formats::kNoEntry);
   }
 
   void scan();
@@ -170,7 +170,7 @@ class Scanner final : private StopLines {
   bool sorted_ = true;
   int previous_a_ = 0;   // A of the last entry, 0 before the first
   bool broken_ = false;  // take() met a line that breaks a rule
-  IndexFile index_;
+  formats::IndexFile index_;
 };
 
 bool Scanner::scan_run() {
@@ -240,7 +240,7 @@ int Scanner::check_read(std::string_view line) {
     return -2;
   }
   int a = read_decimal(line.substr(marker + 2));
-  if (a < 1 || a > 299) return -2;
+  if (!formats::is_entry_mass_number(a)) return -2;
   note_entry(a, line.data());
   return a;
 }
@@ -290,7 +290,7 @@ void Scanner::scan() {
     fail_to_write(error_number);
   }
   run_.print_line(messages::kCreatingFat);
-  std::string bytes = encode_index_file(index_);
+  std::string bytes = formats::encode_index_file(index_);
   if (!run_.output_file.file().write(bytes)) fail_to_write(run_.output_file.file().error());
 }
 

@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "formats/chart_file.h"
+#include "formats/reference_tables.h"
+
 namespace chart_testing {
 namespace {
-
-std::string u16(unsigned value) {
-  return std::string{static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)};
-}
 
 std::string padded(std::string text, std::size_t size) {
   text.resize(size, '\0');
@@ -17,11 +16,16 @@ std::string padded(std::string text, std::size_t size) {
 }  // namespace
 
 std::string col2_record(int z, int n, int state, std::uint8_t byte2, std::uint8_t byte6_low) {
-  std::string record(9, '\0');
-  record[0] = static_cast<char>(z);
-  record[1] = static_cast<char>(n);
-  record[2] = static_cast<char>(byte2);
-  record[6] = static_cast<char>((state << 4) | byte6_low);
+  formats::NuclideRecord fields;
+  fields.z = static_cast<std::uint8_t>(z);
+  fields.n = static_cast<std::uint8_t>(n);
+  fields.state = static_cast<std::uint8_t>(state);
+  const std::array<char, formats::kNuclideRecordSize> encoded =
+      formats::encode_nuclide_record(fields);
+  std::string record(encoded.data(), encoded.size());
+  // The opaque bits as given, which the encoder leaves zero.
+  record[formats::kRecordCarried] = static_cast<char>(byte2);
+  record[formats::kRecordState] = static_cast<char>(record[formats::kRecordState] | byte6_low);
   return record;
 }
 
@@ -32,9 +36,7 @@ std::string col2_of(const std::vector<Nuclide>& nuclides) {
 }
 
 std::string fat_of(const std::vector<int>& first_indexes) {
-  std::string bytes;
-  for (int first : first_indexes) bytes += u16(static_cast<unsigned>(first));
-  return bytes;
+  return formats::encode_fat(std::vector<std::int16_t>(first_indexes.begin(), first_indexes.end()));
 }
 
 Tables tables_of(const std::vector<Nuclide>& nuclides_by_mass) {
@@ -76,24 +78,32 @@ std::string header_failure_output(std::string_view message) {
 }
 
 std::string default_fixed_regions() {
-  std::string out = padded("first header", 25) + padded("second", 25) + std::string(4 * 25, '\0');
-  out += padded("Test chart\r\n", 15);
+  using formats::kHeaderFieldSize;
+  std::string out = padded("first header", kHeaderFieldSize) + padded("second", kHeaderFieldSize) +
+                    std::string((formats::kHeaderFieldCount - 2) * kHeaderFieldSize, '\0');
+  out += padded("Test chart\r\n", formats::kTitleFieldSize);
   const char* texts[] = {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
-  for (int k = 0; k < 9; ++k) {
-    out += padded(std::string(texts[k]) + "\r\n", 15);
-    out += static_cast<char>(kDefaultCodes[static_cast<std::size_t>(k)]);
+  for (std::size_t k = 0; k < formats::kLegendEntryCount; ++k) {
+    out += padded(std::string(texts[k]) + "\r\n", formats::kLegendColourByte);
+    out += static_cast<char>(kDefaultCodes[k]);
   }
   return out;
 }
 
 std::string empty_slots(std::size_t count) {
   std::string out;
-  for (std::size_t i = 0; i < count; ++i) out += "\xFA\xFF\x09";
+  for (std::size_t i = 0; i < count; ++i) out += slot(formats::kEmptySlot);
   return out;
 }
 
 std::string slot(unsigned position, unsigned legend_entry) {
-  return u16(position) + static_cast<char>(legend_entry);
+  return slot(formats::ChartSlot{static_cast<std::uint16_t>(position),
+                                 static_cast<std::uint8_t>(legend_entry)});
+}
+
+std::string slot(formats::ChartSlot chart_slot) {
+  const std::array<char, formats::kChartSlotSize> bytes = formats::encode_chart_slot(chart_slot);
+  return std::string(bytes.data(), bytes.size());
 }
 
 ChartDir::ChartDir() {
@@ -116,11 +126,11 @@ ProgramResult ChartDir::run(const std::string& name) const {
 }
 
 std::string slot_bytes(const std::string& bin, std::size_t i) {
-  if (bin.size() < 309 + 3 * i + 3) {
+  if (bin.size() < formats::chart_slot_offset(i + 1)) {
     ADD_FAILURE() << "no slot " << i << " in a file of " << bin.size() << " bytes";
     return {};
   }
-  return bin.substr(309 + 3 * i, 3);
+  return bin.substr(formats::chart_slot_offset(i), formats::kChartSlotSize);
 }
 
 std::string text_at(const std::string& bin, std::size_t position) {

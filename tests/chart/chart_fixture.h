@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/chart_file.h"
 #include "support/test_support.h"
 
 namespace chart_testing {
@@ -22,8 +23,8 @@ struct Nuclide {
   int state = 0;
 };
 
-// One 9-byte Col2.if1 record: Z, N, the state in bits 4-6 of byte 6; the
-// opaque bits as given.
+// One Col2.if1 record: Z, N and the state; the opaque bits of bytes 2 and 6
+// as given.
 std::string col2_record(int z, int n, int state, std::uint8_t byte2 = 0,
                         std::uint8_t byte6_low = 0);
 std::string col2_of(const std::vector<Nuclide>& nuclides);
@@ -51,7 +52,8 @@ Tables tables_of(const std::vector<Nuclide>& nuclides_by_mass);
 // Fat.if1: 0 0 2 3 5.
 std::vector<Nuclide> small_nuclides();
 inline constexpr std::size_t kSmallCount = 9;
-// Check.if1 of the tests; its bytes 2 and 3 are the trailer.
+// Check.if1 of the tests, written out byte by byte; its bytes 2 and 3 are
+// the trailer.
 inline constexpr std::string_view kCheck = "\x01\x02\xAB\xCD";
 inline constexpr std::string_view kTrailer = "\xAB\xCD";
 
@@ -80,10 +82,11 @@ std::string layout_failure_output(std::string_view message);
 // Output of a run that ended in the header pass or later.
 std::string header_failure_output(std::string_view message);
 
-// The fixed regions (309 bytes) that the default Source gives.
+// The fixed regions (header, title, legend) that the default Source gives.
 std::string default_fixed_regions();
 std::string empty_slots(std::size_t count);
 std::string slot(unsigned position, unsigned legend_entry);
+std::string slot(formats::ChartSlot chart_slot);
 
 // A data directory with Refdata and personal, where OKAPIX is run.
 class ChartDir {

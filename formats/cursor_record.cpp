@@ -1,0 +1,54 @@
+#include "formats/cursor_record.h"
+
+namespace formats {
+namespace {
+
+std::uint16_t word_at(std::span<const std::uint8_t> bytes, std::size_t offset) {
+  return static_cast<std::uint16_t>(bytes[offset] | bytes[offset + 1] << 8);
+}
+
+}  // namespace
+
+CursorRecord encode_cursor_record(const CursorImage& image) {
+  CursorRecord record{};
+  record[kCursorWidthOffset] = kCursorSizeWord & 0xFF;
+  record[kCursorWidthOffset + 1] = kCursorSizeWord >> 8;
+  record[kCursorHeightOffset] = kCursorSizeWord & 0xFF;
+  record[kCursorHeightOffset + 1] = kCursorSizeWord >> 8;
+  for (int r = 0; r < kCursorSize; ++r) {
+    for (int c = 0; c < kCursorSize; ++c) {
+      const unsigned colour =
+          image.pixels[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+      for (int p = 0; p < kCursorPlaneCount; ++p) {
+        if ((colour >> p & 1u) == 0) continue;
+        record[cursor_plane_offset(r, p) + static_cast<std::size_t>(c / 8)] |=
+            static_cast<std::uint8_t>(0x80u >> (c % 8));
+      }
+    }
+  }
+  return record;
+}
+
+std::optional<CursorImage> decode_cursor_record(std::span<const std::uint8_t> record) {
+  if (record.size() != kCursorRecordSize ||
+      word_at(record, kCursorWidthOffset) != kCursorSizeWord ||
+      word_at(record, kCursorHeightOffset) != kCursorSizeWord) {
+    return std::nullopt;
+  }
+  CursorImage image;
+  for (int r = 0; r < kCursorSize; ++r) {
+    for (int p = 0; p < kCursorPlaneCount; ++p) {
+      const std::size_t at = cursor_plane_offset(r, p);
+      if ((record[at + 1] & 1u) != 0) return std::nullopt;
+      for (int c = 0; c < kCursorSize; ++c) {
+        if ((record[at + static_cast<std::size_t>(c / 8)] >> (7 - c % 8) & 1u) != 0) {
+          image.pixels[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] |=
+              static_cast<std::uint8_t>(1u << p);
+        }
+      }
+    }
+  }
+  return image;
+}
+
+}  // namespace formats
