@@ -72,6 +72,14 @@ File& File::operator=(File&& other) noexcept {
   return *this;
 }
 
+int File::descriptor() const {
+#if defined(_WIN32)
+  return stream_ != nullptr ? _fileno(stream_) : -1;
+#else
+  return stream_ != nullptr ? fileno(stream_) : -1;
+#endif
+}
+
 File::~File() {
   if (stream_ != nullptr) std::fclose(stream_);
 }

@@ -64,6 +64,8 @@ class File {
   bool is_open() const { return stream_ != nullptr; }
   // errno of the last failed operation on this file (0 when none failed).
   int error() const { return error_; }
+  // The operating system's descriptor of the open file, or -1.
+  int descriptor() const;
 
   // Reads up to size bytes; returns how many were read. Fewer than size
   // means the end of the file or an error: tell them apart with error().
