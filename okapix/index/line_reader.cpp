@@ -2,11 +2,14 @@
 
 namespace okapix {
 
-LineReader::LineReader(ByteSource& source, std::size_t max_bytes, std::size_t block_bytes)
+LineReader::LineReader(ByteSource& source, std::size_t max_bytes, std::size_t block_bytes,
+                       std::int64_t origin)
     : source_(&source),
       max_bytes_(max_bytes),
       block_bytes_(block_bytes),
-      storage_(new char[block_bytes + kAlignment]) {
+      storage_(new char[block_bytes + kAlignment]),
+      origin_(origin),
+      block_offset_(origin) {
   auto address = reinterpret_cast<std::uintptr_t>(storage_.get());
   block_ = storage_.get() + (kAlignment - address % kAlignment) % kAlignment;
 }
@@ -66,7 +69,7 @@ bool LineReader::next_run(ReadRun& run) {
 
 bool LineReader::rewind() {
   begin_ = end_ = 0;
-  block_offset_ = 0;
+  block_offset_ = origin_;
   at_end_ = false;
   error_ = 0;
   if (!source_->rewind()) {

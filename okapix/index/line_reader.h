@@ -84,8 +84,10 @@ class FileBytes final : public ByteSource {
 class LineReader {
  public:
   // REQUIRES: source (or file) outlives the reader; 0 < max_bytes and
-  // 2 * max_bytes + 8 KiB <= block_bytes.
-  LineReader(ByteSource& source, std::size_t max_bytes, std::size_t block_bytes = 1 << 16);
+  // 2 * max_bytes + 8 KiB <= block_bytes. origin is the position in the file
+  // of the source's first byte.
+  LineReader(ByteSource& source, std::size_t max_bytes, std::size_t block_bytes = 1 << 16,
+             std::int64_t origin = 0);
   LineReader(dosfs::File& file, std::size_t max_bytes, std::size_t block_bytes = 1 << 16);
   LineReader(const LineReader&) = delete;  // source_ may point into the reader
   LineReader& operator=(const LineReader&) = delete;
@@ -112,7 +114,8 @@ class LineReader {
   char* block_;                      // block_bytes_ bytes in storage_
   std::size_t begin_ = 0;            // first unread byte in block_
   std::size_t end_ = 0;              // end of the valid bytes in block_
-  std::int64_t block_offset_ = 0;    // position of block_[0] in the source
+  std::int64_t origin_;
+  std::int64_t block_offset_;        // position of block_[0] in the file
   bool at_end_ = false;
   int error_ = 0;
 };

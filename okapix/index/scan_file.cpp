@@ -116,7 +116,7 @@ std::int64_t line_start_from(int descriptor, std::int64_t offset, std::int64_t s
 
 ScanSummary scan_piece(int descriptor, std::int64_t begin, std::int64_t end, const ScanPlan& plan) {
   PieceBytes bytes(descriptor, begin, end);
-  LineReader reader(bytes, kMaxRead, plan.block_bytes);
+  LineReader reader(bytes, kMaxRead, plan.block_bytes, begin);
   ScanSummary summary = scan_blocks(reader, plan.one_by_one);
   if (summary.fault == ScanFault::kNone && bytes.cut_short()) summary.fault = ScanFault::kChanged;
   return summary;
