@@ -17,8 +17,6 @@ namespace dosfs {
 
 enum class Op { kOpen, kRead, kWrite, kSeek, kTell, kClose, kRename, kRemove };
 
-const char* op_name(Op op);
-
 class FaultPlan {
  public:
   // Fails operation number k (counted from 1 since the last reset) with
