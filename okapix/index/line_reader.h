@@ -115,7 +115,7 @@ class LineReader {
   std::size_t begin_ = 0;            // first unread byte in block_
   std::size_t end_ = 0;              // end of the valid bytes in block_
   std::int64_t origin_;
-  std::int64_t block_offset_;        // position of block_[0] in the file
+  std::int64_t block_offset_;  // position of block_[0] in the file
   bool at_end_ = false;
   int error_ = 0;
 };
