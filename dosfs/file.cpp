@@ -17,28 +17,6 @@
 
 namespace dosfs {
 
-const char* op_name(Op op) {
-  switch (op) {
-    case Op::kOpen:
-      return "open";
-    case Op::kRead:
-      return "read";
-    case Op::kWrite:
-      return "write";
-    case Op::kSeek:
-      return "seek";
-    case Op::kTell:
-      return "tell";
-    case Op::kClose:
-      return "close";
-    case Op::kRename:
-      return "rename";
-    case Op::kRemove:
-      return "remove";
-  }
-  return "?";
-}
-
 void FaultPlan::arm(std::uint64_t k, int error_number, bool persistent) {
   fail_at_ = k;
   error_number_ = error_number;
@@ -70,6 +48,14 @@ File& File::operator=(File&& other) noexcept {
     error_ = other.error_;
   }
   return *this;
+}
+
+int File::descriptor() const {
+#if defined(_WIN32)
+  return stream_ != nullptr ? _fileno(stream_) : -1;
+#else
+  return stream_ != nullptr ? fileno(stream_) : -1;
+#endif
 }
 
 File::~File() {

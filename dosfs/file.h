@@ -17,8 +17,6 @@ namespace dosfs {
 
 enum class Op { kOpen, kRead, kWrite, kSeek, kTell, kClose, kRename, kRemove };
 
-const char* op_name(Op op);
-
 class FaultPlan {
  public:
   // Fails operation number k (counted from 1 since the last reset) with
@@ -64,6 +62,8 @@ class File {
   bool is_open() const { return stream_ != nullptr; }
   // errno of the last failed operation on this file (0 when none failed).
   int error() const { return error_; }
+  // The operating system's descriptor of the open file, or -1.
+  int descriptor() const;
 
   // Reads up to size bytes; returns how many were read. Fewer than size
   // means the end of the file or an error: tell them apart with error().

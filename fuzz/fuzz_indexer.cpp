@@ -1,7 +1,10 @@
 // The indexer on an arbitrary personal file. A run that succeeds must leave
 // a whole index file whose slot 300 is -1 and whose every position
 // points at the start of a read holding "$(" before any zero byte; a run that
-// fails must leave no index file. Either way no temporary file stays.
+// fails must leave no index file. Either way no temporary file stays. The
+// scan over the cores, cut into pieces of a size taken from the input (so
+// that the edges of pieces fall anywhere), must give what the plain scan read
+// by read gives.
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -12,6 +15,7 @@
 #include "formats/index_file.h"
 #include "fuzz_support.h"
 #include "okapix/console.h"
+#include "okapix/index/scan_file.h"
 #include "okapix/okapix.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -23,6 +27,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   dosfs::FileSystem fs(dir.path());
   okapix::CapturingConsole console;
   int status = okapix::run({"fuzz"}, console, fs);
+
+  auto scan = [&](const okapix::ScanPlan& plan) {
+    int error_number = 0;
+    dosfs::File file = fs.open("personal\\fuzz.per", dosfs::OpenMode::kRead, error_number);
+    fuzzing::check(file.is_open(), "the personal file opens");
+    return okapix::scan_file(file, plan);
+  };
+  okapix::ScanPlan plain;
+  plain.one_by_one = true;
+  okapix::ScanPlan pieces;
+  pieces.threads = 3;
+  pieces.piece_bytes = size > 0 ? 1 + data[size - 1] % 193 : 1;
+  pieces.block_bytes = 16 << 10;
+  const okapix::ScanSummary expected = scan(plain);
+  const okapix::ScanSummary actual = scan(pieces);
+  fuzzing::check(actual.reads == expected.reads && actual.checksum == expected.checksum &&
+                     actual.sorted == expected.sorted && actual.first_a == expected.first_a &&
+                     actual.last_a == expected.last_a && actual.fault == expected.fault &&
+                     actual.rule == expected.rule && actual.first_offset == expected.first_offset,
+                 "the scan in pieces gives what the plain scan gives");
 
   std::string index;
   bool written = dir.read("personal/fuzz.fat", index);

@@ -45,6 +45,7 @@ inline constexpr std::string_view kScanningFinished = "SCANNING FINISHED";
 // Conditions that the DOS program never reported; each names its file.
 inline constexpr std::string_view kCannotWrite = "ERROR: CANNOT WRITE THE FILE ";
 inline constexpr std::string_view kCannotRead = "ERROR: CANNOT READ THE FILE ";
+inline constexpr std::string_view kChangedWhileRead = " (IT CHANGED WHILE IT WAS READ)";
 
 // Colour-chart compiler: reference tables, format test, header pass and
 // assignment pass. Texts named "_1", "_2", "_3" are the pieces of one

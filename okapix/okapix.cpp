@@ -2,7 +2,9 @@
 // the run does.
 #include "okapix/okapix.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "common/version.h"
@@ -84,7 +86,11 @@ int dispatch(Run& run, const std::vector<std::string>& arguments) {
 
   if (open_input(run, run.work_buffer + ".per")) {
     run.work_buffer = "PERSONAL\\" + name + ".fat";
-    scan_personal_file(run);
+    const char* threads = std::getenv("OKAPIX_THREADS");
+    ScanPlan plan;
+    plan.threads =
+        scan_threads(threads != nullptr ? std::optional<std::string_view>(threads) : std::nullopt);
+    scan_personal_file(run, plan);
     run.input_file.close();  // fully read: a failing close loses nothing
     if (int error_number = run.output_file.commit(); error_number != 0) {
       run.print_and_end(io_failure_message(messages::kCannotWrite, run.work_buffer, error_number));

@@ -1,23 +1,20 @@
-// The line reads of OKAPIX, done the way the DOS program's C library did
-// them, from large blocks.
+// Block reading for OKAPIX's line reads, done the way the DOS program's C
+// library did them, from large blocks.
 //
 // One read takes the bytes up to and including the next line feed, but at
 // most max_bytes of them; the rest of a longer line is taken by the next read
 // as a line of its own. The last line may lack its line feed. A zero byte
-// ends what the program's tests see of a line (`visible`), while the read
-// itself still runs to the line feed. `offset` is the byte position of the
-// read's first byte in the file.
+// ends what the program's tests see of a line (its visible bytes), while the
+// read itself still runs to the line feed.
 //
-// Reads come one at a time (next()) or, for a caller that walks many lines at
-// once, as runs of whole reads (next_run()) that it cuts with read_size() or
-// goes through with walk_lines(). Both give the same reads at the same
-// offsets. walk_lines() uses the vector instructions of SSE2 (every x86-64
-// processor has them) or, on a processor that has them, those of AVX2, which
-// take twice the bytes at once.
+// The reader hands out runs of whole reads (next_run()), which the caller
+// cuts with read_size() or measure_read(), or walks many lines at a time
+// with walk_lines() (line_walk.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #if defined(__SSE2__)
@@ -27,13 +24,6 @@
 #include "dosfs/file.h"
 
 namespace okapix {
-
-struct LineRead {
-  const char* data = nullptr;  // the bytes read; valid until the next read
-  std::size_t size = 0;        // bytes read, line feed included
-  std::size_t visible = 0;     // bytes before the first zero byte (<= size)
-  std::int64_t offset = 0;     // position of data[0] in the file
-};
 
 // Reads that follow each other in the file, whole: the run begins where a
 // read begins and ends where one ends.
@@ -46,12 +36,16 @@ struct ReadRun {
 // Size of the read that starts at data, when available bytes are left in the
 // file from there: up to and including the first line feed among the first
 // max_bytes, else max_bytes, or all that is left if that is less.
-std::size_t read_size(const char* data, std::size_t available, std::size_t max_bytes);
+inline std::size_t read_size(const char* data, std::size_t available, std::size_t max_bytes) {
+  std::size_t limit = available < max_bytes ? available : max_bytes;
+  const void* lf = std::memchr(data, '\n', limit);
+  return lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) + 1 : limit;
+}
 
 // The read that starts at data, where limit bytes may be read (limit > 0):
 // its size, as read_size() gives it, and the bytes before its first zero
-// byte. Sixteen bytes at a time where SSE2 is there; inline, for the callers
-// that take reads one by one.
+// byte. Sixteen bytes at a time where SSE2 is there: for the chart source's
+// short lines this measured faster than two memchr() calls.
 struct ReadExtent {
   std::size_t size;
   std::size_t visible;
@@ -106,64 +100,58 @@ inline ReadExtent measure_read(const char* data, std::size_t limit) {
   return {limit, visible};
 }
 
-// Called by walk_lines() for each line that holds its stop byte.
-class StopLines {
+// Where a reader takes its bytes from: reads that go on from where the last
+// one ended.
+class ByteSource {
  public:
-  // Takes the line that starts at start (at most max_line bytes long, line
-  // feed included, if it is taken); returns the start of the line after it,
-  // or nullptr to end the walk at this line. end is the end of the line, past
-  // its line feed, where the walk has seen it, else nullptr.
-  virtual const char* take(const char* start, const char* end) = 0;
+  // Reads up to size bytes; fewer means the end of the bytes or an error.
+  virtual std::size_t read(char* data, std::size_t size) = 0;
+  // errno of a failed read or rewind, 0 when none failed.
+  virtual int error() const = 0;
+  // Back to the first byte; false when that fails.
+  virtual bool rewind() = 0;
 
  protected:
-  ~StopLines() = default;
+  ~ByteSource() = default;
 };
 
-// How far walk_lines() went.
-struct LineWalk {
-  const char* end = nullptr;     // the end of the run, or the start of the line it stopped at
-  std::uint32_t signed_sum = 0;  // of the bytes before end, each a signed 8-bit value, wrapping
-  std::int64_t lines = 0;        // lines before end
-  bool finished = false;         // end is the end of the run
-};
+// An open file as a byte source.
+class FileBytes final : public ByteSource {
+ public:
+  FileBytes() = default;
+  explicit FileBytes(dosfs::File& file) : file_(&file) {}
+  std::size_t read(char* data, std::size_t size) override { return file_->read(data, size); }
+  int error() const override { return file_->error(); }
+  bool rewind() override { return file_->rewind(); }
 
-// Walks the lines of the run [begin, limit), many at a time, with vector
-// instructions: it takes every line that is at most max_line bytes long
-// (line feed included) and holds no zero byte, handing those that hold the
-// stop byte to stop_lines, and stops at the first line that is longer or is
-// refused by stop_lines, or at the line that runs into the 64 bytes holding
-// a zero byte (which may have been handed on already). A line without line
-// feed at the end of the run is taken like any other. begin must start a
-// line, and max_line must be at least 64.
-//
-// The walk uses the best vector instructions that the processor has, or,
-// with WalkInstructions::kBaseline, those that every processor of its kind
-// has; both walk alike (tests run both).
-enum class WalkInstructions { kBest, kBaseline };
-LineWalk walk_lines(const char* begin, const char* limit, std::size_t max_line, char stop,
-                    StopLines& stop_lines, WalkInstructions instructions = WalkInstructions::kBest);
+ private:
+  dosfs::File* file_ = nullptr;
+};
 
 class LineReader {
  public:
-  // REQUIRES: file outlives the reader; 0 < max_bytes and
-  // 2 * max_bytes + 8 KiB <= block_bytes.
+  // REQUIRES: source (or file) outlives the reader; 0 < max_bytes and
+  // 2 * max_bytes + 8 KiB <= block_bytes. origin is the position in the file
+  // of the source's first byte.
+  LineReader(ByteSource& source, std::size_t max_bytes, std::size_t block_bytes = 1 << 16,
+             std::int64_t origin = 0);
   LineReader(dosfs::File& file, std::size_t max_bytes, std::size_t block_bytes = 1 << 16);
+  LineReader(const LineReader&) = delete;  // source_ may point into the reader
+  LineReader& operator=(const LineReader&) = delete;
 
-  // The next read; false at the end of the file or when the file cannot be
-  // read any further (error() then tells which).
-  bool next(LineRead& line);
   // All the unread reads that the block can hold whole, at once; false when
-  // there is none left (error() tells why, as for next()).
+  // there is none left (error() tells whether the source failed).
   bool next_run(ReadRun& run);
-  // Back to the start of the file; false when the file cannot seek.
+  // Back to the start of the source; false when it cannot go back.
   bool rewind();
-  // errno of a failed read or seek, 0 when none failed.
+  // errno of a failed read or rewind, 0 when none failed.
   int error() const { return error_; }
 
  private:
   void refill();
 
-  dosfs::File* file_;
+  FileBytes file_bytes_;  // the source when the reader reads a file
+  ByteSource* source_;
   std::size_t max_bytes_;
   std::size_t block_bytes_;
   static constexpr std::size_t kAlignment = 64;
@@ -173,7 +161,8 @@ class LineReader {
   char* block_;                      // block_bytes_ bytes in storage_
   std::size_t begin_ = 0;            // first unread byte in block_
   std::size_t end_ = 0;              // end of the valid bytes in block_
-  std::int64_t block_offset_ = 0;    // file position of block_[0]
+  std::int64_t origin_;
+  std::int64_t block_offset_;  // position of block_[0] in the file
   bool at_end_ = false;
   int error_ = 0;
 };

@@ -1,0 +1,20 @@
+#include "okapix/index/line_walk.h"
+
+#include "okapix/index/line_walk_parts.h"
+
+namespace okapix {
+
+LineWalk walk_lines(const char* begin, const char* limit, std::size_t max_line, char stop,
+                    StopLines& stop_lines, WalkInstructions instructions) {
+  walk_parts::Walk walk{begin, limit, max_line, stop, stop_lines};
+#if OKAPIX_AVX2_WALK
+  if (instructions == WalkInstructions::kBest && walk_parts::has_avx2()) {
+    return walk_parts::walk_avx2(walk);
+  }
+#else
+  (void)instructions;
+#endif
+  return walk_parts::walk_sse2(walk);
+}
+
+}  // namespace okapix

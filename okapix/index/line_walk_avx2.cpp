@@ -1,0 +1,84 @@
+// The walk's loop over whole chunks with AVX2, twice the bytes at once of
+// SSE2; taken only where the processor has it (checked once, on first use).
+#include "okapix/index/line_walk_parts.h"
+
+#if OKAPIX_AVX2_WALK
+#include <cpuid.h>
+#include <immintrin.h>
+
+// Every processor with AVX2 has BMI1, LZCNT and POPCNT too; has_avx2()
+// checks for all of them.
+#define OKAPIX_TARGET_AVX2 __attribute__((target("avx2,bmi,lzcnt,popcnt")))
+
+namespace okapix::walk_parts {
+namespace {
+
+OKAPIX_TARGET_AVX2 std::uint64_t add_up(__m256i v) {
+  alignas(32) std::uint64_t quarters[4];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(quarters), v);
+  return quarters[0] + quarters[1] + quarters[2] + quarters[3];
+}
+
+OKAPIX_TARGET_AVX2 std::uint64_t mask_of(__m256i low, __m256i high, __m256i byte) {
+  auto low_bits = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, byte)));
+  auto high_bits = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, byte)));
+  return low_bits | static_cast<std::uint64_t>(high_bits) << 32;
+}
+
+}  // namespace
+
+bool has_avx2() {
+  static const bool yes = [] {
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    bool lzcnt = __get_cpuid(0x80000001, &eax, &ebx, &ecx, &edx) && (ecx & (1u << 5)) != 0;
+    return lzcnt && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+           __builtin_cpu_supports("popcnt");
+  }();
+  return yes;
+}
+
+// The same steps as walk_sse2(), on two 32-byte halves.
+OKAPIX_TARGET_AVX2 LineWalk walk_avx2(const Walk& walk) {
+  const char* chunk = walk.begin;
+  std::uint64_t open = 0;
+  std::int64_t lines = 0;
+  const char* taken_until = walk.begin;
+  const char* const limit = walk.limit;
+  const std::uint64_t max_line = walk.max_line;
+  const __m256i line_feed = _mm256_set1_epi8('\n');
+  const __m256i stop = _mm256_set1_epi8(walk.stop);
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i top_bit = _mm256_set1_epi8(static_cast<char>(0x80));
+  __m256i sums = zero;
+  while (limit - chunk >= 64) {
+    __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(chunk));
+    __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(chunk + 32));
+    std::uint64_t feeds = mask_of(low, high, line_feed);
+    __m256i special = _mm256_or_si256(_mm256_cmpeq_epi8(low, stop), _mm256_cmpeq_epi8(high, stop));
+    special = _mm256_or_si256(special, _mm256_cmpeq_epi8(_mm256_min_epu8(low, high), zero));
+    if (!_mm256_testz_si256(special, special)) {
+      // The sum is added up only where the walk stops.
+      Place place{chunk, open, 0, lines, taken_until};
+      if (const char* line = special_chunk(walk, place, feeds, mask_of(low, high, stop),
+                                           mask_of(low, high, zero))) {
+        place.flipped = add_up(sums);
+        return stop_walk(walk, place, feeds, line);
+      }
+      taken_until = place.taken_until;
+    }
+    if (feeds != 0 && open + _tzcnt_u64(feeds) >= max_line) {
+      return stop_walk(walk, Place{chunk, open, add_up(sums), lines, taken_until}, feeds,
+                       chunk - open);
+    }
+    __m256i low_sum = _mm256_sad_epu8(_mm256_xor_si256(low, top_bit), zero);
+    __m256i high_sum = _mm256_sad_epu8(_mm256_xor_si256(high, top_bit), zero);
+    sums = _mm256_add_epi64(sums, _mm256_add_epi64(low_sum, high_sum));
+    lines += static_cast<std::int64_t>(_mm_popcnt_u64(feeds));
+    open = _lzcnt_u64(feeds) + (feeds == 0 ? open : 0);
+    chunk += 64;
+  }
+  return finish_walk(walk, Place{chunk, open, add_up(sums), lines, taken_until});
+}
+
+}  // namespace okapix::walk_parts
+#endif

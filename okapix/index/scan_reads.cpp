@@ -1,0 +1,93 @@
+#include "okapix/index/scan_reads.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "okapix/index/line_reader.h"
+#include "okapix/index/line_walk.h"
+
+namespace okapix {
+namespace {
+
+// The sum of bytes taken as signed 8-bit values, wrapping at 32 bits: a
+// plain loop, which the compiler vectorises.
+std::uint32_t signed_sum(const char* data, std::size_t size) {
+  std::uint32_t sum = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    sum += static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(data[i])));
+  }
+  return sum;
+}
+
+// The lines that hold "$", met by the walk. A line in the usual form of an
+// entry header line is noted here; any other is checked by every rule, and
+// one that breaks a rule or hides bytes behind a zero byte ends the walk,
+// for the reads one by one to take from there.
+class DollarLines final : public StopLines {
+ public:
+  DollarLines(std::string_view reads, std::int64_t offset, ScanSummary& summary)
+      : reads_(reads), offset_(offset), summary_(summary) {}
+
+  const char* take(const char* start, const char* end) override {
+    // The read: up to the line feed, but at most kMaxRead bytes.
+    std::size_t size =
+        end != nullptr
+            ? std::min(static_cast<std::size_t>(end - start), kMaxRead)
+            : read_size(start, static_cast<std::size_t>(reads_.data() + reads_.size() - start),
+                        kMaxRead);
+    std::string_view line(start, size);
+    int a = usual_entry(line);
+    if (a == 0) {
+      if (std::memchr(start, '\0', size) != nullptr) return nullptr;
+      ReadCheck check = check_read(line);
+      if (check.broken != RuleBreak::kNone) return nullptr;
+      a = check.a;
+    }
+    if (a != 0) summary_.note_entry(a, offset_ + (start - reads_.data()));
+    return start + size;
+  }
+
+ private:
+  std::string_view reads_;
+  std::int64_t offset_;
+  ScanSummary& summary_;
+};
+
+}  // namespace
+
+ScanSummary scan_reads_one_by_one(std::string_view reads, std::int64_t offset) {
+  ScanSummary summary;
+  std::size_t at = 0;
+  while (at < reads.size()) {
+    const char* read = reads.data() + at;
+    ReadExtent extent = measure_read(read, std::min(reads.size() - at, kMaxRead));
+    ++summary.reads;
+    summary.checksum += signed_sum(read, extent.visible);
+    ReadCheck check = check_read(std::string_view(read, extent.visible));
+    if (check.broken != RuleBreak::kNone) {
+      summary.fault = ScanFault::kRule;
+      summary.rule = check.broken;
+      return summary;
+    }
+    if (check.a != 0) summary.note_entry(check.a, offset + static_cast<std::int64_t>(at));
+    at += extent.size;
+  }
+  return summary;
+}
+
+ScanSummary scan_reads(std::string_view reads, std::int64_t offset) {
+  ScanSummary summary;
+  DollarLines dollar_lines(reads, offset, summary);
+  const char* begin = reads.data();
+  LineWalk walk = walk_lines(begin, begin + reads.size(), kMaxOtherLine, '$', dollar_lines);
+  summary.checksum = walk.signed_sum;
+  summary.reads = walk.lines;
+  if (!walk.finished) {
+    auto done = static_cast<std::size_t>(walk.end - begin);
+    merge_summary(summary, scan_reads_one_by_one(reads.substr(done),
+                                                 offset + static_cast<std::int64_t>(done)));
+  }
+  return summary;
+}
+
+}  // namespace okapix

@@ -1,0 +1,195 @@
+// The scan over the cores against the plain scan read by read: a file cut
+// into pieces at forced, small sizes (so that the edges of pieces fall on
+// every kind of place), over several threads, must give the very summary of
+// the plain path; and OKAPIX itself, over many threads or one, the same
+// output and index file. A file truncated or rewritten under a running
+// OKAPIX ends in a read error or in the index of what the file is.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "dosfs/file.h"
+#include "okapix/index/scan_file.h"
+#include "test_support.h"
+
+namespace {
+
+using okapix::ScanPlan;
+using okapix::ScanSummary;
+using testing_support::TempDataDir;
+
+ScanSummary scan_text(const std::string& text, const ScanPlan& plan) {
+  TempDataDir dir;
+  dir.write("personal/p.per", text);
+  dosfs::FileSystem fs(dir.path());
+  int error_number = 0;
+  dosfs::File file = fs.open("personal\\p.per", dosfs::OpenMode::kRead, error_number);
+  EXPECT_TRUE(file.is_open());
+  return okapix::scan_file(file, plan);
+}
+
+ScanSummary plain_scan(const std::string& text) {
+  ScanPlan plan;
+  plan.one_by_one = true;
+  return scan_text(text, plan);
+}
+
+void expect_same_summary(const ScanSummary& actual, const ScanSummary& expected,
+                         const std::string& what) {
+  EXPECT_EQ(actual.reads, expected.reads) << what;
+  EXPECT_EQ(actual.checksum, expected.checksum) << what;
+  EXPECT_EQ(actual.sorted, expected.sorted) << what;
+  EXPECT_EQ(actual.first_a, expected.first_a) << what;
+  EXPECT_EQ(actual.last_a, expected.last_a) << what;
+  EXPECT_EQ(actual.fault, expected.fault) << what;
+  EXPECT_EQ(actual.rule, expected.rule) << what;
+  EXPECT_EQ(actual.first_offset, expected.first_offset) << what;
+}
+
+// Each text is cut into pieces of every size from 1 byte up to a little
+// more than the place of its case, so that one edge falls on that place.
+TEST(ScanPieces, EdgesOfPiecesAnywhereGiveThePlainResult) {
+  const std::string head = "$(1 H) hydrogen\r\nfree text\r\n";
+  const std::string zero_hidden = "$(5 B) x" + std::string(1, '\0') + std::string(600, 'y') + "\n";
+  struct Case {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"an edge inside a $ line", head + "some text\r\n$(12 C) carbon twelve\r\nend\r\n"},
+      {"a CR LF split", head + "abc\r\n\r\n$(2 He)\r\n\r\n"},
+      {"a broken rule in a piece's last line", head + "$(12 Qq)\r\n$(14 N)\r\n"},
+      {"a line too long last", head + std::string(120, 'x') + "\r\n"},
+      {"unsorted only across an edge", head + "$(20 Ca)\r\n$(10 Ne)\r\nmore\r\n"},
+      {"reads of 298 bytes hidden behind zero bytes", head + zero_hidden + "$(7 Li)\r\n"},
+      {"no line feed for many pieces", head + zero_hidden + "$(9 Be) no line end"},
+      {"a first position only in a later piece", head + std::string(40, '\n') + "$(3 Li)\n"},
+  };
+  for (const Case& c : cases) {
+    ScanSummary expected = plain_scan(c.text);
+    for (std::size_t piece = 1; piece < c.text.size() + 2; ++piece) {
+      ScanPlan plan;
+      plan.threads = 4;
+      plan.piece_bytes = piece;
+      plan.block_bytes = 16 << 10;
+      expect_same_summary(scan_text(c.text, plan), expected,
+                          std::string(c.what) + ", pieces of " + std::to_string(piece));
+      if (testing::Test::HasFailure()) return;
+    }
+  }
+}
+
+// A personal file of entries in order of A with text between, about size
+// bytes, with the entries of first..last repeated as needed.
+std::string entries(std::size_t size, bool sorted) {
+  std::string text;
+  for (int round = 0; text.size() < size; ++round) {
+    for (int a = 1; a < 300 && text.size() < size; ++a) {
+      int mass = sorted ? a : (a * 37 + round) % 299 + 1;
+      text += "$(" + std::to_string(mass) + " C) entry " + std::to_string(round) + "\r\n";
+      text += "  some free text about this nuclide, of a usual length\r\n";
+    }
+  }
+  return text;
+}
+
+TEST(ScanPieces, ManyThreadsAndOneGiveTheSameOutputAndIndex) {
+  struct Case {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"sorted", entries(std::size_t{12} << 20, true)},
+      {"unsorted", entries(std::size_t{12} << 20, false)},
+      {"a broken rule near the end", entries(std::size_t{12} << 20, true) + "$(400 C)\r\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<testing_support::ProgramResult> results;
+    std::vector<std::string> indexes;
+    for (const char* threads : {"1", "3", "15"}) {
+      TempDataDir dir;
+      dir.write("personal/big.per", c.text);
+      setenv("OKAPIX_THREADS", threads, 1);
+      results.push_back(testing_support::run_program(OKAPIX_BINARY, {"big"}, dir.path()));
+      indexes.push_back(dir.exists("personal/big.fat") ? dir.read("personal/big.fat") : "");
+    }
+    unsetenv("OKAPIX_THREADS");
+    for (std::size_t i = 1; i < results.size(); ++i) {
+      EXPECT_EQ(results[i].output, results[0].output) << c.what;
+      EXPECT_EQ(results[i].status, results[0].status) << c.what;
+      EXPECT_EQ(indexes[i], indexes[0]) << c.what;
+    }
+  }
+}
+
+// OKAPIX runs while the file is cut to half its size, or rewritten in
+// place (never empty meanwhile), at one moment after another of the run.
+// Every run must end with status 0 or with status 1 and a read error that
+// names the file; never with a signal. A cut is always seen: a run that ends
+// with status 0 wrote the index of the file as it was or as it is. A rewrite
+// in place keeps the size, and the file's time moves only at the start of
+// each write, in steps of the kernel's clock tick: a run that falls inside
+// one write can see part old and part new bytes, as a reader of the file
+// would, so for it only the clean end is checked.
+TEST(ScanPieces, AFileChangedUnderARunningOkapixGivesAReadErrorOrATrueIndex) {
+  const std::string original = entries(std::size_t{48} << 20, true);
+  std::string rewritten = original;
+  for (std::size_t at = 1000; at + 8 < rewritten.size(); at += 1 << 20) {
+    rewritten.replace(rewritten.find("$(", at), 2, "xx");
+  }
+  auto index_of = [](const std::string& text) {
+    TempDataDir dir;
+    dir.write("personal/live.per", text);
+    EXPECT_EQ(testing_support::run_program(OKAPIX_BINARY, {"live"}, dir.path()).status, 0);
+    return dir.read("personal/live.fat");
+  };
+  const std::string truncated = original.substr(0, original.size() / 2);
+  const std::string true_indexes[] = {index_of(original), index_of(truncated), index_of(rewritten)};
+  int read_errors = 0;
+  for (const char* threads : {"1", "8"}) {
+    setenv("OKAPIX_THREADS", threads, 1);
+    for (int delay_ms = 0; delay_ms < 24; delay_ms += 2) {
+      for (bool truncate : {true, false}) {
+        TempDataDir dir;
+        dir.write("personal/live.per", original);
+        const std::filesystem::path file = dir.path() / "personal/live.per";
+        testing_support::ProgramResult result;
+        std::thread run(
+            [&] { result = testing_support::run_program(OKAPIX_BINARY, {"live"}, dir.path()); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+        if (truncate) {
+          std::filesystem::resize_file(file, truncated.size());
+        } else {
+          std::fstream in_place(file, std::ios::in | std::ios::out | std::ios::binary);
+          in_place.write(rewritten.data(), static_cast<std::streamsize>(rewritten.size()));
+        }
+        run.join();
+        SCOPED_TRACE(std::string(threads) + " threads, " + std::to_string(delay_ms) + " ms" +
+                     (truncate ? ", truncated" : ", rewritten"));
+        ASSERT_TRUE(result.status == 0 || result.status == 1) << result.output;
+        if (result.status == 1) {
+          EXPECT_NE(result.output.find("ERROR: CANNOT READ THE FILE personal\\live.per"),
+                    std::string::npos)
+              << result.output;
+          ++read_errors;
+          continue;
+        }
+        if (!truncate) continue;
+        std::string index = dir.read("personal/live.fat");
+        bool known = false;
+        for (const std::string& expected : true_indexes) known = known || index == expected;
+        EXPECT_TRUE(known) << result.output;
+      }
+    }
+  }
+  unsetenv("OKAPIX_THREADS");
+  RecordProperty("read_errors", read_errors);
+}
+
+}  // namespace
