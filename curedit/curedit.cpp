@@ -1,6 +1,7 @@
 // The start-up, display set-up and end of curedit; see curedit.h.
 #include "curedit.h"
 
+#include "common/version.h"
 #include "cursor_record.h"
 #include "display/font8x8.h"
 #include "editor.h"
@@ -32,6 +33,17 @@ std::optional<bool> ask_about_existing_file(Console& console) {
   if (answer == '2') return false;
   return std::nullopt;
 }
+
+Request read_command_line(const std::vector<std::string_view>& arguments) {
+  if (arguments.empty()) return Request::kEdit;
+  if (arguments.size() == 1) {
+    if (arguments[0] == "--help" || arguments[0] == "-h") return Request::kHelp;
+    if (arguments[0] == "--version") return Request::kVersion;
+  }
+  return Request::kBadArguments;
+}
+
+std::string version_line() { return "curedit " + std::string(companions::kVersion); }
 
 namespace {
 

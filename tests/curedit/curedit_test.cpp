@@ -133,11 +133,14 @@ TEST(StartUpTest, TheCursorFileIsFoundWhateverTheCaseOfItsName) {
 TEST(StartUpTest, CursorFilesThatCannotBeOpened) {
   const std::string kError = "ERROR WITH THE FILE 'CURSOR.IF0'\n";
   {
-    SCOPED_TRACE("no directory IFILES: no dialog, the display opens, then the error");
+    SCOPED_TRACE(
+        "no directory IFILES: no dialog, the display opens, then the error and where to start");
     Program program;
     RunResult run = program.run("");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.output, kError);
+    EXPECT_EQ(run.output, kError +
+                              "There is no folder IFILES here: start curedit in TABULON's data "
+                              "directory, the one that holds IFILES.\n");
     EXPECT_EQ(program.graphics.opens, 1);
     EXPECT_TRUE(program.dir.list().empty());
   }

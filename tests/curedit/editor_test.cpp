@@ -306,7 +306,8 @@ TEST(CursorFileTest, AFileThatCannotBeOpenedEndsTheProgram) {
     EditorSession no_directory(/*make_ifiles=*/false);
     auto end = no_directory.edit(KeyScript().escape());
     ASSERT_TRUE(end.has_value());
-    EXPECT_EQ(end->message, curedit::messages::kFileError);
+    EXPECT_EQ(end->message, std::string(curedit::messages::kFileError) + "\n" +
+                                std::string(curedit::messages::kNoCursorFolder));
     EXPECT_EQ(end->exit_status, curedit::kExitFatal);
     EXPECT_FALSE(no_directory.dir.exists("IFILES"));
   }
