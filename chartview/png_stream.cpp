@@ -1,10 +1,9 @@
 // Row-by-row PNG encoding with libpng; see png_stream.h.
 //
-// libpng reports errors by longjmp to the setjmp of the method that called
-// it: between the two stand only libpng's own frames and the callbacks
-// below, which let no C++ exception escape and hold no object with a
-// destructor when they hand over to libpng's error path; the methods hold
-// none across their libpng calls either.
+// libpng reports errors by longjmp to the setjmp in guarded(): between the
+// two stand only the lambda that guarded() runs, libpng's own frames and the
+// callbacks below, and none of them holds an object with a destructor when
+// libpng's error path is taken (the callbacks let no C++ exception escape).
 #include "chartview/png_stream.h"
 
 #include <png.h>
@@ -40,6 +39,17 @@ void on_warning(png_structp, png_const_charp) {}
 
 }  // namespace
 
+template <typename F>
+bool PngStream::guarded(F&& work) {
+  if (setjmp(png_jmpbuf(png_))) {
+    failed_ = true;
+    error_ = message_;
+    return false;
+  }
+  work();
+  return true;
+}
+
 PngStream::PngStream(Sink sink) : sink_(std::move(sink)) {}
 
 PngStream::~PngStream() {
@@ -65,21 +75,19 @@ bool PngStream::begin(int width, int height, const std::vector<Rgb>& palette) {
     error_ = "cannot start the PNG encoder";
     return false;
   }
-  if (setjmp(png_jmpbuf(png_))) {
-    failed_ = true;
-    error_ = message_;
-    return false;
-  }
-  png_set_write_fn(png_, this, PngStreamAccess::write_bytes, flush_bytes);
-  // Tall pictures are the point: the default limit is a million rows.
-  png_set_user_limits(png_, static_cast<png_uint_32>(kMaxPngHeight),
-                      static_cast<png_uint_32>(kMaxPngHeight));
-  png_set_IHDR(png_, info_, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_set_PLTE(png_, info_, colours, static_cast<int>(palette.size()));
-  png_set_compression_level(png_, 9);
-  png_write_info(png_, info_);
+  bool started = guarded([&] {
+    png_set_write_fn(png_, this, PngStreamAccess::write_bytes, flush_bytes);
+    // Tall pictures are the point: the default limit is a million rows.
+    png_set_user_limits(png_, static_cast<png_uint_32>(kMaxPngHeight),
+                        static_cast<png_uint_32>(kMaxPngHeight));
+    png_set_IHDR(png_, info_, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_PLTE(png_, info_, colours, static_cast<int>(palette.size()));
+    png_set_compression_level(png_, 9);
+    png_write_info(png_, info_);
+  });
+  if (!started) return false;
   width_ = width;
   rows_left_ = height;
   return true;
@@ -92,12 +100,7 @@ bool PngStream::write_row(std::span<const std::uint8_t> row) {
     error_ = "a row that does not fit the picture";
     return false;
   }
-  if (setjmp(png_jmpbuf(png_))) {
-    failed_ = true;
-    error_ = message_;
-    return false;
-  }
-  png_write_row(png_, row.data());
+  if (!guarded([&] { png_write_row(png_, row.data()); })) return false;
   --rows_left_;
   return true;
 }
@@ -109,13 +112,7 @@ bool PngStream::finish() {
     error_ = "the picture lacks rows";
     return false;
   }
-  if (setjmp(png_jmpbuf(png_))) {
-    failed_ = true;
-    error_ = message_;
-    return false;
-  }
-  png_write_end(png_, info_);
-  return true;
+  return guarded([&] { png_write_end(png_, info_); });
 }
 
 }  // namespace viewer

@@ -44,6 +44,11 @@ class PngStream {
  private:
   friend struct PngStreamAccess;
 
+  // Runs work, a call of libpng, with libpng's errors caught; false, with
+  // the stream failed, when it reported one.
+  template <typename F>
+  bool guarded(F&& work);
+
   Sink sink_;
   png_struct_def* png_ = nullptr;
   png_info_def* info_ = nullptr;

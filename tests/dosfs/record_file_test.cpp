@@ -6,16 +6,15 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <string>
 #include <thread>
 
+#include "file_size_limit.h"
 #include "test_support.h"
 
 namespace dosfs {
@@ -93,18 +92,11 @@ TEST(RecordFileTest, AFailedWriteCutsBackOnlyItsOwnPartialRecord) {
   ASSERT_EQ(append(second, record('b')), 0);
   ASSERT_EQ(append(second, record('c')), 0);
 
-  struct sigaction ignore {};
-  struct sigaction previous_action {};
-  ignore.sa_handler = SIG_IGN;
-  ASSERT_EQ(sigaction(SIGXFSZ, &ignore, &previous_action), 0);
-  rlimit previous_limit{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous_limit), 0);
-  rlimit limit = previous_limit;
-  limit.rlim_cur = 3 * 135 + 50;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-  int failed = append(first, record('d'));
-  setrlimit(RLIMIT_FSIZE, &previous_limit);
-  sigaction(SIGXFSZ, &previous_action, nullptr);
+  int failed = 0;
+  {
+    testing_support::FileSizeLimit limit(3 * 135 + 50);
+    failed = append(first, record('d'));
+  }
 
   EXPECT_EQ(failed, EFBIG);
   EXPECT_EQ(dir.read(kFile), record('a') + record('b') + record('c'));
