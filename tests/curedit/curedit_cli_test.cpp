@@ -190,6 +190,12 @@ TEST(CureditNoDisplayTest, AnInvisibleDriverNamedByTheUserIsUsed) {
   UnsetVariable wayland{"WAYLAND_DISPLAY"};
   UnsetVariable driver{"SDL_VIDEODRIVER"};
   setenv("SDL_VIDEODRIVER", "x11,offscreen", 1);
+  // Software rendering keeps OpenGL unloaded, whose start-up leaks a little
+  // under the leak checker.
+  UnsetVariable render{"SDL_RENDER_DRIVER"};
+  UnsetVariable acceleration{"SDL_FRAMEBUFFER_ACCELERATION"};
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
   testing_support::TempDataDir dir;
   dir.make_dir("IFILES");
   testing_support::ProgramResult result = testing_support::run_program(
