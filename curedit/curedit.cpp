@@ -57,7 +57,11 @@ bool cursor_file_exists(dosfs::FileSystem& fs) {
 
 int run_curedit(Platform platform) {
   try {
-    bool erase_file = true;
+    // A file that does not exist has nothing to erase: the editor creates
+    // it. Should it exist by the time the editor opens it, another editor
+    // started at the same moment made it, and its records stay. Only the
+    // answer 1 empties the file.
+    bool erase_file = false;
     if (cursor_file_exists(platform.fs)) {
       std::optional<bool> choice = ask_about_existing_file(platform.console);
       // Any answer but 1 and 2 ends the program at once, with nothing more said.

@@ -120,6 +120,19 @@ TEST(StartUpTest, WithoutACursorFileTheEditorOpensDirectly) {
   EXPECT_EQ(program.dir.read(kCursorFile), kNewRecord);
 }
 
+// Two editors started at the same moment on a data directory without a
+// cursor file both find none; the one that opens the file second must add
+// to it, not empty it.
+TEST(StartUpTest, AFileThatAppearedWhileTheDisplayOpenedIsAddedTo) {
+  Program program;
+  program.dir.make_dir("IFILES");
+  program.graphics.while_opening = [&] { program.dir.write(kCursorFile, kOldFile); };
+  RunResult run = program.run("");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, "\n");
+  EXPECT_EQ(program.dir.read(kCursorFile), kOldFile + kNewRecord);
+}
+
 TEST(StartUpTest, TheCursorFileIsFoundWhateverTheCaseOfItsName) {
   Program program;
   program.dir.write("ifiles/CURSOR.IF0", kOldFile);
