@@ -13,6 +13,7 @@
 #include "chartview/cursor_file.h"
 #include "chartview/cursor_sheet.h"
 #include "chartview/png_file.h"
+#include "chartview/png_stream.h"
 
 namespace viewer {
 namespace {
@@ -143,19 +144,67 @@ int draw_chart_file(const std::string& name, std::ostream& out, dosfs::FileSyste
   return kExitOk;
 }
 
+// The sheet is read, drawn and written one band (a row of cursors) at a
+// time, straight into the picture's temporary file: memory stays that of one
+// band however many cursors the file holds.
 int draw_cursor_file(std::ostream& out, dosfs::FileSystem& fs) {
   dosfs::File file = open_input(fs, kCursorPath);
   std::uint64_t size = input_size(file, kCursorPath);
   naming(kCursorPath, [&] { check_cursor_file_size(size); });
-  std::string bytes = read_input(file, size, kCursorPath);
-  std::vector<Cursor> cursors = naming(kCursorPath, [&] { return parse_cursor_file(bytes); });
+  std::uint64_t total = size / kCursorRecordSize;
+  if (total > max_sheet_cursors()) {
+    throw Failure{error_line(kCursorPath, std::to_string(total) +
+                                              " cursors are more than one picture holds (" +
+                                              std::to_string(max_sheet_cursors()) + " at most)")};
+  }
 
-  std::string count =
-      std::to_string(cursors.size()) + (cursors.size() == 1 ? " cursor" : " cursors");
-  CursorSheetLayout layout = layout_cursor_sheet(cursors);
-  Image image = draw_cursor_sheet(cursors, layout, std::string(kCursorPath) + ": " + count);
-  write_picture(fs, kCursorPicturePath, image);
-  out << kCursorPicturePath << " written: " << size_text(image) << ", " << count << "\n";
+  std::string count = std::to_string(total) + (total == 1 ? " cursor" : " cursors");
+  std::string caption = std::string(kCursorPath) + ": " + count;
+  CursorSheetLayout layout = layout_cursor_sheet(total);
+  Image band = make_band_image(layout);
+
+  dosfs::ReplaceFile output;
+  int error_number = output.create(fs, kCursorPicturePath);
+  if (error_number != 0) {
+    throw Failure{error_line(kCursorPicturePath, system_error("cannot be written", error_number))};
+  }
+  bool stored = true;
+  PngStream png([&](const std::uint8_t* data, std::size_t length) {
+    stored = output.file().write(data, length);
+    return stored;
+  });
+  auto picture_failed = [&]() {
+    if (!stored) {
+      return Failure{
+          error_line(kCursorPicturePath, system_error("cannot be written", output.file().error()))};
+    }
+    return Failure{error_line(kCursorPicturePath, "cannot be made (" + png.error() + ")")};
+  };
+  if (!png.begin(layout.width, layout.height, band.palette())) throw picture_failed();
+
+  std::string records;
+  std::vector<Cursor> cursors;
+  for (int b = 0; b < layout.band_count(); ++b) {
+    records.resize(static_cast<std::size_t>(layout.count_in_band(b)) * kCursorRecordSize);
+    if (file.read(records.data(), records.size()) != records.size()) {
+      int read_error = file.error() != 0 ? file.error() : EIO;
+      throw Failure{error_line(kCursorPath, system_error("cannot be read", read_error))};
+    }
+    naming(kCursorPath, [&] {
+      parse_cursor_records(records, static_cast<std::uint64_t>(layout.first_in_band(b)), cursors);
+    });
+    draw_cursor_band(band, layout, b, cursors, caption);
+    for (int y = 0; y < layout.band_height(b); ++y) {
+      if (!png.write_row(band.row(y))) throw picture_failed();
+    }
+  }
+  if (!png.finish()) throw picture_failed();
+  error_number = output.commit();
+  if (error_number != 0) {
+    throw Failure{error_line(kCursorPicturePath, system_error("cannot be written", error_number))};
+  }
+  out << kCursorPicturePath << " written: " << layout.width << " x " << layout.height << " pixels, "
+      << count << "\n";
   return kExitOk;
 }
 

@@ -20,21 +20,24 @@ void check_cursor_file_size(std::uint64_t size) {
     throw Refusal(std::to_string(size) + " bytes are not a whole number of " +
                   std::to_string(kCursorRecordSize) + "-byte cursor records");
   }
-  std::uint64_t count = size / kCursorRecordSize;
-  if (count > kMaxCursors) {
-    throw Refusal(std::to_string(count) + " cursors are more than one picture shows (" +
-                  std::to_string(kMaxCursors) + " at most)");
-  }
 }
 
 std::vector<Cursor> parse_cursor_file(std::string_view bytes) {
   check_cursor_file_size(bytes.size());
+  std::vector<Cursor> cursors;
+  parse_cursor_records(bytes, 0, cursors);
+  return cursors;
+}
+
+void parse_cursor_records(std::string_view bytes, std::uint64_t first_index,
+                          std::vector<Cursor>& cursors) {
   std::size_t count = bytes.size() / kCursorRecordSize;
-  std::vector<Cursor> cursors(count);
+  cursors.assign(count, Cursor{});
   for (std::size_t i = 0; i < count; ++i) {
     std::string_view record = bytes.substr(i * kCursorRecordSize, kCursorRecordSize);
-    std::string cursor = "cursor " + std::to_string(i + 1) + " (at offset " +
-                         std::to_string(i * kCursorRecordSize) + ")";
+    std::uint64_t index = first_index + i;
+    std::string cursor = "cursor " + std::to_string(index + 1) + " (at offset " +
+                         std::to_string(index * kCursorRecordSize) + ")";
     unsigned width = word_at(record, 0);
     unsigned height = word_at(record, 2);
     if (width != kCursorSize - 1 || height != kCursorSize - 1) {
@@ -64,7 +67,6 @@ std::vector<Cursor> parse_cursor_file(std::string_view bytes) {
       }
     }
   }
-  return cursors;
 }
 
 }  // namespace viewer

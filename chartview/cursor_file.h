@@ -26,19 +26,22 @@ inline constexpr int kCursorSize = 15;
 inline constexpr std::size_t kCursorRecordSize = 135;
 inline constexpr std::size_t kCursorRowSize = 8;
 inline constexpr std::size_t kCursorRowsOffset = 4;
-// More cursors than this make no picture that anyone could look at.
-inline constexpr std::size_t kMaxCursors = 1000;
 
 // A cursor's ColourCodes, pixels[row][column].
 struct Cursor {
   std::array<std::array<std::uint8_t, kCursorSize>, kCursorSize> pixels{};
 };
 
-// Refuses a cursor file of this size: not a whole number of records, or
-// more cursors than one picture shows.
+// Refuses a cursor file of this size: not a whole number of records.
 void check_cursor_file_size(std::uint64_t size);
 
 // The cursors of a cursor file, in file order, or throws Refusal.
 std::vector<Cursor> parse_cursor_file(std::string_view bytes);
+
+// The cursors of whole records that stand in the file from cursor number
+// first_index (0 = the first of the file) on, into cursors (resized to
+// their count), or throws Refusal naming the cursor and its offset.
+void parse_cursor_records(std::string_view bytes, std::uint64_t first_index,
+                          std::vector<Cursor>& cursors);
 
 }  // namespace viewer

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "chartview/png_stream.h"
 #include "display/palette.h"
 
 namespace viewer {
@@ -66,38 +67,87 @@ Box CursorSheetLayout::label(int i) const {
           text_width(std::to_string(i + 1), kTextScale), text_height(kTextScale)};
 }
 
-CursorSheetLayout layout_cursor_sheet(const std::vector<Cursor>& cursors) {
+int CursorSheetLayout::band_count() const { return std::max((count + columns - 1) / columns, 1); }
+
+int CursorSheetLayout::band_top(int b) const {
+  if (b <= 0) return 0;
+  if (b >= band_count()) return height;
+  return top + b * cell_height(zoom);
+}
+
+int CursorSheetLayout::max_band_height() const {
+  int highest = 0;
+  for (int b : {0, 1, band_count() - 1}) {
+    if (b < band_count()) highest = std::max(highest, band_height(b));
+  }
+  return highest;
+}
+
+int CursorSheetLayout::count_in_band(int b) const {
+  return std::clamp(count - first_in_band(b), 0, columns);
+}
+
+namespace {
+
+int sheet_top() { return kMargin + text_height(kTextScale) + kSpacing; }
+
+std::int64_t sheet_height(std::int64_t rows) {
+  return sheet_top() + rows * cell_height(kZoom) - kSpacing + kMargin;
+}
+
+}  // namespace
+
+std::uint64_t max_sheet_cursors() {
+  std::int64_t rows = (kMaxPngHeight - sheet_height(0)) / cell_height(kZoom);
+  return static_cast<std::uint64_t>(rows) * kMaxColumns;
+}
+
+CursorSheetLayout layout_cursor_sheet(std::uint64_t count) {
   CursorSheetLayout layout;
-  layout.count = static_cast<int>(cursors.size());
+  layout.count = static_cast<int>(count);
   layout.zoom = kZoom;
   layout.columns = std::clamp(layout.count, 1, kMaxColumns);
   int rows = (layout.count + layout.columns - 1) / layout.columns;
-  layout.top = kMargin + text_height(kTextScale) + kSpacing;
+  layout.top = sheet_top();
   layout.width =
       std::max(2 * kMargin + layout.columns * cell_width(kZoom) - kSpacing, 2 * kMargin + 400);
-  layout.height = layout.top + rows * cell_height(kZoom) - kSpacing + kMargin;
+  layout.height = static_cast<int>(sheet_height(rows));
   return layout;
 }
 
-Image draw_cursor_sheet(const std::vector<Cursor>& cursors, const CursorSheetLayout& layout,
-                        const std::string& caption) {
-  Image image(layout.width, layout.height, cursor_palette(), kSheetBackground);
-  image.text(kMargin, kMargin, caption, kSheetInk, kTextScale);
-  for (int i = 0; i < layout.count; ++i) {
-    const Cursor& cursor = cursors[static_cast<std::size_t>(i)];
-    image.fill(layout.magnified(i), kSheetGrid);
-    Box label = layout.label(i);
-    image.text(label.x, label.y, std::to_string(i + 1), kSheetInk, kTextScale);
-    Box small = layout.true_size(i);
+CursorSheetLayout layout_cursor_sheet(const std::vector<Cursor>& cursors) {
+  return layout_cursor_sheet(cursors.size());
+}
+
+Image make_band_image(const CursorSheetLayout& layout) {
+  return Image(layout.width, layout.max_band_height(), cursor_palette(), kSheetBackground);
+}
+
+void draw_cursor_band(Image& band, const CursorSheetLayout& layout, int b,
+                      const std::vector<Cursor>& cursors, const std::string& caption) {
+  // Sheet row y is band row y - shift.
+  int shift = layout.band_top(b);
+  auto moved = [shift](Box box) {
+    box.y -= shift;
+    return box;
+  };
+  band.fill({0, 0, band.width(), band.height()}, kSheetBackground);
+  if (b == 0) band.text(kMargin, kMargin, caption, kSheetInk, kTextScale);
+  for (int k = 0; k < layout.count_in_band(b); ++k) {
+    int i = layout.first_in_band(b) + k;
+    const Cursor& cursor = cursors[static_cast<std::size_t>(k)];
+    band.fill(moved(layout.magnified(i)), kSheetGrid);
+    Box label = moved(layout.label(i));
+    band.text(label.x, label.y, std::to_string(i + 1), kSheetInk, kTextScale);
+    Box small = moved(layout.true_size(i));
     for (int r = 0; r < kCursorSize; ++r) {
       for (int c = 0; c < kCursorSize; ++c) {
         std::uint8_t code = cursor.pixels[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
-        image.fill(layout.pixel(i, c, r), code);
-        image.set(small.x + c, small.y + r, code);
+        band.fill(moved(layout.pixel(i, c, r)), code);
+        band.set(small.x + c, small.y + r, code);
       }
     }
   }
-  return image;
 }
 
 }  // namespace viewer

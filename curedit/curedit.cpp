@@ -1,6 +1,7 @@
 // The start-up, display set-up and end of curedit; see curedit.h.
 #include "curedit.h"
 
+#include "common/version.h"
 #include "cursor_record.h"
 #include "display/font8x8.h"
 #include "editor.h"
@@ -33,6 +34,17 @@ std::optional<bool> ask_about_existing_file(Console& console) {
   return std::nullopt;
 }
 
+Request read_command_line(const std::vector<std::string_view>& arguments) {
+  if (arguments.empty()) return Request::kEdit;
+  if (arguments.size() == 1) {
+    if (arguments[0] == "--help" || arguments[0] == "-h") return Request::kHelp;
+    if (arguments[0] == "--version") return Request::kVersion;
+  }
+  return Request::kBadArguments;
+}
+
+std::string version_line() { return "curedit " + std::string(companions::kVersion); }
+
 namespace {
 
 bool cursor_file_exists(dosfs::FileSystem& fs) {
@@ -45,7 +57,11 @@ bool cursor_file_exists(dosfs::FileSystem& fs) {
 
 int run_curedit(Platform platform) {
   try {
-    bool erase_file = true;
+    // A file that does not exist has nothing to erase: the editor creates
+    // it. Should it exist by the time the editor opens it, another editor
+    // started at the same moment made it, and its records stay. Only the
+    // answer 1 empties the file.
+    bool erase_file = false;
     if (cursor_file_exists(platform.fs)) {
       std::optional<bool> choice = ask_about_existing_file(platform.console);
       // Any answer but 1 and 2 ends the program at once, with nothing more said.

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "dosfs/file.h"
 #include "platform.h"
@@ -35,6 +38,15 @@ void draw_help_lines(display::Framebuffer& screen);
 // empty it, false to add to it, nullopt to end the program (answer 0, any
 // other answer, or the end of input).
 std::optional<bool> ask_about_existing_file(Console& console);
+
+// What the command line asks for. curedit edits when it is given no
+// argument; --help or -h, and --version, are answered before any file is
+// looked at; anything else is a usage error.
+enum class Request { kEdit, kHelp, kVersion, kBadArguments };
+Request read_command_line(const std::vector<std::string_view>& arguments);
+
+// "curedit " and the project's version.
+std::string version_line();
 
 struct Platform {
   Console& console;

@@ -29,6 +29,7 @@
 
 namespace curedit {
 
+inline constexpr std::string_view kCursorFolderPath = "IFILES";
 inline constexpr std::string_view kCursorFilePath = "IFILES\\cursor.if0";
 
 inline constexpr int kCursorSize = 15;

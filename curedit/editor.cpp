@@ -2,9 +2,11 @@
 #include "editor.h"
 
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "cursor_record.h"
+#include "dosfs/record_file.h"
 #include "messages.h"
 #include "program_end.h"
 
@@ -25,48 +27,17 @@ struct EditorState {
   std::int16_t cell_row = kStartCell;
 };
 
-// The cursor file: records are appended and flushed one by one, and the
-// length of the file up to its last whole record is kept, so that a record
-// that fails half-way can be cut off again.
-class CursorFile {
- public:
-  explicit CursorFile(dosfs::FileSystem& fs) : fs_(fs) {}
-
-  bool open(bool erase_file) {
-    int error_number = 0;
-    file_ = fs_.open(kCursorFilePath,
-                     erase_file ? dosfs::OpenMode::kWrite : dosfs::OpenMode::kAppend, error_number);
-    if (file_.is_open()) whole_size_ = file_.size();
-    return file_.is_open();
+// The file error, and where the folder IFILES is missing the line that says
+// where curedit is meant to be started.
+std::string file_error_message(const dosfs::FileSystem& fs) {
+  std::string message(messages::kFileError);
+  std::error_code ec;
+  if (!std::filesystem::is_directory(fs.resolve(kCursorFolderPath), ec)) {
+    message += "\n";
+    message += messages::kNoCursorFolder;
   }
-
-  bool append(const CursorRecord& record) {
-    if (!file_.write(record.data(), record.size()) || !file_.flush()) {
-      file_.close();
-      cut_to_whole_records();
-      return false;
-    }
-    if (whole_size_ >= 0) whole_size_ += static_cast<std::int64_t>(record.size());
-    return true;
-  }
-
-  bool close() { return file_.close(); }
-
- private:
-  void cut_to_whole_records() {
-    if (whole_size_ < 0) return;
-    std::error_code ec;
-    std::filesystem::path path = fs_.resolve(kCursorFilePath);
-    if (!std::filesystem::is_regular_file(path, ec)) return;
-    if (std::filesystem::file_size(path, ec) > static_cast<std::uintmax_t>(whole_size_) && !ec) {
-      std::filesystem::resize_file(path, static_cast<std::uintmax_t>(whole_size_), ec);
-    }
-  }
-
-  dosfs::FileSystem& fs_;
-  dosfs::File file_;
-  std::int64_t whole_size_ = -1;  // -1: unknown
-};
+  return message;
+}
 
 void start_cursor(display::Framebuffer& screen, EditorState& state) {
   screen.fill_rectangle(kPreviewFrame, kBackgroundColour);
@@ -99,23 +70,29 @@ void draw_cell(display::Framebuffer& screen, const EditorState& state, ColourCod
 }  // namespace
 
 void edit_cursors(bool erase_file, EditorIo io) {
-  CursorFile file(io.fs);
-  if (!file.open(erase_file)) end_with_message(messages::kFileError, kExitFatal);
+  // Records go to the file's end as it is at each write, under a lock, so
+  // that two editors on one file keep each other's records.
+  dosfs::RecordFile file;
+  if (file.open(io.fs, kCursorFilePath, erase_file) != 0) {
+    end_with_message(file_error_message(io.fs), kExitFatal);
+  }
 
   EditorState state;
   start_cursor(io.screen, state);
   while (true) {
     std::uint16_t key_code = wait_for_key(io, state);
     switch (key_code) {
-      case keys::kEnter:
-        if (!file.append(capture_cursor_record(io.screen))) {
-          end_with_message(messages::kFileError, kExitFatal);
+      case keys::kEnter: {
+        CursorRecord record = capture_cursor_record(io.screen);
+        if (file.append(record.data(), record.size()) != 0) {
+          end_with_message(file_error_message(io.fs), kExitFatal);
         }
         io.screen.fill_rectangle(kWorkBandFill, kBackgroundColour);
         start_cursor(io.screen, state);
         continue;
+      }
       case keys::kEscape:
-        if (!file.close()) end_with_message(messages::kFileError, kExitFatal);
+        if (file.close() != 0) end_with_message(file_error_message(io.fs), kExitFatal);
         return;
       case keys::kSpace:
         draw_cell(io.screen, state, static_cast<ColourCode>(state.current_colour));

@@ -63,12 +63,14 @@ struct EditorIo {
   dosfs::FileSystem& fs;
 };
 
-// Runs the editor until Esc. The cursor file is opened from empty when
-// erase_file is true, else for appending; each accepted record reaches the
-// operating system before the next key is read. Returns with the file
-// closed. Ends the program (end_with_message) with the file error when the
-// file cannot be opened, a record cannot be written (a partly written record
-// is cut off again) or the file cannot be closed.
+// Runs the editor until Esc. The cursor file is created if it is missing
+// and emptied first when erase_file is true; every accepted record is added
+// at the file's end as it is at that moment, under a lock (so two editors on
+// one file keep each other's records), and reaches the operating system
+// before the next key is read. Returns with the file closed. Ends the
+// program (end_with_message) with the file error when the file cannot be
+// opened, a record cannot be written (the part of it that got in is cut off
+// again) or the file cannot be closed.
 // REQUIRES: the graphics mode is open and the help lines are drawn.
 void edit_cursors(bool erase_file, EditorIo io);
 

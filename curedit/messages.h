@@ -16,6 +16,47 @@ inline constexpr std::string_view kPrompt = "\n\nYOUR CHOICE: ";
 // Message lines of the program's ends (a line feed is added).
 inline constexpr std::string_view kGraphicsFailed = "ERROR: GRAPHICAL INITIALISATION FAILED";
 inline constexpr std::string_view kFileError = "ERROR WITH THE FILE 'CURSOR.IF0'";
+// Follows the file error when the current directory has no folder IFILES.
+inline constexpr std::string_view kNoCursorFolder =
+    "There is no folder IFILES here: start curedit in TABULON's data directory, the one that "
+    "holds IFILES.";
+
+// The command line: curedit takes no arguments but these.
+inline constexpr std::string_view kUsage =
+    "Usage: curedit\n"
+    "       curedit --help | -h | --version\n"
+    "Start it in TABULON's data directory. For help, type: curedit --help\n";
+
+inline constexpr std::string_view kHelp =
+    "curedit: paints TABULON's 15 x 15 cursor images and adds them to its cursor file\n"
+    "\n"
+    "curedit            opens the editor window\n"
+    "curedit --help     shows this text (also -h)\n"
+    "curedit --version  shows the version\n"
+    "\n"
+    "Start it in TABULON's data directory, the one that holds IFILES. Every accepted\n"
+    "cursor is added as one 135-byte record to the cursor file IFILES\\cursor.if0.\n"
+    "Paths are DOS paths below the current directory: the backslash separates, and\n"
+    "letter case does not matter (ifiles/CURSOR.IF0 is the same file).\n"
+    "\n"
+    "When the cursor file exists, curedit first asks on the terminal: 0 exits,\n"
+    "1 empties the file and continues, 2 keeps it and adds the new cursors; only\n"
+    "the answer's first character counts. Two editors may add to one file at once:\n"
+    "every accepted cursor of each ends in it as a whole record.\n"
+    "\n"
+    "Keys in the window:\n"
+    "  arrow keys (also the keypad's), H P K M   move the cell up, down, left, right\n"
+    "  Space                                     paint the cell in the current colour\n"
+    "  c                                         clear the cell\n"
+    "  0 1 2 3 4 5                               light green, light cyan, black,\n"
+    "                                            dull red, yellow, white\n"
+    "  Enter                                     add the cursor to the file, start a new one\n"
+    "  Esc                                       close the file and quit (also Ctrl-C,\n"
+    "                                            closing the window, SIGINT, SIGTERM)\n"
+    "\n"
+    "Exit status: 0 normal end, help or version shown; 1 no display\n"
+    "(ERROR: GRAPHICAL INITIALISATION FAILED), or the cursor file could not be\n"
+    "opened or written (ERROR WITH THE FILE 'CURSOR.IF0'); 2 bad arguments.\n";
 
 // The two help lines at the top of the graphics screen.
 inline constexpr std::string_view kHelpLine1 = "[ECHAP]:Out, [ENTER]:Accept, [SPACE]:Plot";

@@ -56,16 +56,44 @@ constexpr KeyCode kExtendedKeys[] = {
 // clang-format on
 static_assert(std::size(kExtendedKeys) == 22, "four cursor keys, six editing keys, F1-F12");
 
+// The keypad with NumLock off: the cursor and editing keys printed on it,
+// with the same codes as the keys of their own. With NumLock on the keypad
+// types digits and a full stop, which come as text.
+// clang-format off
+constexpr KeyCode kKeypadKeys[] = {
+    // SDL key        BIOS scan code
+    {SDLK_KP_8,       72},  // up
+    {SDLK_KP_2,       80},  // down
+    {SDLK_KP_4,       75},  // left
+    {SDLK_KP_6,       77},  // right
+    {SDLK_KP_7,       71},  // Home
+    {SDLK_KP_1,       79},  // End
+    {SDLK_KP_9,       73},  // PgUp
+    {SDLK_KP_3,       81},  // PgDn
+    {SDLK_KP_0,       82},  // Ins
+    {SDLK_KP_PERIOD,  83},  // Del
+};
+// clang-format on
+
 }  // namespace
 
-std::vector<std::uint16_t> bios_codes_for_key(SDL_Keycode key) {
+std::vector<std::uint16_t> bios_codes_for_key(SDL_Keycode key, std::uint16_t modifiers) {
   for (const KeyCode& entry : kControlKeys) {
     if (entry.key == key) return {entry.code};
   }
   for (const KeyCode& entry : kExtendedKeys) {
     if (entry.key == key) return {0, entry.code};
   }
+  if ((modifiers & KMOD_NUM) == 0) {
+    for (const KeyCode& entry : kKeypadKeys) {
+      if (entry.key == key) return {0, entry.code};
+    }
+  }
   return {};
+}
+
+bool is_break_key(SDL_Keycode key, std::uint16_t modifiers) {
+  return key == SDLK_c && (modifiers & KMOD_CTRL) != 0;
 }
 
 std::vector<std::uint16_t> bios_codes_for_text(std::string_view utf8) {

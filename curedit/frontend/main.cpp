@@ -1,14 +1,49 @@
-// curedit for the desktop: the real console, the SDL window and the files
-// below the current directory.
+// curedit for the desktop: the command line, the real console, the SDL
+// window and the files below the current directory.
+#include <csignal>
 #include <cstdio>
 #include <exception>
+#include <string_view>
+#include <vector>
 
 #include "curedit/curedit.h"
 #include "curedit/frontend/sdl_screen.h"
+#include "curedit/messages.h"
 #include "curedit/program_end.h"
 #include "curedit/stdio_console.h"
 
-int main() {
+namespace {
+
+constexpr int kExitUsage = 2;
+
+// Prints text on stream; status, or kExitFatal when the text could not be
+// written.
+int show(std::FILE* stream, std::string_view text, int status) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+  return std::fflush(stream) == 0 && !std::ferror(stream) ? status : curedit::kExitFatal;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  switch (curedit::read_command_line(arguments)) {
+    case curedit::Request::kHelp:
+      return show(stdout, curedit::messages::kHelp, curedit::kExitNormal);
+    case curedit::Request::kVersion:
+      return show(stdout, curedit::version_line() + "\n", curedit::kExitNormal);
+    case curedit::Request::kBadArguments:
+      show(stderr, curedit::messages::kUsage, kExitUsage);
+      return kExitUsage;
+    case curedit::Request::kEdit:
+      break;
+  }
+    // A file size limit then fails the write that reaches it, which cuts its
+    // partial record off and ends the program with the file error, instead of
+    // killing it in the middle of a record.
+#ifdef SIGXFSZ
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   try {
     curedit::StdioConsole console;
     curedit::frontend::SdlScreen screen;

@@ -7,6 +7,7 @@
 
 #include "bios_keys.h"
 #include "curedit/editor.h"
+#include "video_driver.h"
 
 namespace curedit::frontend {
 
@@ -22,6 +23,12 @@ SdlScreen::~SdlScreen() { close_mode(); }
 
 bool SdlScreen::open_device() {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+  // Without a display SDL falls back on a driver that shows nothing; an
+  // editor nobody can see would wait for keys for ever.
+  if (!shows_a_window(SDL_GetCurrentVideoDriver(), SDL_GetHint(SDL_HINT_VIDEODRIVER))) {
+    SDL_Quit();
+    return false;
+  }
   // Nearest-neighbour scaling keeps every screen pixel a crisp square.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   window_ = SDL_CreateWindow("curedit", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -74,7 +81,12 @@ void SdlScreen::handle_event(const SDL_Event& event) {
       }
       return;
     case SDL_KEYDOWN:
-      codes = bios_codes_for_key(event.key.keysym.sym);
+      if (is_break_key(event.key.keysym.sym, event.key.keysym.mod)) {
+        if (!quit_) keys_.push_back(keys::kEscape);
+        quit_ = true;
+        return;
+      }
+      codes = bios_codes_for_key(event.key.keysym.sym, event.key.keysym.mod);
       break;
     case SDL_TEXTINPUT:
       codes = bios_codes_for_text(event.text.text);

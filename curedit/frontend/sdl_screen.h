@@ -7,9 +7,13 @@
 // idle editor costs next to nothing. Waits sleep in SDL's event wait and
 // wake at once when a key arrives.
 //
-// Closing the window, SIGINT and SIGTERM (which SDL turns into a quit
-// event) give the key code Esc, after the keys typed before them, so that
-// the editor closes its file as usual.
+// Closing the window, Ctrl-C typed in it, SIGINT and SIGTERM (which SDL
+// turns into a quit event) give the key code Esc, after the keys typed
+// before them, so that the editor closes its file as usual.
+//
+// SDL's invisible video drivers ("offscreen", "dummy"), which it falls back
+// on when there is no display, count as no display unless SDL_VIDEODRIVER
+// names them.
 #pragma once
 
 #include <deque>

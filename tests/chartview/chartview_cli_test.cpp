@@ -232,11 +232,14 @@ std::vector<Refusal> refusals() {
        {},
        "ERROR: IFILES\\cursor.if0: cursor 2 (at offset 135), row 14, plane 2 sets a sixteenth "
        "pixel (a cursor is 15 wide)"},
-      {"too many cursors",
+      // Found while the sheet is being written, rows of cursors after the
+      // first: the partly written picture goes.
+      {"a bad record after a thousand good ones",
        {"--cursors"},
-       {{"IFILES/cursor.if0", repeat(cursor, 1001)}},
+       {{"IFILES/cursor.if0", repeat(cursor, 1016) + with_byte(cursor, 0, 15)}},
        {},
-       "ERROR: IFILES\\cursor.if0: 1001 cursors are more than one picture shows (1000 at most)"},
+       "ERROR: IFILES\\cursor.if0: cursor 1017 (at offset 137160) has the size words 15, 14, not "
+       "14, 14 (15 x 15 pixels)"},
   };
 }
 

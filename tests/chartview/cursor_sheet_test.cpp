@@ -4,7 +4,16 @@
 #include "chartview/cursor_sheet.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csetjmp>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -149,6 +158,166 @@ TEST(CursorSheet, AnEmptyCursorFileGivesASheetThatSaysSo) {
   EXPECT_EQ(result.status, 0);
   EXPECT_TRUE(result.output.ends_with(" pixels, 0 cursors\n")) << result.output;
   EXPECT_TRUE(read_png(dir.path() / "IFILES/cursor.png").read);
+}
+
+// Reads a palette PNG row by row, so that a sheet of any height is checked
+// with little memory; visit gets each row's palette indices. False when
+// libpng refuses the file or it is no 8-bit palette PNG.
+bool read_png_rows(const std::filesystem::path& path, int& width, int& height,
+                   const std::function<void(int, const std::vector<std::uint8_t>&)>& visit) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  std::vector<std::uint8_t> row;
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(file);
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
+  png_read_info(png, info);
+  width = static_cast<int>(png_get_image_width(png, info));
+  height = static_cast<int>(png_get_image_height(png, info));
+  bool palette_based =
+      png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE && png_get_bit_depth(png, info) == 8;
+  if (palette_based) {
+    row.resize(static_cast<std::size_t>(width));
+    for (int y = 0; y < height; ++y) {
+      png_read_row(png, row.data(), nullptr);
+      visit(y, row);
+    }
+    png_read_end(png, nullptr);
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  std::fclose(file);
+  return palette_based;
+}
+
+// Cursor i of a long file: one pixel, placed and coloured by its number.
+CursorPixels numbered_cursor(int i) { return one_pixel(i % 15, (i / 15) % 15, 10 + i % 6); }
+
+std::string numbered_cursor_file(int count) {
+  std::string file;
+  for (int i = 0; i < count; ++i) file += viewer_testing::cursor_record(numbered_cursor(i));
+  return file;
+}
+
+// Far more cursors than fit in a picture kept whole in memory: every one is
+// drawn, in its place, at its true size and magnified, across the whole
+// height of the sheet.
+TEST(CursorSheet, AnyNumberOfCursorsIsDrawnRowByRow) {
+  const int count = 3001;
+  TempDataDir dir;
+  dir.write("IFILES/cursor.if0", numbered_cursor_file(count));
+  testing_support::ProgramResult result = run_program(CHARTVIEW_BINARY, {"--cursors"}, dir.path());
+  ASSERT_EQ(result.status, 0) << result.output;
+  viewer::CursorSheetLayout layout = viewer::layout_cursor_sheet(std::uint64_t{count});
+  EXPECT_EQ(result.output, "IFILES\\cursor.png written: " + std::to_string(layout.width) + " x " +
+                               std::to_string(layout.height) + " pixels, 3001 cursors\n");
+
+  // Sheet row -> (column, palette index) of the pixels to check there.
+  std::map<int, std::vector<std::pair<int, int>>> expected;
+  for (int i = 0; i < count; ++i) {
+    CursorPixels pixels = numbered_cursor(i);
+    Box small = layout.true_size(i);
+    for (int r = 0; r < 15; ++r) {
+      for (int c = 0; c < 15; ++c) {
+        int code = pixels[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+        expected[small.y + r].push_back({small.x + c, code});
+        Box magnified = layout.pixel(i, c, r);
+        if (code != 0 || (r == 7 && c == 7)) {
+          expected[magnified.centre_y()].push_back({magnified.centre_x(), code});
+        }
+      }
+    }
+  }
+  int width = 0;
+  int height = 0;
+  int wrong = 0;
+  int checked = 0;
+  ASSERT_TRUE(read_png_rows(dir.path() / "IFILES/cursor.png", width, height,
+                            [&](int y, const std::vector<std::uint8_t>& row) {
+                              auto here = expected.find(y);
+                              if (here == expected.end()) return;
+                              for (auto [x, code] : here->second) {
+                                ++checked;
+                                if (row[static_cast<std::size_t>(x)] != code && ++wrong <= 5) {
+                                  ADD_FAILURE()
+                                      << "(" << x << ", " << y << ") is "
+                                      << int{row[static_cast<std::size_t>(x)]} << ", not " << code;
+                                }
+                              }
+                            }));
+  EXPECT_EQ(width, layout.width);
+  EXPECT_EQ(height, layout.height);
+  EXPECT_EQ(wrong, 0);
+  EXPECT_GT(checked, count * 225);
+}
+
+// Peak resident memory of chartview --cursors in dir, in KiB.
+long peak_memory_kib(const std::filesystem::path& dir) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    std::FILE* quiet = std::freopen("/dev/null", "w", stdout);
+    (void)quiet;
+    execl(CHARTVIEW_BINARY, CHARTVIEW_BINARY, "--cursors", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    ADD_FAILURE() << "chartview --cursors failed";
+    return -1;
+  }
+  return usage.ru_maxrss;
+}
+
+// A sheet of 3001 cursors is over 100 MB of pixels; drawn and written a row
+// of cursors at a time, it needs hardly more memory than a sheet of eight.
+TEST(CursorSheet, MemoryStaysThatOfOneRowOfCursors) {
+  TempDataDir few;
+  few.write("IFILES/cursor.if0", numbered_cursor_file(8));
+  TempDataDir many;
+  many.write("IFILES/cursor.if0", numbered_cursor_file(3001));
+  viewer::CursorSheetLayout layout = viewer::layout_cursor_sheet(std::uint64_t{3001});
+  ASSERT_GT(std::int64_t{layout.width} * layout.height, 100'000'000);
+  long base = peak_memory_kib(few.path());
+  long peak = peak_memory_kib(many.path());
+  EXPECT_LT(peak - base, 20 * 1024) << "peak " << peak << " KiB, with 8 cursors " << base << " KiB";
+}
+
+// The one limit: a PNG is at most 2^31 - 1 rows high, which holds
+// 87,207,448 cursors in rows of eight. A file of more is refused before
+// anything is drawn; a file of exactly that many passes the count (its
+// zero records are then refused for their size words). Sparse files.
+TEST(CursorSheet, TheOnlyLimitIsTheHeightOfAPng) {
+  const std::uint64_t most = 87'207'448;
+  struct Case {
+    std::uint64_t count;
+    std::string message;
+  };
+  const Case cases[] = {
+      {most + 1,
+       "ERROR: IFILES\\cursor.if0: 87207449 cursors are more than one picture holds (87207448 at "
+       "most)\n"},
+      {most,
+       "ERROR: IFILES\\cursor.if0: cursor 1 (at offset 0) has the size words 0, 0, not 14, 14 (15 "
+       "x 15 pixels)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.count << " cursors");
+    TempDataDir dir;
+    dir.write("IFILES/cursor.if0", "");
+    std::filesystem::resize_file(dir.path() / "IFILES/cursor.if0", c.count * 135);
+    testing_support::ProgramResult result =
+        run_program(CHARTVIEW_BINARY, {"--cursors"}, dir.path(), {}, true);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.output, c.message);
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"IFILES", "IFILES/cursor.if0"}));
+  }
 }
 
 }  // namespace

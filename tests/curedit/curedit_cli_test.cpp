@@ -1,11 +1,13 @@
 // The built curedit binary in a temporary data directory, with no display
-// to open: the dialog's ends and the graphics error.
+// to open: the command line, the dialog's ends and the graphics error.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 
+#include "common/version.h"
 #include "test_support.h"
 
 namespace {
@@ -63,7 +65,7 @@ TEST_F(CureditCliTest, AnswersThatReachTheDisplayFailWithoutOne) {
   for (const char* input : {"1\n", "2\n", "12\n", " 2\n"}) {
     SCOPED_TRACE(testing::Message() << "answer \"" << input << "\"");
     dir_.write("ifiles/CURSOR.IF0", kOldFile);
-    testing_support::ProgramResult result = run(input, {"ignored", "arguments"});
+    testing_support::ProgramResult result = run(input);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.output, kDialog + kGraphicsError);
     EXPECT_EQ(dir_.read("ifiles/CURSOR.IF0"), kOldFile);
@@ -77,6 +79,130 @@ TEST_F(CureditCliTest, WithoutACursorFileThereIsNoDialog) {
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.output, kGraphicsError);
   EXPECT_EQ(dir_.list(), std::vector<std::string>{"IFILES"});
+}
+
+// --help, -h and --version answer before any file is looked at; every
+// other command line is refused with the usage on standard error. The
+// cursor file and the answer "1" waiting on the input show that neither
+// the dialog nor the editor ran.
+TEST_F(CureditCliTest, TheCommandLine) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    std::string output_start;  // standard output
+    std::string error_start;   // standard error
+  };
+  const std::string help = "curedit: paints TABULON's 15 x 15 cursor images";
+  const std::string usage = "Usage: curedit\n";
+  const std::string version = "curedit " + std::string(companions::kVersion) + "\n";
+  const Case cases[] = {
+      {{"--help"}, 0, help, ""},
+      {{"-h"}, 0, help, ""},
+      {{"--version"}, 0, version, ""},
+      {{"--help", "x"}, 2, "", usage},
+      {{"ignored", "arguments"}, 2, "", usage},
+      {{"-x"}, 2, "", usage},
+      {{"--HELP"}, 2, "", usage},
+      {{"?"}, 2, "", usage},
+      {{""}, 2, "", usage},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "arguments " << testing::PrintToString(c.arguments));
+    dir_.write("IFILES/cursor.if0", kOldFile);
+    testing_support::ProgramResult out = run("1\n", c.arguments);
+    testing_support::ProgramResult all =
+        testing_support::run_program(CUREDIT_BINARY, c.arguments, dir_.path(), "1\n", true);
+    EXPECT_EQ(out.status, c.status);
+    EXPECT_EQ(out.output.substr(0, c.output_start.size()), c.output_start);
+    if (c.output_start.empty()) {
+      EXPECT_EQ(out.output, "");
+    }
+    std::string error = all.output.substr(out.output.size());
+    EXPECT_EQ(error.substr(0, c.error_start.size()), c.error_start);
+    if (c.error_start.empty()) {
+      EXPECT_EQ(error, "");
+    }
+    if (c.arguments[0] == "--version") {
+      EXPECT_EQ(out.output, version);
+    }
+    EXPECT_EQ(dir_.read("IFILES/cursor.if0"), kOldFile);
+    EXPECT_EQ(dir_.list(), (std::vector<std::string>{"IFILES", "IFILES/cursor.if0"}));
+  }
+}
+
+TEST_F(CureditCliTest, TheHelpNamesTheFileTheKeysAndTheExitStatuses) {
+  testing_support::ProgramResult result = run("", {"--help"});
+  ASSERT_EQ(result.status, 0);
+  for (const char* part :
+       {"IFILES\\cursor.if0", "letter case does not matter", "Enter", "Esc", "Space", "Ctrl-C",
+        "keypad", "Exit status: 0", "1 no display", "2 bad arguments"}) {
+    EXPECT_NE(result.output.find(part), std::string::npos) << part;
+  }
+}
+
+// A display number at which no X server listens.
+std::string silent_display() {
+  for (int number = 64999;; --number) {
+    if (!std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number))) {
+      return ":" + std::to_string(number);
+    }
+  }
+}
+
+// Without SDL_VIDEODRIVER, SDL falls back on an invisible driver when no
+// display can be opened; curedit must take that for no display, at once,
+// and leave the cursor file byte for byte as it was (or absent).
+TEST(CureditNoDisplayTest, NoDisplayAndNoVideoDriverNamed) {
+  UnsetVariable driver{"SDL_VIDEODRIVER"};
+  UnsetVariable wayland{"WAYLAND_DISPLAY"};
+  for (bool display_set : {false, true}) {
+    UnsetVariable display{"DISPLAY"};
+    if (display_set) setenv("DISPLAY", silent_display().c_str(), 1);
+    for (const char* answer : {"", "1\n", "2\n"}) {
+      SCOPED_TRACE(testing::Message()
+                   << (display_set ? "DISPLAY with nothing listening" : "DISPLAY unset")
+                   << ", answer \"" << answer << "\"");
+      testing_support::TempDataDir dir;
+      bool file_exists = *answer != '\0';
+      if (file_exists) {
+        dir.write("IFILES/cursor.if0", kOldFile);
+      } else {
+        dir.make_dir("IFILES");
+      }
+      testing_support::ProgramResult result =
+          testing_support::run_program(CUREDIT_BINARY, {}, dir.path(), answer);
+      EXPECT_EQ(result.status, 1);
+      EXPECT_EQ(result.output, (file_exists ? kDialog : "") + kGraphicsError);
+      if (file_exists) {
+        EXPECT_EQ(dir.read("IFILES/cursor.if0"), kOldFile);
+        EXPECT_EQ(dir.list(), (std::vector<std::string>{"IFILES", "IFILES/cursor.if0"}));
+      } else {
+        EXPECT_EQ(dir.list(), std::vector<std::string>{"IFILES"});
+      }
+    }
+  }
+}
+
+// Named in SDL_VIDEODRIVER, the invisible driver is the user's choice: the
+// editor runs (and creates the file), and SIGTERM ends it like Esc.
+TEST(CureditNoDisplayTest, AnInvisibleDriverNamedByTheUserIsUsed) {
+  UnsetVariable display{"DISPLAY"};
+  UnsetVariable wayland{"WAYLAND_DISPLAY"};
+  UnsetVariable driver{"SDL_VIDEODRIVER"};
+  setenv("SDL_VIDEODRIVER", "x11,offscreen", 1);
+  // Software rendering keeps OpenGL unloaded, whose start-up leaks a little
+  // under the leak checker.
+  UnsetVariable render{"SDL_RENDER_DRIVER"};
+  UnsetVariable acceleration{"SDL_FRAMEBUFFER_ACCELERATION"};
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+  testing_support::TempDataDir dir;
+  dir.make_dir("IFILES");
+  testing_support::ProgramResult result = testing_support::run_program(
+      "/usr/bin/timeout", {"--preserve-status", "-s", "TERM", "3", CUREDIT_BINARY}, dir.path());
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, "\n");
+  EXPECT_EQ(dir.read("IFILES/cursor.if0"), "");
 }
 
 }  // namespace

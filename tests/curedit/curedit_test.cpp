@@ -120,6 +120,19 @@ TEST(StartUpTest, WithoutACursorFileTheEditorOpensDirectly) {
   EXPECT_EQ(program.dir.read(kCursorFile), kNewRecord);
 }
 
+// Two editors started at the same moment on a data directory without a
+// cursor file both find none; the one that opens the file second must add
+// to it, not empty it.
+TEST(StartUpTest, AFileThatAppearedWhileTheDisplayOpenedIsAddedTo) {
+  Program program;
+  program.dir.make_dir("IFILES");
+  program.graphics.while_opening = [&] { program.dir.write(kCursorFile, kOldFile); };
+  RunResult run = program.run("");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, "\n");
+  EXPECT_EQ(program.dir.read(kCursorFile), kOldFile + kNewRecord);
+}
+
 TEST(StartUpTest, TheCursorFileIsFoundWhateverTheCaseOfItsName) {
   Program program;
   program.dir.write("ifiles/CURSOR.IF0", kOldFile);
@@ -133,11 +146,14 @@ TEST(StartUpTest, TheCursorFileIsFoundWhateverTheCaseOfItsName) {
 TEST(StartUpTest, CursorFilesThatCannotBeOpened) {
   const std::string kError = "ERROR WITH THE FILE 'CURSOR.IF0'\n";
   {
-    SCOPED_TRACE("no directory IFILES: no dialog, the display opens, then the error");
+    SCOPED_TRACE(
+        "no directory IFILES: no dialog, the display opens, then the error and where to start");
     Program program;
     RunResult run = program.run("");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.output, kError);
+    EXPECT_EQ(run.output, kError +
+                              "There is no folder IFILES here: start curedit in TABULON's data "
+                              "directory, the one that holds IFILES.\n");
     EXPECT_EQ(program.graphics.opens, 1);
     EXPECT_TRUE(program.dir.list().empty());
   }

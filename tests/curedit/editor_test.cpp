@@ -1,8 +1,6 @@
 // The pixel editor driven by scripted key codes and a fake clock, read back
 // from the framebuffer and the real cursor file.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +9,7 @@
 
 #include "curedit/messages.h"
 #include "editor_session.h"
+#include "file_size_limit.h"
 
 namespace curedit_testing {
 namespace {
@@ -306,7 +305,8 @@ TEST(CursorFileTest, AFileThatCannotBeOpenedEndsTheProgram) {
     EditorSession no_directory(/*make_ifiles=*/false);
     auto end = no_directory.edit(KeyScript().escape());
     ASSERT_TRUE(end.has_value());
-    EXPECT_EQ(end->message, curedit::messages::kFileError);
+    EXPECT_EQ(end->message, std::string(curedit::messages::kFileError) + "\n" +
+                                std::string(curedit::messages::kNoCursorFolder));
     EXPECT_EQ(end->exit_status, curedit::kExitFatal);
     EXPECT_FALSE(no_directory.dir.exists("IFILES"));
   }
@@ -386,20 +386,12 @@ TEST(CursorFileTest, AFullDiskEndsTheProgram) {
 
 TEST(CursorFileTest, ARecordWrittenInPartIsCutOff) {
   // A file size limit of 200 bytes lets the second record only partly in.
-  struct sigaction ignore {};
-  struct sigaction previous_action {};
-  ignore.sa_handler = SIG_IGN;
-  ASSERT_EQ(sigaction(SIGXFSZ, &ignore, &previous_action), 0);
-  rlimit previous_limit{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous_limit), 0);
-  rlimit limit = previous_limit;
-  limit.rlim_cur = 200;
-
   EditorSession session;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-  auto end = session.edit(KeyScript().type(" ").enter().right().type(" ").enter().escape());
-  setrlimit(RLIMIT_FSIZE, &previous_limit);
-  sigaction(SIGXFSZ, &previous_action, nullptr);
+  std::optional<curedit::ProgramEnd> end;
+  {
+    testing_support::FileSizeLimit limit(200);
+    end = session.edit(KeyScript().type(" ").enter().right().type(" ").enter().escape());
+  }
 
   ASSERT_TRUE(end.has_value());
   EXPECT_EQ(end->message, curedit::messages::kFileError);

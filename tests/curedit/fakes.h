@@ -19,10 +19,13 @@ class FakeGraphics final : public curedit::GraphicsDevice {
   int opens = 0;   // attempts
   int opened = 0;  // successful ones
   int closes = 0;
+  // Runs while the display opens, which takes a moment on a real one.
+  std::function<void()> while_opening;
 
  protected:
   bool open_device() override {
     ++opens;
+    if (while_opening) while_opening();
     if (refuse_open) return false;
     ++opened;
     return true;

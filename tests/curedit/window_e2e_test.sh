@@ -53,19 +53,26 @@ wait_until 30 "the X server" test -s "$work/display"
 export DISPLAY=":$(head -n 1 "$work/display")"
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 
-# start_curedit DIR ANSWER: runs curedit in DIR with ANSWER on its input
-# and waits for its window.
+# start_curedit DIR ANSWER [FILE_SIZE_LIMIT]: runs curedit in DIR with
+# ANSWER on its input (and the ulimit -f given) and waits for its window.
 start_curedit() {
   printf '%s' "$2" >"$work/answer"
-  (cd "$1" && exec "$curedit" <"$work/answer" >"$work/stdout" 2>"$work/stderr") &
+  (cd "$1" && ulimit -f "${3:-unlimited}" &&
+    exec "$curedit" <"$work/answer" >"$work/stdout" 2>"$work/stderr") &
   curedit_pid=$!
-  window=$(timeout 30 xdotool search --sync --name '^curedit$' | head -n 1) ||
-    fail "no curedit window: $(cat "$work/stderr")"
-  xdotool windowfocus --sync "$window"
-  xdotool mousemove --window "$window" 640 350
+  window=$(timeout 30 xdotool search --sync --all --pid "$curedit_pid" --name '^curedit$' |
+    head -n 1) || fail "no curedit window: $(cat "$work/stderr")"
+  focus "$window"
   local geometry
   geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
   [ "$geometry" = "1280x700" ] || fail "window is $geometry, not 1280x700"
+}
+
+# focus WINDOW: the keys typed next go to WINDOW.
+focus() {
+  xdotool windowraise "$1"
+  xdotool windowfocus --sync "$1"
+  xdotool mousemove --window "$1" 640 350
 }
 
 # finish_curedit: waits for curedit to end; its exit status goes to status.
@@ -221,7 +228,7 @@ $centre"
 
 # 2. SIGTERM, and SIGINT with answer 1, end like Esc: every accepted
 # cursor is in the file, the one being painted is not.
-for signal in TERM INT; do
+for signal in TERM INT CTRL-C; do
   rm -rf "$data"
   mkdir -p "$data/IFILES"
   if [ "$signal" = INT ]; then
@@ -239,7 +246,11 @@ for signal in TERM INT; do
   xdotool key 3 space Return Down space
   wait_until 30 "the record before SIG$signal" file_size_is "$file" 135
   wait_until 30 "the cell being painted" shows_colour 17 18 "255 255 255"
-  kill -"$signal" "$curedit_pid"
+  if [ "$signal" = CTRL-C ]; then
+    xdotool key ctrl+c
+  else
+    kill -"$signal" "$curedit_pid"
+  fi
   finish_curedit
   [ "$status" -eq 0 ] || fail "exit status $status after SIG$signal"
   cmp "$work/stdout" "$work/expected" || fail "standard output after SIG$signal: $(od -c "$work/stdout")"
@@ -249,4 +260,61 @@ for signal in TERM INT; do
     fail "record after SIG$signal"
 done
 
-echo "curedit window: 3 cursors added, SIGTERM and SIGINT end like Esc; 1 passed, 0 failed"
+# 3. Two editors on one file, their Enters taking turns: every accepted
+# cursor of each ends in the file as a whole record. The first creates the
+# file; the second finds it and adds to it (answer 2). The cells are moved
+# to with the keypad's arrows (NumLock is off).
+rm -rf "$data"
+mkdir -p "$data/IFILES"
+file="$data/IFILES/cursor.if0"
+start_curedit "$data" ""
+first_pid=$curedit_pid first_window=$window
+mv "$work/stdout" "$work/first_stdout"
+wait_until 30 "the first editor's file" test -f "$file"
+xdotool key KP_Up KP_Left space Return
+wait_until 30 "the first editor's first record" file_size_is "$file" 135
+start_curedit "$data" "2"
+second_pid=$curedit_pid second_window=$window
+xdotool key KP_Down KP_Right 3 space Return
+wait_until 30 "the second editor's first record" file_size_is "$file" 270
+focus "$first_window"
+xdotool key space Return
+wait_until 30 "the first editor's second record" file_size_is "$file" 405
+focus "$second_window"
+xdotool key Return
+wait_until 30 "the second editor's second record" file_size_is "$file" 540
+xdotool key ctrl+c
+curedit_pid=$second_pid finish_curedit
+[ "$status" -eq 0 ] || fail "second editor's exit status $status"
+focus "$first_window"
+xdotool key Escape
+curedit_pid=$first_pid finish_curedit
+[ "$status" -eq 0 ] || fail "first editor's exit status $status"
+expected_rows=(6 "......5........" 8 "........3......" 7 ".......5.......")
+for record in 0 1 2; do
+  picture=$(record_picture "$file" "$record")
+  row=${expected_rows[2 * record]}
+  [ "$(echo "$picture" | sed -n "$((row + 1))p")" = "${expected_rows[2 * record + 1]}" ] &&
+    [ "$(echo "$picture" | grep -c '[0-5]')" -eq 1 ] || fail "record $record reads
+$picture"
+done
+[ "$(record_picture "$file" 3)" = "$blank" ] || fail "record 3 not blank"
+file_size_is "$file" 540 || fail "two editors left $(stat -c %s "$file") bytes"
+
+# 4. A file size limit of 1024 bytes (ulimit -f 1): seven records fit, the
+# eighth would not. It is cut off again and curedit ends with the file
+# error, leaving a whole number of records.
+rm -rf "$data"
+mkdir -p "$data/IFILES"
+start_curedit "$data" "" 1
+xdotool key --delay 20 Return Return Return Return Return Return Return
+wait_until 30 "seven records" file_size_is "$file" 945
+xdotool key Return
+finish_curedit
+[ "$status" -eq 1 ] || fail "exit status $status at the file size limit"
+printf "ERROR WITH THE FILE 'CURSOR.IF0'\n" >"$work/expected"
+cmp "$work/stdout" "$work/expected" || fail "standard output at the limit: $(od -c "$work/stdout")"
+file_size_is "$file" 945 || fail "file at the limit is $(stat -c %s "$file") bytes"
+
+echo "curedit window: 3 cursors added; SIGTERM, SIGINT and Ctrl-C end like Esc;" \
+  "two editors keep each other's records; the size limit tears no record; 1 passed, 0 failed"

@@ -1,0 +1,52 @@
+// A file of fixed-size records that several programs may add to at the same
+// time, such as the cursor file of two editors started on one data
+// directory.
+//
+// Every record goes to the end of the file as the file is at that moment
+// (the descriptor is opened for appending), never to an offset this program
+// remembers, so no record of another program is overwritten. Each write
+// holds an exclusive advisory lock on the file: the size before the write is
+// then exactly where the record begins, and a write that fails half-way
+// (disk full, file size limit) is cut back to that size, which removes its
+// own partial record and nothing else. Emptying the file on open is done
+// under the same lock, once.
+//
+// Opens, writes and closes pass the FaultPlan gate of the FileSystem, like
+// every other file operation.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "file.h"
+
+namespace dosfs {
+
+class RecordFile {
+ public:
+  RecordFile() = default;
+  RecordFile(RecordFile&& other) noexcept;
+  RecordFile& operator=(RecordFile&& other) noexcept;
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+  ~RecordFile();
+
+  // Opens dos_path for adding records, creating it if it is missing; with
+  // empty_first an existing file is emptied. 0 or errno.
+  int open(FileSystem& fs, std::string_view dos_path, bool empty_first);
+  bool is_open() const { return descriptor_ >= 0; }
+
+  // Adds the size bytes at the end of the file, whole or not at all. 0 or
+  // errno; on failure the file is as it was before the call (as far as the
+  // operating system lets the partial bytes be cut off again).
+  int append(const void* data, std::size_t size);
+
+  // Closes the file; 0 or errno.
+  int close();
+
+ private:
+  int descriptor_ = -1;
+  FaultPlan* faults_ = nullptr;
+};
+
+}  // namespace dosfs

@@ -1,0 +1,160 @@
+// Records added to one file by several writers at once, on real files: each
+// writer has its own open file, as two editors started on one data directory
+// have.
+#include "dosfs/record_file.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "file_size_limit.h"
+#include "test_support.h"
+
+namespace dosfs {
+namespace {
+
+using testing_support::TempDataDir;
+
+constexpr char kFile[] = "IFILES/cursor.if0";
+constexpr char kDosFile[] = "ifiles\\cursor.if0";  // the folder in any letter case
+
+std::string record(char fill) { return std::string(135, fill); }
+
+int append(RecordFile& file, const std::string& bytes) {
+  return file.append(bytes.data(), bytes.size());
+}
+
+TEST(RecordFileTest, TwoWritersKeepEveryRecordOfBoth) {
+  for (bool file_existed : {false, true}) {
+    SCOPED_TRACE(file_existed ? "first writer empties an older file" : "file created");
+    TempDataDir dir;
+    dir.make_dir("IFILES");
+    if (file_existed) dir.write(kFile, record('o') + record('o'));
+    FileSystem fs(dir.path());
+    RecordFile first;
+    RecordFile second;
+    ASSERT_EQ(first.open(fs, kDosFile, /*empty_first=*/true), 0);
+    ASSERT_EQ(second.open(fs, kDosFile, /*empty_first=*/false), 0);
+    // The first writer's next record goes behind the second's, not over it
+    // at the offset where the first one left off.
+    EXPECT_EQ(append(first, record('a')), 0);
+    EXPECT_EQ(append(second, record('b')), 0);
+    EXPECT_EQ(append(second, record('c')), 0);
+    EXPECT_EQ(append(first, record('d')), 0);
+    EXPECT_EQ(first.close(), 0);
+    EXPECT_EQ(append(second, record('e')), 0);
+    EXPECT_EQ(second.close(), 0);
+    EXPECT_EQ(dir.read(kFile), record('a') + record('b') + record('c') + record('d') + record('e'));
+  }
+}
+
+TEST(RecordFileTest, AddingKeepsWhatTheFileHeld) {
+  TempDataDir dir;
+  dir.write(kFile, "seven b");
+  FileSystem fs(dir.path());
+  RecordFile file;
+  ASSERT_EQ(file.open(fs, kDosFile, false), 0);
+  EXPECT_EQ(append(file, record('a')), 0);
+  EXPECT_EQ(file.close(), 0);
+  EXPECT_EQ(dir.read(kFile), "seven b" + record('a'));
+}
+
+TEST(RecordFileTest, OpenFailures) {
+  TempDataDir dir;
+  FileSystem fs(dir.path());
+  RecordFile file;
+  EXPECT_EQ(file.open(fs, kDosFile, true), ENOENT);  // no folder IFILES
+  dir.make_dir("IFILES/cursor.if0");
+  EXPECT_EQ(file.open(fs, kDosFile, false), EISDIR);
+  EXPECT_FALSE(file.is_open());
+  EXPECT_EQ(file.append("x", 1), EBADF);
+}
+
+// A write that reaches the file size limit lets part of its record in; that
+// part goes again, and only it: the records another writer added since this
+// one's last write stay.
+TEST(RecordFileTest, AFailedWriteCutsBackOnlyItsOwnPartialRecord) {
+  TempDataDir dir;
+  dir.make_dir("IFILES");
+  FileSystem fs(dir.path());
+  RecordFile first;
+  RecordFile second;
+  ASSERT_EQ(first.open(fs, kDosFile, true), 0);
+  ASSERT_EQ(second.open(fs, kDosFile, false), 0);
+  ASSERT_EQ(append(first, record('a')), 0);
+  ASSERT_EQ(append(second, record('b')), 0);
+  ASSERT_EQ(append(second, record('c')), 0);
+
+  int failed = 0;
+  {
+    testing_support::FileSizeLimit limit(3 * 135 + 50);
+    failed = append(first, record('d'));
+  }
+
+  EXPECT_EQ(failed, EFBIG);
+  EXPECT_EQ(dir.read(kFile), record('a') + record('b') + record('c'));
+  // The writer that failed can still add once there is room.
+  EXPECT_EQ(append(second, record('e')), 0);
+  EXPECT_EQ(dir.read(kFile), record('a') + record('b') + record('c') + record('e'));
+}
+
+TEST(RecordFileTest, AFullDiskFailsTheWrite) {
+  TempDataDir dir;
+  dir.make_dir("IFILES");
+  std::filesystem::create_symlink("/dev/full", dir.path() / kFile);
+  FileSystem fs(dir.path());
+  RecordFile file;
+  ASSERT_EQ(file.open(fs, kDosFile, true), 0);
+  EXPECT_EQ(append(file, record('a')), ENOSPC);
+}
+
+// While another program holds the file's lock, a record waits for it: it
+// never lands in the middle of that program's write or cut-back.
+TEST(RecordFileTest, EachWriteWaitsForTheLock) {
+  TempDataDir dir;
+  dir.make_dir("IFILES");
+  dir.write(kFile, "");
+  FileSystem fs(dir.path());
+  RecordFile file;
+  ASSERT_EQ(file.open(fs, kDosFile, false), 0);
+  int other = ::open((dir.path() / kFile).c_str(), O_WRONLY | O_APPEND);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(::flock(other, LOCK_EX), 0);
+  int result = -1;
+  std::thread writer([&] { result = append(file, record('a')); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(std::filesystem::file_size(dir.path() / kFile), 0u) << "written through the lock";
+  ASSERT_EQ(::write(other, "held", 4), 4);
+  ::flock(other, LOCK_UN);
+  writer.join();
+  ::close(other);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(dir.read(kFile), "held" + record('a'));
+}
+
+TEST(RecordFileTest, OperationsPassTheFaultGate) {
+  TempDataDir dir;
+  dir.make_dir("IFILES");
+  FileSystem fs(dir.path());
+  RecordFile file;
+  fs.faults().arm(1, EACCES, false);
+  EXPECT_EQ(file.open(fs, kDosFile, true), EACCES);
+  EXPECT_FALSE(dir.exists(kFile));
+  ASSERT_EQ(file.open(fs, kDosFile, true), 0);
+  fs.faults().arm(3, ENOSPC, false);
+  EXPECT_EQ(append(file, record('a')), ENOSPC);
+  EXPECT_EQ(append(file, record('b')), 0);
+  EXPECT_EQ(file.close(), 0);
+  EXPECT_EQ(dir.read(kFile), record('b'));
+  EXPECT_EQ(fs.faults().count(), 5u);
+}
+
+}  // namespace
+}  // namespace dosfs
