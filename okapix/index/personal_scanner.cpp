@@ -252,10 +252,13 @@ void Scanner::note_entry(int a, const char* line) {
   std::int64_t offset = block_.offset + (line - block_.data);
   if (a < previous_a_) sorted_ = false;
   previous_a_ = a;
-  if (index_.pos[a - 1] < 0) {
-    // POS is a 32-bit field; the host reads it as such.
-    index_.pos[a - 1] = static_cast<std::int32_t>(static_cast<std::uint32_t>(offset));
+  // POS is a signed 32-bit field; the host reads it as such.
+  if (offset > INT32_MAX) {
+    run_.print_and_end(std::string(messages::kEntryTooFar_1) + run_.input_file_name +
+                       std::string(messages::kEntryTooFar_2) + std::to_string(offset) +
+                       std::string(messages::kEntryTooFar_3));
   }
+  if (index_.pos[a - 1] < 0) index_.pos[a - 1] = static_cast<std::int32_t>(offset);
 }
 
 void Scanner::fail_to_write(int error_number) {
@@ -286,7 +289,7 @@ void Scanner::scan() {
   index_.lignes = static_cast<std::uint16_t>(run_.line_counter & 0xFFFF);
   index_.cheksum = static_cast<std::int32_t>(checksum_);
 
-  if (int error_number = run_.output_file.create(run_.fs, run_.work_buffer); error_number != 0) {
+  if (int error_number = create_output_beside_input(run_, run_.work_buffer); error_number != 0) {
     fail_to_write(error_number);
   }
   run_.print_line(messages::kCreatingFat);

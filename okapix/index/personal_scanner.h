@@ -30,8 +30,8 @@ extern const std::array<std::string_view, 122> kElementPatternTable;
 bool names_known_element(std::string_view line);
 
 // Runs the scan over run.input_file; run.work_buffer holds the index file's
-// path. Returns when the index file is written (run.output_file, not yet
-// committed); every failure ends the run through print_and_end.
+// path, which is made in the directory of run.input_path. Returns when the index file is written
+// (run.output_file, not yet committed); every failure ends the run through print_and_end.
 void scan_personal_file(Run& run);
 
 }  // namespace okapix

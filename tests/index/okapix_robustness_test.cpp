@@ -67,25 +67,31 @@ TEST(OkapixRobustness, ChartRunsAtTheSameTimeEachLeaveACompleteChart) {
 }
 
 TEST(OkapixRobustness, InputsThatAreNoFiles) {
+  // Only a path that names no file goes on to the chart source; anything
+  // else in the way is reported with its reason.
   struct Case {
     const char* name;
     void (*prepare)(const TempDataDir&);
+    std::string message;
   };
   const Case cases[] = {
-      {"personal file is a directory", [](const TempDataDir& d) { d.make_dir("personal/x.per"); }},
-      {"personal is a file", [](const TempDataDir& d) { d.write("personal", "a file"); }},
+      {"personal file is a directory", [](const TempDataDir& d) { d.make_dir("personal/x.per"); },
+       "ERROR: CANNOT READ THE FILE personal\\x.per (Is a directory)"},
+      {"personal is a file", [](const TempDataDir& d) { d.write("personal", "a file"); },
+       "personal\\x.cmp DOESN'T EXIST..."},
       {"symbolic link loop",
        [](const TempDataDir& d) {
          d.make_dir("personal");
          std::filesystem::create_symlink("x.per", d.path() / "personal/x.per");
-       }},
+       },
+       "ERROR: CANNOT READ THE FILE personal\\x.per (Too many levels of symbolic links)"},
   };
   for (const Case& c : cases) {
     TempDataDir dir;
     c.prepare(dir);
     std::vector<std::string> before = dir.list();
     ProgramResult result = okapix(dir, "x");
-    EXPECT_EQ(result.output, kVersion + "personal\\x.cmp DOESN'T EXIST...\n") << c.name;
+    EXPECT_EQ(result.output, kVersion + c.message + "\n") << c.name;
     EXPECT_EQ(result.status, 1) << c.name;
     EXPECT_EQ(dir.list(), before) << c.name;
   }
