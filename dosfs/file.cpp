@@ -310,13 +310,17 @@ int ReplaceFile::create_at(FileSystem& fs, const std::filesystem::path& target) 
       if (error_number != EEXIST) break;
       continue;
     }
-    int lock_fd = hold_temporary(file_.descriptor(), candidate);
-    if (lock_fd == -1) {
+    Hold hold = hold_temporary(file_.descriptor(), candidate);
+    if (hold.lost) {
       file_.close();  // removed as a dead one before we held it: not ours now
       continue;
     }
-    lock_fd_ = lock_fd;
     temp_ = std::move(candidate);
+    if (hold.error != 0) {
+      discard();
+      return hold.error;
+    }
+    lock_fd_ = hold.lock_fd;
     return 0;
   }
   return error_number;

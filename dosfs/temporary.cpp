@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <string>
+#include <utility>
 
 #include "dosfs/dos_path.h"
 
@@ -19,7 +20,7 @@ namespace dosfs {
 
 #if defined(_WIN32)
 
-int hold_temporary(int, const std::filesystem::path&) { return -2; }
+Hold hold_temporary(int, const std::filesystem::path&) { return {}; }
 void release_temporary(int) {}
 void remove_dead_temporaries(const std::filesystem::path&, std::string_view) {}
 int copy_permissions(int, const std::filesystem::path&) { return 0; }
@@ -43,21 +44,25 @@ bool still_named(int fd, const std::filesystem::path& path) {
 
 }  // namespace
 
-int hold_temporary(int fd, const std::filesystem::path& path) {
-  int lock_fd = fcntl(fd, F_DUPFD_CLOEXEC, 3);
-  if (lock_fd < 0) return -2;
+Hold hold_temporary(int fd, const std::filesystem::path& path) {
+  Hold hold;
+  hold.lock_fd = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+  if (hold.lock_fd < 0) {
+    hold.error = errno;
+    return hold;
+  }
   // A remover of dead temporaries may hold the lock for a moment, between
   // our creation of the file and this lock: then it has removed the file.
-  while (flock(lock_fd, LOCK_EX) != 0) {
+  while (flock(hold.lock_fd, LOCK_EX) != 0) {
     if (errno == EINTR) continue;
-    close(lock_fd);
-    return -2;  // no locks here: kept unlocked
+    close(std::exchange(hold.lock_fd, -1));  // no locks here: kept unlocked
+    return hold;
   }
-  if (!still_named(lock_fd, path)) {
-    close(lock_fd);
-    return -1;
+  if (!still_named(hold.lock_fd, path)) {
+    close(std::exchange(hold.lock_fd, -1));
+    hold.lost = true;
   }
-  return lock_fd;
+  return hold;
 }
 
 void release_temporary(int lock_fd) {

@@ -14,13 +14,18 @@
 
 namespace dosfs {
 
-// Takes the lock on the freshly created temporary open on fd at path.
-// Returns a descriptor that holds the lock until release_temporary(), or -1
-// when the temporary was removed (by a removal of dead temporaries) before
-// the lock was taken: the caller then makes another one. Where the file
-// system has no locks, the temporary is kept unlocked (and no run ever takes
-// it for a dead one).
-int hold_temporary(int fd, const std::filesystem::path& path);
+// The outcome of hold_temporary().
+struct Hold {
+  int lock_fd = -1;   // holds the lock until release_temporary(); -1: none
+  bool lost = false;  // the temporary was removed before the lock was taken
+  int error = 0;      // errno when the lock could not be set up
+};
+
+// Takes the lock on the freshly created temporary open on fd at path. When
+// it was removed (by a removal of dead temporaries) before the lock was
+// taken, the caller makes another one. Where the file system has no locks,
+// the temporary is kept unlocked (and no run ever takes it for a dead one).
+Hold hold_temporary(int fd, const std::filesystem::path& path);
 void release_temporary(int lock_fd);
 
 // Removes every regular file of dir whose name starts with prefix (ignoring
