@@ -202,7 +202,10 @@ TEST(OkapixSignals, AReaderThatTakesOneByteLeavesACompleteIndex) {
     char byte = 0;
     EXPECT_EQ(read(fds[0], &byte, 1), 1);
     close(fds[0]);
-    EXPECT_EQ(testing_support::wait_program(pid), 1);
+    // 1 when a write met the closed pipe; 0 when all of it was in the pipe
+    // before head closed it.
+    int status = testing_support::wait_program(pid);
+    EXPECT_TRUE(status == 0 || status == 1) << status;
     EXPECT_EQ(dir.read("personal/nuclides.fat"), new_index);
     EXPECT_EQ(temporaries(dir), std::vector<std::string>{});
   }
