@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
   // well, whatever became of the picture.
   std::cout.flush();
   errno = 0;
-  bool output_failed = !output_open || !std::cout || std::fclose(stdout) != 0;
+  bool output_failed =
+      !output_open || !std::cout || std::fflush(stdout) != 0 || std::ferror(stdout);
   if (output_failed) {
     std::fprintf(stderr, "ERROR: cannot write the standard output (%s)\n",
                  std::strerror(!output_open ? EBADF

@@ -1,4 +1,5 @@
 // OKAPIX for the command line: the real console and the current directory.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -36,7 +37,8 @@ int main(int argc, char** argv) {
   // Whatever the job did, a run that was told to stop or could not say what
   // it did has not ended well.
   int output_error = !output_open ? EBADF : console.error();
-  if (output_error == 0 && std::fclose(stdout) != 0) output_error = errno != 0 ? errno : EIO;
+  errno = 0;
+  if (output_error == 0 && std::fflush(stdout) != 0) output_error = errno != 0 ? errno : EIO;
   if (output_error != 0) {
     std::fprintf(stderr, "%s (%s)\n", okapix::messages::kCannotWriteOutput.data(),
                  std::strerror(output_error));

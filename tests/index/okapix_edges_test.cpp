@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,9 +40,10 @@ ProgramResult okapix(const TempDataDir& dir, const std::vector<std::string>& arg
 
 // Runs OKAPIX through "sh -c", for limits set with ulimit first.
 ProgramResult okapix_under(const TempDataDir& dir, const std::string& limit,
-                           const std::string& name) {
-  return testing_support::run_program(
-      "/bin/sh", {"-c", limit + "; exec \"$0\" \"$@\"", OKAPIX_BINARY, name}, dir.path());
+                           const std::string& name, bool merge_stderr = false) {
+  return testing_support::run_program("/bin/sh",
+                                      {"-c", limit + "; exec \"$0\" \"$@\"", OKAPIX_BINARY, name},
+                                      dir.path(), {}, merge_stderr);
 }
 
 bool wait_until(const std::function<bool()>& condition) {
@@ -262,7 +264,6 @@ TEST(OkapixOpenFailures, OnlyAbsenceGoesOnToTheNextFile) {
     const char* name;
     std::string name_argument;
     void (*prepare)(const TempDataDir&);
-    std::string limit;  // ulimit before the run, or empty
     std::string last_line;
   };
   const Case cases[] = {
@@ -271,16 +272,14 @@ TEST(OkapixOpenFailures, OnlyAbsenceGoesOnToTheNextFile) {
          std::filesystem::remove(d.path() / "Refdata/Col2.if1");
          std::filesystem::create_symlink("Col2.if1", d.path() / "Refdata/Col2.if1");
        },
-       "", "ERROR: CANNOT READ THE FILE Refdata\\Col2.if1 (Too many levels of symbolic links)"},
+       "ERROR: CANNOT READ THE FILE Refdata\\Col2.if1 (Too many levels of symbolic links)"},
       {"loop of symbolic links for the chart source", "decay",
        [](const TempDataDir& d) {
          std::filesystem::remove(d.path() / "personal/decay.cmp");
          std::filesystem::create_symlink("DECAY.CMP", d.path() / "personal/decay.cmp");
          std::filesystem::create_symlink("decay.cmp", d.path() / "personal/DECAY.CMP");
        },
-       "", "ERROR: CANNOT READ THE FILE personal\\decay.cmp (Too many levels of symbolic links)"},
-      {"too many open files for the reference tables", "decay", [](const TempDataDir&) {},
-       "ulimit -n 5", "ERROR: CANNOT READ THE FILE Refdata\\Col2.if1 (Too many open files)"},
+       "ERROR: CANNOT READ THE FILE personal\\decay.cmp (Too many levels of symbolic links)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -293,12 +292,50 @@ TEST(OkapixOpenFailures, OnlyAbsenceGoesOnToTheNextFile) {
               testing_support::read_file(kExamples + "personal/decay.cmp"));
     c.prepare(dir);
     std::vector<std::string> before = dir.list();
-    ProgramResult result = c.limit.empty() ? okapix(dir, {c.name_argument})
-                                           : okapix_under(dir, c.limit, c.name_argument);
+    ProgramResult result = okapix(dir, {c.name_argument});
     EXPECT_EQ(result.status, 1);
     EXPECT_TRUE(result.output.ends_with(c.last_line + "\n")) << result.output;
     EXPECT_EQ(dir.list(), before);
   }
+}
+
+TEST(OkapixOpenFailures, TooManyOpenFilesIsNeverAMissingFile) {
+  // Under every limit on open files, from one that leaves no room for the
+  // reference tables to one that leaves room for all: the job is done, or it
+  // ends naming the file it could not open and why.
+  const std::string kTooMany = " (Too many open files)\n";
+  std::set<std::string> seen;
+  for (const std::string name : {"decay", "nuclides"}) {
+    for (int limit = 4; limit <= 12; ++limit) {
+      SCOPED_TRACE(name + " under ulimit -n " + std::to_string(limit));
+      TempDataDir dir;
+      for (const char* file : {"Refdata/Col2.if1", "Refdata/Fat.if1", "Refdata/Check.if1",
+                               "personal/decay.cmp", "personal/nuclides.per"}) {
+        dir.write(file, testing_support::read_file(kExamples + file));
+      }
+      std::vector<std::string> before = dir.list();
+      ProgramResult result =
+          okapix_under(dir, "ulimit -n " + std::to_string(limit), name, /*merge_stderr=*/true);
+      // Too few for the program to start at all (the loader), or for the
+      // undefined-behaviour checks of a sanitizer build, which need a pipe
+      // of their own to look at memory.
+      if (result.output.empty() ||
+          result.output.find("<memory cannot be printed>") != std::string::npos) {
+        continue;
+      }
+      for (const char* missing : {"NOT FOUND", "DOESN'T EXIST", "NOT PRESENT"}) {
+        EXPECT_EQ(result.output.find(missing), std::string::npos) << result.output;
+      }
+      if (result.status == 0) continue;
+      EXPECT_EQ(result.status, 1);
+      ASSERT_TRUE(result.output.ends_with(kTooMany)) << result.output;
+      std::string last = result.output.substr(0, result.output.size() - kTooMany.size());
+      seen.insert(last.substr(last.rfind('\n') + 1));
+      EXPECT_EQ(dir.list(), before);
+    }
+  }
+  EXPECT_TRUE(seen.contains("ERROR: CANNOT READ THE FILE Refdata\\Col2.if1"))
+      << ::testing::PrintToString(seen);
 }
 
 TEST(OkapixOpenFailures, AnUnreadablePersonalFileIsNoMissingOne) {
