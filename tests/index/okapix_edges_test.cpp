@@ -319,7 +319,7 @@ TEST(OkapixOpenFailures, TooManyOpenFilesIsNeverAMissingFile) {
       // Too few for the program to start at all (the loader), or for the
       // undefined-behaviour checks of a sanitizer build, which need a pipe
       // of their own to look at memory.
-      if (result.output.empty() ||
+      if (result.output.find("error while loading shared libraries") != std::string::npos ||
           result.output.find("<memory cannot be printed>") != std::string::npos) {
         continue;
       }
