@@ -29,21 +29,12 @@ std::string reference_picture() {
 }
 
 TEST(ChartviewEdges, AnOutputThatCannotBeWrittenFailsTheRun) {
-  struct Case {
-    const char* name;
-    int (*open_output)();  // the descriptor for standard output, or -1
-  };
-  const Case cases[] = {
-      {"/dev/full", [] { return open("/dev/full", O_WRONLY); }},
-      {"closed", [] { return -1; }},
-      {"read-only", [] { return open("/dev/null", O_RDONLY); }},
-  };
   const std::string picture = reference_picture();
-  for (const Case& c : cases) {
+  for (const auto& c : testing_support::unwritable_outputs()) {
     SCOPED_TRACE(c.name);
     TempDataDir dir;
     write_cursor_file(dir);
-    int output_fd = c.open_output();
+    int output_fd = c.open();
     int pid =
         testing_support::start_program(CHARTVIEW_BINARY, {"--cursors"}, dir.path(), output_fd);
     if (output_fd >= 0) close(output_fd);

@@ -412,23 +412,14 @@ TEST(OkapixPlaces, TheIndexGoesBesideItsPersonalFile) {
 }
 
 TEST(OkapixStandardOutput, AnOutputThatCannotBeWrittenFailsTheRun) {
-  struct Case {
-    const char* name;
-    int (*open_output)();  // the descriptor for standard output, or -1
-  };
-  const Case cases[] = {
-      {"/dev/full", [] { return open("/dev/full", O_WRONLY); }},
-      {"closed", [] { return -1; }},
-      {"read-only", [] { return open("/dev/null", O_RDONLY); }},
-  };
   TempDataDir reference;
   reference.write("personal/x.per", kPersonal);
   ASSERT_EQ(okapix(reference, {"x"}).status, 0);
-  for (const Case& c : cases) {
+  for (const auto& c : testing_support::unwritable_outputs()) {
     SCOPED_TRACE(c.name);
     TempDataDir dir;
     dir.write("personal/x.per", kPersonal);
-    int output_fd = c.open_output();
+    int output_fd = c.open();
     int pid = testing_support::start_program(OKAPIX_BINARY, {"x"}, dir.path(), output_fd);
     if (output_fd >= 0) close(output_fd);
     EXPECT_EQ(testing_support::wait_program(pid), 1);

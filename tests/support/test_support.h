@@ -57,6 +57,13 @@ int start_program(const std::filesystem::path& program, const std::vector<std::s
 // ended it.
 int wait_program(int pid);
 
+// Standard outputs that cannot be written, for start_program.
+struct UnwritableOutput {
+  const char* name;
+  int (*open)();  // a descriptor to hand over and close, or -1 for none
+};
+std::vector<UnwritableOutput> unwritable_outputs();
+
 // The bytes of a file given by an absolute path or relative to the tree.
 std::string read_file(const std::filesystem::path& path);
 
