@@ -2,10 +2,13 @@
 #include "file.h"
 
 #include <cerrno>
+#include <random>
 #include <string>
 #include <utility>
 
-#include "dos_path.h"
+#include "dosfs/dos_path.h"
+#include "dosfs/stop_signals.h"
+#include "dosfs/temporary.h"
 
 #if defined(_WIN32)
 #include <process.h>
@@ -25,8 +28,9 @@ void FaultPlan::arm(std::uint64_t k, int error_number, bool persistent) {
 
 void FaultPlan::disarm() { fail_at_ = 0; }
 
-int FaultPlan::check(Op) {
+int FaultPlan::check(Op op) {
   ++count_;
+  if (op != Op::kRemove && stop_signal() != 0) return EINTR;
   if (fail_at_ == 0) return 0;
   if (count_ == fail_at_ || (persistent_ && count_ > fail_at_)) {
     ++failures_;
@@ -134,6 +138,21 @@ bool File::flush() {
   return true;
 }
 
+bool File::sync() {
+  if (!gate(Op::kSync)) return false;
+  errno = 0;
+  if (std::fflush(stream_) != 0) {
+    error_ = errno != 0 ? errno : EIO;
+    return false;
+  }
+  if (int error_number = sync_descriptor(descriptor()); error_number != 0) {
+    error_ = error_number;
+    return false;
+  }
+  return true;
+}
+
+
 bool File::close() {
   if (stream_ == nullptr) return true;
   int injected = faults_ != nullptr ? faults_->check(Op::kClose) : 0;
@@ -152,6 +171,12 @@ bool File::close() {
 
 std::filesystem::path FileSystem::resolve(std::string_view dos_path) const {
   return resolve_dos_path(root_, dos_path);
+}
+
+std::filesystem::path FileSystem::resolve_beside(const std::filesystem::path& neighbour,
+                                                 std::string_view dos_path) {
+  std::vector<std::string> parts = split_dos_path(dos_path);
+  return resolve_dos_path(neighbour.parent_path(), parts.empty() ? std::string() : parts.back());
 }
 
 File FileSystem::open(std::string_view dos_path, OpenMode mode, int& error_number) {
@@ -212,7 +237,8 @@ ReplaceFile::ReplaceFile(ReplaceFile&& other) noexcept
     : fs_(std::exchange(other.fs_, nullptr)),
       file_(std::move(other.file_)),
       temp_(std::exchange(other.temp_, {})),
-      target_(std::exchange(other.target_, {})) {}
+      target_(std::exchange(other.target_, {})),
+      lock_fd_(std::exchange(other.lock_fd_, -1)) {}
 
 ReplaceFile& ReplaceFile::operator=(ReplaceFile&& other) noexcept {
   if (this != &other) {
@@ -221,49 +247,82 @@ ReplaceFile& ReplaceFile::operator=(ReplaceFile&& other) noexcept {
     file_ = std::move(other.file_);
     temp_ = std::exchange(other.temp_, {});
     target_ = std::exchange(other.target_, {});
+    lock_fd_ = std::exchange(other.lock_fd_, -1);
   }
   return *this;
 }
 
 ReplaceFile::~ReplaceFile() { discard(); }
 
+namespace {
+
+// "-<process>-<attempt>-<random>": unique per process and attempt, and apart
+// from runs of the same process number (containers) by its random part.
+std::string unique_suffix() {
+  static unsigned attempt = 0;
+  static std::mt19937_64 random{std::random_device{}()};
+  return std::to_string(companions_getpid()) + "-" + std::to_string(++attempt) + "-" +
+         std::to_string(random() % 1000000000u);
+}
+
+}  // namespace
+
 int ReplaceFile::create(FileSystem& fs, std::string_view dos_path) {
+  return create_at(fs, fs.resolve(dos_path));
+}
+
+int ReplaceFile::create_at(FileSystem& fs, const std::filesystem::path& target) {
   discard();
   fs_ = &fs;
-  target_ = fs.resolve(dos_path);
-  // The temporary's name is unique per process and attempt, so that runs at
-  // the same time never share one.
-  static unsigned attempt = 0;
+  target_ = target;
+  std::error_code ec;
+  if (std::filesystem::is_symlink(target_, ec)) {
+    std::filesystem::path pointed = std::filesystem::canonical(target_, ec);
+    if (!ec) target_ = std::move(pointed);
+  }
+  // Hidden, and short enough for any target name the file system takes.
+  std::string prefix = ".";
+  prefix.append(target_.filename().string(), 0, 64);
+  prefix.append(".tmp-");
+  remove_dead_temporaries(target_.parent_path(), prefix);
   int error_number = 0;
   for (int tries = 0; tries < 100; ++tries) {
-    // Hidden, and short enough for any target name the file system takes.
-    std::string stem = target_.filename().string().substr(0, 64);
-    std::filesystem::path candidate =
-        target_.parent_path() / ("." + stem + ".tmp-" + std::to_string(companions_getpid()) + "-" +
-                                 std::to_string(++attempt));
+    std::filesystem::path candidate = target_.parent_path() / (prefix + unique_suffix());
     file_ = fs.open_native(candidate, OpenMode::kCreateNew, error_number);
-    if (file_.is_open()) {
-      temp_ = std::move(candidate);
-      return 0;
+    if (!file_.is_open()) {
+      if (error_number != EEXIST) break;
+      continue;
     }
-    if (error_number != EEXIST) break;
+    Hold hold = hold_temporary(file_.descriptor(), candidate);
+    if (hold.lost) {
+      file_.close();  // removed as a dead one before we held it: not ours now
+      continue;
+    }
+    temp_ = std::move(candidate);
+    if (hold.error != 0) {
+      discard();
+      return hold.error;
+    }
+    lock_fd_ = hold.lock_fd;
+    return 0;
   }
   return error_number;
 }
 
 int ReplaceFile::commit() {
   if (fs_ == nullptr || temp_.empty()) return EBADF;
-  if (!file_.close()) {
-    int error_number = file_.error();
-    discard();
-    return error_number;
-  }
-  int error_number = fs_->rename(temp_, target_);
+  int error_number = copy_permissions(file_.descriptor(), target_);
+  if (error_number == 0 && !file_.sync()) error_number = file_.error();
+  if (error_number == 0 && !file_.close()) error_number = file_.error();
+  // The temporary is still held: no other run takes it for a dead one.
+  if (error_number == 0) error_number = fs_->rename(temp_, target_);
   if (error_number != 0) {
     discard();
     return error_number;
   }
+  sync_directory(target_.parent_path());
   temp_.clear();
+  release_temporary(std::exchange(lock_fd_, -1));
   return 0;
 }
 
@@ -275,6 +334,7 @@ void ReplaceFile::discard() {
     if (fs_->remove(temp_) != 0) std::remove(temp_.c_str());
   }
   temp_.clear();
+  release_temporary(std::exchange(lock_fd_, -1));
 }
 
 }  // namespace dosfs

@@ -1,10 +1,11 @@
 // Files of the DOS programs: binary streams opened by DOS path below a root
 // directory, with every operation countable and, for tests, failable.
 //
-// Every open, read, write, seek, tell, close, rename and remove passes one
-// gate, FaultPlan::check(), which counts it and can make the k-th operation
+// Every open, read, write, seek, tell, sync, close, rename and remove passes
+// one gate, FaultPlan::check(), which counts it and can make the k-th operation
 // fail with a chosen errno, once (transient) or from then on (persistent),
-// the way SQLite tests its I/O errors.
+// the way SQLite tests its I/O errors. Once a stop signal has come (see
+// stop_signals.h), every operation but a removal fails with EINTR.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +16,7 @@
 
 namespace dosfs {
 
-enum class Op { kOpen, kRead, kWrite, kSeek, kTell, kClose, kRename, kRemove };
+enum class Op { kOpen, kRead, kWrite, kSeek, kTell, kSync, kClose, kRename, kRemove };
 
 class FaultPlan {
  public:
@@ -79,6 +80,9 @@ class File {
   std::int64_t size();
   // Hands buffered bytes to the operating system.
   bool flush();
+  // Hands buffered bytes to the operating system and waits until they are
+  // on the disk.
+  bool sync();
   // Closes the stream; false when buffered data could not be written.
   bool close();
 
@@ -102,6 +106,11 @@ class FileSystem {
 
   // The host path that dos_path names (see resolve_dos_path).
   std::filesystem::path resolve(std::string_view dos_path) const;
+  // The host path of the file that the last component of dos_path names in
+  // the directory of the host path neighbour: an output beside its input,
+  // whatever letter case its directory is spelled in.
+  static std::filesystem::path resolve_beside(const std::filesystem::path& neighbour,
+                                              std::string_view dos_path);
 
   // Opens dos_path; on failure the File is closed and error_number is set.
   File open(std::string_view dos_path, OpenMode mode, int& error_number);
@@ -119,6 +128,13 @@ class FileSystem {
 // temporary file beside the target, and commit() renames it over the target.
 // Until then an older file of the target's name stays as it was; a
 // ReplaceFile destroyed without a successful commit removes its temporary.
+//
+// The replace is durable: the data reaches the disk before the rename and
+// the directory entry after it, so that a power cut leaves the older file or
+// the new one. The new file keeps the permission bits of the one it
+// replaces. A target that is a symbolic link is replaced where it points.
+// Creating a temporary first removes those that dead runs left for the same
+// target (see temporary.h); those of live runs stay.
 class ReplaceFile {
  public:
   ReplaceFile() = default;
@@ -130,6 +146,8 @@ class ReplaceFile {
 
   // Creates the temporary for the target dos_path; 0 or errno.
   int create(FileSystem& fs, std::string_view dos_path);
+  // The same for a target given as a host path.
+  int create_at(FileSystem& fs, const std::filesystem::path& target);
   File& file() { return file_; }
   const std::filesystem::path& target() const { return target_; }
   // Closes the temporary and renames it over the target; 0 or errno. On
@@ -143,6 +161,7 @@ class ReplaceFile {
   File file_;
   std::filesystem::path temp_;
   std::filesystem::path target_;
+  int lock_fd_ = -1;  // holds the lock on the temporary (temporary.h)
 };
 
 }  // namespace dosfs

@@ -1,5 +1,6 @@
 #include "console.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #if defined(_WIN32)
@@ -13,8 +14,11 @@
 namespace okapix {
 
 void StdoutConsole::write(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+    if (error_ == 0) error_ = errno != 0 ? errno : EIO;
+    std::clearerr(stdout);
+  }
 }
 
 void StdoutConsole::clear_screen() {

@@ -17,11 +17,18 @@ class Console {
 };
 
 // Standard output. The screen is cleared only when standard output is a
-// terminal, so that piped output holds no escape bytes.
+// terminal, so that piped output holds no escape bytes. A write that fails
+// (a closed pipe, a full disk) does not stop the run: the failure is kept
+// for the exit status.
 class StdoutConsole final : public Console {
  public:
   void write(std::string_view text) override;
   void clear_screen() override;
+  // errno of the first write that failed, 0 when none did.
+  int error() const { return error_; }
+
+ private:
+  int error_ = 0;
 };
 
 // Collects everything in a string (tests, fuzzers).

@@ -1,23 +1,50 @@
 // OKAPIX for the command line: the real console and the current directory.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "dosfs/stop_signals.h"
+#include "okapix/messages.h"
 #include "okapix/okapix.h"
 #include "okapix/run.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int run_okapix(int argc, char** argv, okapix::StdoutConsole& console) {
   try {
     std::vector<std::string> arguments(argv + 1, argv + argc);
-    okapix::StdoutConsole console;
     dosfs::FileSystem fs(".");
     return okapix::run(arguments, console, fs);
   } catch (const std::bad_alloc&) {
-    std::fputs("Too Few Memory To Run OKAPIX\n", stdout);
+    console.write("Too Few Memory To Run OKAPIX\n");
   } catch (const std::exception& error) {
-    std::printf("ERROR: %s\n", error.what());
+    console.write(std::string("ERROR: ") + error.what() + "\n");
   }
   return okapix::kExitFatal;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool output_open = dosfs::reserve_standard_streams();
+  dosfs::StopSignals stop_signals;
+  okapix::StdoutConsole console;
+  int status = run_okapix(argc, argv, console);
+  // Whatever the job did, a run that was told to stop or could not say what
+  // it did has not ended well.
+  int output_error = !output_open ? EBADF : console.error();
+  errno = 0;
+  if (output_error == 0 && std::fflush(stdout) != 0) output_error = errno != 0 ? errno : EIO;
+  if (output_error != 0) {
+    std::fprintf(stderr, "%s (%s)\n", okapix::messages::kCannotWriteOutput.data(),
+                 std::strerror(output_error));
+  }
+  if (status == okapix::kExitOk && (output_error != 0 || dosfs::stop_signal() != 0)) {
+    status = okapix::kExitFatal;
+  }
+  return status;
 }

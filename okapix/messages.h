@@ -46,6 +46,12 @@ inline constexpr std::string_view kScanningFinished = "SCANNING FINISHED";
 inline constexpr std::string_view kCannotWrite = "ERROR: CANNOT WRITE THE FILE ";
 inline constexpr std::string_view kCannotRead = "ERROR: CANNOT READ THE FILE ";
 inline constexpr std::string_view kChangedWhileRead = " (IT CHANGED WHILE IT WAS READ)";
+inline constexpr std::string_view kCannotWriteOutput = "ERROR: CANNOT WRITE THE STANDARD OUTPUT";
+// POS of the index file is a signed 32-bit offset.
+inline constexpr std::string_view kEntryTooFar_1 = "ERROR: ";
+inline constexpr std::string_view kEntryTooFar_2 = " HAS AN ENTRY AT BYTE ";
+inline constexpr std::string_view kEntryTooFar_3 =
+    ", PAST THE 2147483647 THAT A .FAT FILE CAN ADDRESS";
 
 // Colour-chart compiler: reference tables, format test, header pass and
 // assignment pass. Texts named "_1", "_2", "_3" are the pieces of one

@@ -58,12 +58,15 @@ void print_where_to_start(Run& run) {
   }
 }
 
-// Opens path for reading into run.input_file; true when it opened.
+// Opens path for reading into run.input_file; true when it opened, false
+// when there is no such file. Any other failure ends the run.
 bool open_input(Run& run, const std::string& path) {
   int error_number = 0;
-  run.input_file = run.fs.open(path, dosfs::OpenMode::kRead, error_number);
   run.input_file_name = path;
-  return run.input_file.is_open();
+  run.input_path = run.fs.resolve(path);
+  run.input_file = run.fs.open_native(run.input_path, dosfs::OpenMode::kRead, error_number);
+  if (run.input_file.is_open() || is_absent(error_number)) return run.input_file.is_open();
+  run.print_and_end(io_failure_message(messages::kCannotRead, path, error_number));
 }
 
 int dispatch(Run& run, const std::vector<std::string>& arguments) {

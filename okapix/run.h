@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,8 @@ struct Run {
   dosfs::ReplaceFile output_file;
   // The path by which input_file was opened (DOS notation), for messages.
   std::string input_file_name;
+  // The host path that input_file_name names: outputs are made beside it.
+  std::filesystem::path input_path;
   // Number of the line last read by the current pass. Messages show the true
   // number; only the index file's LIGNES field keeps it modulo 65536.
   std::int64_t line_counter = 0;
@@ -64,5 +67,17 @@ struct Run {
 
 // "<what> <path>: <reason>" for an I/O failure the DOS program never reported.
 std::string io_failure_message(std::string_view what, std::string_view dos_path, int error_number);
+
+// True when an open failed because there is no file of that name (which the
+// DOS program's messages speak of); any other failure names its reason.
+bool is_absent(int error_number);
+
+// Opens dos_path for reading. A missing file ends the run with
+// absent_message; any other failure with "ERROR: CANNOT READ THE FILE
+// <dos_path> (<reason>)".
+dosfs::File open_or_end(Run& run, std::string_view dos_path, std::string_view absent_message);
+
+// Creates run.output_file for dos_path, in the directory of the input file.
+int create_output_beside_input(Run& run, std::string_view dos_path);
 
 }  // namespace okapix

@@ -22,9 +22,7 @@ void next_block_line(ChartRun& chart) {
 
 // The number of nuclide states, taken again from the size of Col2.if1.
 std::size_t count_nuclide_states(Run& run) {
-  int error_number = 0;
-  dosfs::File col2 = run.fs.open(kCol2Path, dosfs::OpenMode::kRead, error_number);
-  if (!col2.is_open()) run.print_and_end(std::string(messages::kCol2Gone));
+  dosfs::File col2 = open_or_end(run, kCol2Path, messages::kCol2Gone);
   std::int64_t size = col2.size();
   if (size < 0)
     run.print_and_end(io_failure_message(messages::kCannotRead, kCol2Path, col2.error()));
@@ -63,7 +61,7 @@ void set_legend_text(ChartRun& chart, int k) {
 void write_chart_header(ChartRun& chart) {
   Run& run = chart.run;
   chart.source.rewind();
-  if (int error_number = run.output_file.create(run.fs, run.chart_file_name); error_number != 0) {
+  if (int error_number = create_output_beside_input(run, run.chart_file_name); error_number != 0) {
     run.print_and_end(
         io_failure_message(messages::kCannotWrite, run.chart_file_name, error_number));
   }

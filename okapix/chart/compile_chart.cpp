@@ -49,9 +49,7 @@ int read_digit(std::string_view line, std::size_t column) {
 }
 
 formats::ChartTrailer read_chart_trailer(Run& run) {
-  int error_number = 0;
-  dosfs::File check = run.fs.open(kCheckPath, dosfs::OpenMode::kRead, error_number);
-  if (!check.is_open()) run.print_and_end(std::string(messages::kCheckNotPresent));
+  dosfs::File check = open_or_end(run, kCheckPath, messages::kCheckNotPresent);
   char bytes[formats::kCheckFileSize];
   std::size_t got = check.read(bytes, sizeof bytes);
   std::optional<formats::ChartTrailer> trailer =

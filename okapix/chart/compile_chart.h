@@ -32,7 +32,8 @@
 namespace okapix {
 
 // The chart path. REQUIRES: run.input_file is the chart source, open at its
-// start, and run.chart_file_name is set. Ends through print_and_end on every
+// start, run.input_path its host path and run.chart_file_name is set (the
+// chart file is made beside the source). Ends through print_and_end on every
 // failure; on success the chart file is in place and the closing message
 // printed.
 void compile_chart(Run& run);

@@ -61,9 +61,7 @@ std::size_t nuclide_state_count(Run& run, std::uint64_t size) {
 }
 
 void load_reference_tables(Run& run, ReferenceTables& tables) {
-  int error_number = 0;
-  dosfs::File col2 = run.fs.open(kCol2Path, dosfs::OpenMode::kRead, error_number);
-  if (!col2.is_open()) run.print_and_end(std::string(messages::kCol2NotFound));
+  dosfs::File col2 = open_or_end(run, kCol2Path, messages::kCol2NotFound);
   std::int64_t size = col2.size();
   if (size < 0) fail_to_read(run, kCol2Path, col2.error());
   const std::size_t states = nuclide_state_count(run, static_cast<std::uint64_t>(size));
@@ -76,8 +74,7 @@ void load_reference_tables(Run& run, ReferenceTables& tables) {
   }
   col2.close();  // fully read: a failing close loses nothing
 
-  dosfs::File fat = run.fs.open(kFatPath, dosfs::OpenMode::kRead, error_number);
-  if (!fat.is_open()) run.print_and_end(std::string(messages::kFatNotFound));
+  dosfs::File fat = open_or_end(run, kFatPath, messages::kFatNotFound);
   read_up_to(run, fat, kFatPath, bytes, formats::kMassIndexCapacity * formats::kMassIndexEntrySize);
   tables.mass_index = decode_mass_index_table(bytes);
   fat.close();

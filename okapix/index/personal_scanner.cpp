@@ -1,5 +1,6 @@
 #include "okapix/index/personal_scanner.h"
 
+#include <cstdint>
 #include <string>
 
 #include "formats/index_file.h"
@@ -33,6 +34,17 @@ void scan_personal_file(Run& run, const ScanPlan& plan) {
                         std::string(messages::kChangedWhileRead));
   }
   ++run.line_counter;  // the read that meets the end of the file
+  // POS is a signed 32-bit field; the host reads it as such. The first entry
+  // that it cannot address refuses the file.
+  std::int64_t too_far = 0;
+  for (std::int64_t offset : summary.first_offset) {
+    if (offset > INT32_MAX && (too_far == 0 || offset < too_far)) too_far = offset;
+  }
+  if (too_far != 0) {
+    run.print_and_end(std::string(messages::kEntryTooFar_1) + run.input_file_name +
+                      std::string(messages::kEntryTooFar_2) + std::to_string(too_far) +
+                      std::string(messages::kEntryTooFar_3));
+  }
   if (summary.first_a == 0) run.print_and_end(std::string(messages::kNoInterestingData));
   if (!summary.sorted) {
     run.print_line(messages::kNotSorted);
@@ -44,11 +56,10 @@ void scan_personal_file(Run& run, const ScanPlan& plan) {
   index.lignes = static_cast<std::uint16_t>(run.line_counter & 0xFFFF);
   index.cheksum = static_cast<std::int32_t>(summary.checksum);
   for (std::size_t i = 0; i < index.pos.size(); ++i) {
-    // POS is a 32-bit field; the host reads it as such.
-    index.pos[i] = static_cast<std::int32_t>(static_cast<std::uint32_t>(summary.first_offset[i]));
+    index.pos[i] = static_cast<std::int32_t>(summary.first_offset[i]);
   }
 
-  if (int error_number = run.output_file.create(run.fs, run.work_buffer); error_number != 0) {
+  if (int error_number = create_output_beside_input(run, run.work_buffer); error_number != 0) {
     fail_to_write(run, error_number);
   }
   run.print_line(messages::kCreatingFat);

@@ -14,8 +14,9 @@
 namespace okapix {
 
 // Runs the scan over run.input_file; run.work_buffer holds the index file's
-// path. Returns when the index file is written (run.output_file, not yet
-// committed); every failure ends the run through print_and_end.
+// path, which is made in the directory of run.input_path. Returns when the
+// index file is written (run.output_file, not yet committed); every failure
+// ends the run through print_and_end.
 void scan_personal_file(Run& run, const ScanPlan& plan);
 
 }  // namespace okapix

@@ -74,7 +74,7 @@ std::vector<FailureCase> failure_cases() {
          std::filesystem::remove(c.dir.path() / "Refdata/Col2.if1");
          c.dir.make_dir("Refdata/Col2.if1");
        },
-       kVersion + "FILE Col2.if1 NOT FOUND\n"},
+       kVersion + "ERROR: CANNOT READ THE FILE Refdata\\Col2.if1 (Is a directory)\n"},
       {"FatMissing", [](ChartDir& c) { std::filesystem::remove(c.dir.path() / "Refdata/Fat.if1"); },
        kVersion + "FAT.IF1 NOT FOUND\n"},
       {"Col2TooLargeForAChartFile",

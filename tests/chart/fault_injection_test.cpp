@@ -81,6 +81,7 @@ TEST(FaultInjectionTest, EveryFailedOperationIsReportedOrHarmless) {
       "FILE Col2.if DOESN'T EXIST",
       "IFILES\\CHECK.IF1 NOT PRESENT ON DISK...",
       "personal\\chart.cmp DOESN'T EXIST...",
+      "ERROR: CANNOT READ THE FILE personal\\chart.per (Input/output error)",
       "ERROR: CANNOT READ THE FILE personal\\chart.cmp (Input/output error)",
       "ERROR: CANNOT READ THE FILE Refdata\\Col2.if1 (Input/output error)",
       "ERROR: CANNOT READ THE FILE Refdata\\Fat.if1 (Input/output error)",

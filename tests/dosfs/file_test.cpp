@@ -3,8 +3,11 @@
 #include "dosfs/file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <filesystem>
 
 #include "test_support.h"
 
@@ -81,17 +84,75 @@ TEST(ReplaceFileTest, AnUncommittedFileLeavesNothingBehind) {
   EXPECT_EQ(dir.read("personal/x.bin"), "old");
 }
 
-TEST(ReplaceFileTest, AFailedRenameKeepsTheOlderFile) {
+TEST(ReplaceFileTest, AFailedCommitKeepsTheOlderFile) {
+  // A commit is sync, close, rename: a failure of any of them (and of the
+  // removal of the temporary after it) leaves the older file and nothing else.
+  struct Case {
+    const char* step;
+    std::uint64_t operation;  // counted from the first of the commit
+  };
+  for (const Case& c : {Case{"sync", 1}, Case{"close", 2}, Case{"rename", 3}}) {
+    SCOPED_TRACE(c.step);
+    TempDataDir dir;
+    dir.write("personal/x.bin", "old");
+    FileSystem fs(dir.path());
+    ReplaceFile out;
+    ASSERT_EQ(out.create(fs, "personal\\x.bin"), 0);
+    ASSERT_TRUE(out.file().write("new"));
+    fs.faults().arm(fs.faults().count() + c.operation, EIO, true);
+    EXPECT_EQ(out.commit(), EIO);
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"personal", "personal/x.bin"}));
+    EXPECT_EQ(dir.read("personal/x.bin"), "old");
+  }
+}
+
+TEST(ReplaceFileTest, TheReplacedFileKeepsItsPermissionBits) {
+  namespace fs = std::filesystem;
+  const mode_t mask = umask(022);
+  umask(mask);
+  struct Case {
+    const char* name;
+    bool exists;
+    fs::perms before;
+    fs::perms after;
+  };
+  const Case cases[] = {
+      {"kept", true, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read,
+       fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read},
+      {"executable kept", true, fs::perms::owner_all, fs::perms::owner_all},
+      {"new file", false, fs::perms::none, static_cast<fs::perms>(0666 & ~mask)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDataDir dir;
+    dir.make_dir("personal");
+    if (c.exists) {
+      dir.write("personal/x.fat", "old");
+      fs::permissions(dir.path() / "personal/x.fat", c.before);
+    }
+    FileSystem files(dir.path());
+    ReplaceFile out;
+    ASSERT_EQ(out.create(files, "personal\\x.fat"), 0);
+    ASSERT_TRUE(out.file().write("new"));
+    ASSERT_EQ(out.commit(), 0);
+    EXPECT_EQ(fs::status(dir.path() / "personal/x.fat").permissions(), c.after);
+  }
+}
+
+TEST(ReplaceFileTest, ALinkIsReplacedWhereItPoints) {
   TempDataDir dir;
-  dir.write("personal/x.bin", "old");
+  dir.write("elsewhere/x.fat", "old");
+  dir.make_dir("personal");
+  std::filesystem::create_symlink("../elsewhere/x.fat", dir.path() / "personal/x.fat");
   FileSystem fs(dir.path());
   ReplaceFile out;
-  ASSERT_EQ(out.create(fs, "personal\\x.bin"), 0);
+  ASSERT_EQ(out.create(fs, "personal\\x.fat"), 0);
   ASSERT_TRUE(out.file().write("new"));
-  fs.faults().arm(fs.faults().count() + 2, EIO, true);  // close passes, rename and remove fail
-  EXPECT_EQ(out.commit(), EIO);
-  EXPECT_EQ(dir.list(), (std::vector<std::string>{"personal", "personal/x.bin"}));
-  EXPECT_EQ(dir.read("personal/x.bin"), "old");
+  ASSERT_EQ(out.commit(), 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "personal/x.fat"));
+  EXPECT_EQ(dir.read("elsewhere/x.fat"), "new");
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"elsewhere", "elsewhere/x.fat", "personal",
+                                                  "personal/x.fat"}));
 }
 
 TEST(ReplaceFileTest, MissingDirectoryIsReported) {

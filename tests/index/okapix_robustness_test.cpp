@@ -68,19 +68,25 @@ TEST(OkapixRobustness, ChartRunsAtTheSameTimeEachLeaveACompleteChart) {
 }
 
 TEST(OkapixRobustness, InputsThatAreNoFiles) {
+  // Only a path that names no file goes on to the chart source; anything
+  // else in the way is reported with its reason.
   struct Case {
     const char* name;
     void (*prepare)(const TempDataDir&);
+    std::string message;
     bool no_personal_folder = false;
   };
   const Case cases[] = {
-      {"personal file is a directory", [](const TempDataDir& d) { d.make_dir("personal/x.per"); }},
-      {"personal is a file", [](const TempDataDir& d) { d.write("personal", "a file"); }, true},
+      {"personal file is a directory", [](const TempDataDir& d) { d.make_dir("personal/x.per"); },
+       "ERROR: CANNOT READ THE FILE personal\\x.per (Is a directory)"},
+      {"personal is a file", [](const TempDataDir& d) { d.write("personal", "a file"); },
+       "personal\\x.cmp DOESN'T EXIST...", true},
       {"symbolic link loop",
        [](const TempDataDir& d) {
          d.make_dir("personal");
          std::filesystem::create_symlink("x.per", d.path() / "personal/x.per");
-       }},
+       },
+       "ERROR: CANNOT READ THE FILE personal\\x.per (Too many levels of symbolic links)"},
   };
   for (const Case& c : cases) {
     TempDataDir dir;
@@ -88,7 +94,7 @@ TEST(OkapixRobustness, InputsThatAreNoFiles) {
     std::vector<std::string> before = dir.list();
     ProgramResult result = okapix(dir, "x");
     EXPECT_EQ(result.output,
-              kVersion + "personal\\x.cmp DOESN'T EXIST...\n" +
+              kVersion + c.message + "\n" +
                   (c.no_personal_folder ? okapix_testing::no_personal_folder_line(dir.path()) : ""))
         << c.name;
     EXPECT_EQ(result.status, 1) << c.name;

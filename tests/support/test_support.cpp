@@ -77,6 +77,22 @@ std::string read_file(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+namespace {
+
+// The argument vector of execv for program and its arguments.
+struct CommandLine {
+  CommandLine(const std::filesystem::path& program, const std::vector<std::string>& arguments) {
+    storage.push_back(program.string());
+    storage.insert(storage.end(), arguments.begin(), arguments.end());
+    for (std::string& s : storage) argv.push_back(s.data());
+    argv.push_back(nullptr);
+  }
+  std::vector<std::string> storage;
+  std::vector<char*> argv;
+};
+
+}  // namespace
+
 ProgramResult run_program(const std::filesystem::path& program,
                           const std::vector<std::string>& arguments,
                           const std::filesystem::path& directory, std::string_view stdin_bytes,
@@ -98,13 +114,8 @@ ProgramResult run_program(const std::filesystem::path& program,
     close(out_pipe[0]);
     close(out_pipe[1]);
     if (chdir(directory.c_str()) != 0) _exit(126);
-    std::vector<std::string> storage;
-    storage.push_back(program.string());
-    storage.insert(storage.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& s : storage) argv.push_back(s.data());
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
+    CommandLine command(program, arguments);
+    execv(program.c_str(), command.argv.data());
     _exit(127);
   }
   close(in_pipe[0]);
@@ -141,6 +152,51 @@ ProgramResult run_program(const std::filesystem::path& program,
   waitpid(pid, &wait_status, 0);
   if (WIFEXITED(wait_status)) result.status = WEXITSTATUS(wait_status);
   return result;
+}
+
+int start_program(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                  const std::filesystem::path& directory, int output_fd) {
+  CommandLine command(program, arguments);  // made before the fork
+  pid_t pid = fork();
+  if (pid == 0) {
+    for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+      signal(signal_number, SIG_DFL);
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    int null_fd = open("/dev/null", O_RDONLY);
+    dup2(null_fd, 0);
+    if (output_fd >= 0) {
+      dup2(output_fd, 1);
+    } else {
+      close(1);
+    }
+    // Nothing but the standard streams goes to the program.
+    for (int fd = 3; fd < 1024; ++fd) close(fd);
+    if (chdir(directory.c_str()) != 0) _exit(126);
+    execv(program.c_str(), command.argv.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+int wait_program(int pid) {
+  int wait_status = 0;
+  while (waitpid(pid, &wait_status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  if (WIFEXITED(wait_status)) return WEXITSTATUS(wait_status);
+  if (WIFSIGNALED(wait_status)) return 128 + WTERMSIG(wait_status);
+  return -1;
+}
+
+std::vector<UnwritableOutput> unwritable_outputs() {
+  return {
+      {"/dev/full", [] { return open("/dev/full", O_WRONLY); }},
+      {"closed", [] { return -1; }},
+      {"read-only", [] { return open("/dev/null", O_RDONLY); }},
+  };
 }
 
 }  // namespace testing_support

@@ -47,6 +47,23 @@ ProgramResult run_program(const std::filesystem::path& program,
                           const std::filesystem::path& directory, std::string_view stdin_bytes = {},
                           bool merge_stderr = false);
 
+// Starts program with arguments in directory, standard input on the null
+// device, standard output on output_fd (-1: closed) and standard error
+// inherited, every signal at its default action and none blocked, whatever
+// this process does with them. Returns the process number.
+int start_program(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                  const std::filesystem::path& directory, int output_fd);
+// Waits for a started program: its exit status, or 128 + the signal that
+// ended it.
+int wait_program(int pid);
+
+// Standard outputs that cannot be written, for start_program.
+struct UnwritableOutput {
+  const char* name;
+  int (*open)();  // a descriptor to hand over and close, or -1 for none
+};
+std::vector<UnwritableOutput> unwritable_outputs();
+
 // The bytes of a file given by an absolute path or relative to the tree.
 std::string read_file(const std::filesystem::path& path);
 

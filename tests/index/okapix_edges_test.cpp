@@ -1,0 +1,433 @@
+// The built OKAPIX at the edges of a run: signals at every moment, runs that
+// died with their temporary, open failures other than absence, offsets that
+// do not fit, two spellings of one directory, standard output that cannot be
+// written.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "test_support.h"
+
+namespace {
+
+using testing_support::ProgramResult;
+using testing_support::TempDataDir;
+
+const std::string kVersion = "OKAPIX, VERSION 2.0\n";
+const std::string kScanning = "\nSCANNING FILE...\n";
+const std::string kCreating = "CREATING .FAT FILE, please wait...\n";
+const std::string kOldIndex = "an older index";
+const std::string kExamples = std::string(COMPANIONS_SOURCE_DIR) + "/examples/data/";
+
+// A personal file whose index the runs below write.
+const std::string kPersonal = "$(1 H) Hydrogen-1\r\nstable\r\n$(4 He) Helium-4\r\nstable\r\n";
+
+ProgramResult okapix(const TempDataDir& dir, const std::vector<std::string>& arguments) {
+  return testing_support::run_program(OKAPIX_BINARY, arguments, dir.path());
+}
+
+// Runs OKAPIX through "sh -c", for limits set with ulimit first.
+ProgramResult okapix_under(const TempDataDir& dir, const std::string& limit,
+                           const std::string& name, bool merge_stderr = false) {
+  return testing_support::run_program("/bin/sh",
+                                      {"-c", limit + "; exec \"$0\" \"$@\"", OKAPIX_BINARY, name},
+                                      dir.path(), {}, merge_stderr);
+}
+
+bool wait_until(const std::function<bool()>& condition) {
+  for (int i = 0; i < 2000; ++i) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
+std::vector<std::string> temporaries(const TempDataDir& dir) {
+  std::vector<std::string> found;
+  for (const std::string& entry : dir.list()) {
+    if (entry.find(".tmp-") != std::string::npos) found.push_back(entry);
+  }
+  return found;
+}
+
+// OKAPIX started on "x" with standard output on a pipe of one page that is
+// already filled so far that the run blocks in the write of the message that
+// follows output_before: the run stands still at a chosen moment.
+class HeldRun {
+ public:
+  HeldRun(const TempDataDir& dir, const std::string& output_before) {
+    int fds[2];
+    EXPECT_EQ(pipe(fds), 0);
+    read_fd_ = fds[0];
+    int capacity = fcntl(fds[1], F_SETPIPE_SZ, 4096);
+    EXPECT_GT(capacity, static_cast<int>(output_before.size()));
+    capacity_ = capacity;
+    std::string filler(static_cast<std::size_t>(capacity) - output_before.size(), '.');
+    EXPECT_EQ(write(fds[1], filler.data(), filler.size()), static_cast<ssize_t>(filler.size()));
+    pid_ = testing_support::start_program(OKAPIX_BINARY, {"x"}, dir.path(), fds[1]);
+    close(fds[1]);
+  }
+  ~HeldRun() {
+    if (read_fd_ >= 0) close(read_fd_);
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      testing_support::wait_program(pid_);
+    }
+  }
+
+  int pid() const { return pid_; }
+  // True once the run has filled the pipe.
+  bool pipe_full() const {
+    int queued = 0;
+    return ioctl(read_fd_, FIONREAD, &queued) == 0 && queued == capacity_;
+  }
+  // Reads the pipe until the run closes it.
+  void drain() {
+    char buffer[4096];
+    while (read(read_fd_, buffer, sizeof buffer) > 0) {
+    }
+  }
+  void close_reader() {
+    close(read_fd_);
+    read_fd_ = -1;
+  }
+  int wait() { return testing_support::wait_program(std::exchange(pid_, -1)); }
+
+ private:
+  int read_fd_ = -1;
+  int capacity_ = 0;
+  int pid_ = -1;
+};
+
+TEST(OkapixSignals, EverySignalAtEveryMomentEndsThroughTheCleanPath) {
+  enum class Index { kOlder, kNew };
+  struct Moment {
+    const char* name;
+    std::string output_before;  // the run blocks writing the line after it
+  };
+  const Moment moments[] = {
+      {"before the temporary", kVersion},
+      {"while the temporary is written", kVersion + kScanning},
+      {"after the commit", kVersion + kScanning + kCreating},
+  };
+  struct Case {
+    int signal_number;
+    // For each moment: the index left and the exit status.
+    Index index[3];
+    int status[3];
+  };
+  const Case cases[] = {
+      // Told to stop: what was not committed is given up.
+      {SIGINT, {Index::kOlder, Index::kOlder, Index::kNew}, {1, 1, 1}},
+      {SIGTERM, {Index::kOlder, Index::kOlder, Index::kNew}, {1, 1, 1}},
+      {SIGHUP, {Index::kOlder, Index::kOlder, Index::kNew}, {1, 1, 1}},
+      // The reader went away: the job completes, the lost output fails it.
+      {SIGPIPE, {Index::kNew, Index::kNew, Index::kNew}, {1, 1, 1}},
+      // Only the file-size limit means anything by it, and that is a failed
+      // write: sent by hand it changes nothing.
+      {SIGXFSZ, {Index::kNew, Index::kNew, Index::kNew}, {0, 0, 0}},
+  };
+  TempDataDir reference;
+  reference.write("personal/x.per", kPersonal);
+  ASSERT_EQ(okapix(reference, {"x"}).status, 0);
+  const std::string new_index = reference.read("personal/x.fat");
+
+  for (const Case& c : cases) {
+    for (int m = 0; m < 3; ++m) {
+      SCOPED_TRACE(std::string(strsignal(c.signal_number)) + " " + moments[m].name);
+      TempDataDir dir;
+      dir.write("personal/x.per", kPersonal);
+      dir.write("personal/x.fat", kOldIndex);
+      HeldRun run(dir, moments[m].output_before);
+      ASSERT_TRUE(wait_until([&] { return run.pipe_full(); }));
+      if (m == 1) {
+        ASSERT_TRUE(wait_until([&] { return temporaries(dir).size() == 1; }));
+      }
+      if (m == 2) {
+        ASSERT_TRUE(wait_until([&] { return dir.read("personal/x.fat") == new_index; }));
+      }
+      if (c.signal_number == SIGPIPE) {
+        run.close_reader();  // the real thing: the kernel sends it
+      } else {
+        ASSERT_EQ(kill(run.pid(), c.signal_number), 0);
+        run.drain();
+      }
+      EXPECT_EQ(run.wait(), c.status[m]);
+      EXPECT_EQ(dir.read("personal/x.fat"), c.index[m] == Index::kNew ? new_index : kOldIndex);
+      EXPECT_EQ(dir.list(),
+                (std::vector<std::string>{"personal", "personal/x.fat", "personal/x.per"}));
+    }
+  }
+}
+
+TEST(OkapixSignals, AFileSizeLimitIsAFailedWrite) {
+  TempDataDir dir;
+  dir.write("personal/x.per", kPersonal);
+  dir.write("personal/x.fat", kOldIndex);
+  // 1 block of 512 or 1024 bytes: less than an index file.
+  ProgramResult result = okapix_under(dir, "ulimit -f 1", "x");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.output.find("ERROR: CANNOT WRITE THE FILE PERSONAL\\x.fat (File too large)"),
+            std::string::npos)
+      << result.output;
+  EXPECT_EQ(dir.read("personal/x.fat"), kOldIndex);
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"personal", "personal/x.fat", "personal/x.per"}));
+}
+
+TEST(OkapixSignals, AReaderThatTakesOneByteLeavesACompleteIndex) {
+  TempDataDir reference;
+  reference.write("personal/nuclides.per",
+                  testing_support::read_file(kExamples + "personal/nuclides.per"));
+  ASSERT_EQ(okapix(reference, {"nuclides"}).status, 0);
+  const std::string new_index = reference.read("personal/nuclides.fat");
+  for (int round = 0; round < 10; ++round) {
+    TempDataDir dir;
+    dir.write("personal/nuclides.per",
+              testing_support::read_file(kExamples + "personal/nuclides.per"));
+    // OKAPIX nuclides | head -c1
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    int pid = testing_support::start_program(OKAPIX_BINARY, {"nuclides"}, dir.path(), fds[1]);
+    close(fds[1]);
+    char byte = 0;
+    EXPECT_EQ(read(fds[0], &byte, 1), 1);
+    close(fds[0]);
+    // 1 when a write met the closed pipe; 0 when all of it was in the pipe
+    // before head closed it.
+    int status = testing_support::wait_program(pid);
+    EXPECT_TRUE(status == 0 || status == 1) << status;
+    EXPECT_EQ(dir.read("personal/nuclides.fat"), new_index);
+    EXPECT_EQ(temporaries(dir), std::vector<std::string>{});
+  }
+}
+
+TEST(OkapixTemporaries, DeadRunsAreClearedAndLiveOnesKept) {
+  TempDataDir reference;
+  reference.write("personal/x.per", kPersonal);
+  ASSERT_EQ(okapix(reference, {"x"}).status, 0);
+  const std::string new_index = reference.read("personal/x.fat");
+
+  TempDataDir dir;
+  dir.write("personal/x.per", kPersonal);
+  dir.write("personal/x.fat", kOldIndex);
+  // A run killed with its temporary in place (nothing catches SIGKILL).
+  {
+    HeldRun killed(dir, kVersion + kScanning);
+    ASSERT_TRUE(wait_until([&] { return killed.pipe_full() && temporaries(dir).size() == 1; }));
+    ASSERT_EQ(kill(killed.pid(), SIGKILL), 0);
+    EXPECT_EQ(killed.wait(), 128 + SIGKILL);
+  }
+  std::vector<std::string> dead = temporaries(dir);
+  ASSERT_EQ(dead.size(), 1u);
+  // The next run clears it; held while its own temporary is written, it is
+  // a live run for the run after it.
+  HeldRun live(dir, kVersion + kScanning);
+  ASSERT_TRUE(wait_until([&] { return live.pipe_full() && temporaries(dir) != dead; }));
+  std::vector<std::string> held = temporaries(dir);
+  ASSERT_EQ(held.size(), 1u);
+  // 100 more dead runs, all of the live run's process number (as in a
+  // container): a check of process numbers would take them for live, and the
+  // old names for ours.
+  for (int attempt = 1; attempt <= 100; ++attempt) {
+    dir.write("personal/.x.fat.tmp-" + std::to_string(live.pid()) + "-" + std::to_string(attempt),
+              "dead");
+  }
+  dir.write("personal/.X.FAT.tmp-1-1", "dead, the target spelled otherwise");
+
+  ProgramResult result = okapix(dir, {"x"});
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(dir.read("personal/x.fat"), new_index);
+  // The dead are gone; the live run's temporary is there still, and the
+  // live run commits it.
+  EXPECT_EQ(temporaries(dir), held);
+  dir.write("personal/x.fat", kOldIndex);
+  live.drain();
+  EXPECT_EQ(live.wait(), 0);
+  EXPECT_EQ(dir.read("personal/x.fat"), new_index);
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"personal", "personal/x.fat", "personal/x.per"}));
+}
+
+TEST(OkapixOpenFailures, OnlyAbsenceGoesOnToTheNextFile) {
+  struct Case {
+    const char* name;
+    std::string name_argument;
+    void (*prepare)(const TempDataDir&);
+    std::string last_line;
+  };
+  const Case cases[] = {
+      {"loop of symbolic links for a reference table", "decay",
+       [](const TempDataDir& d) {
+         std::filesystem::remove(d.path() / "Refdata/Col2.if1");
+         std::filesystem::create_symlink("Col2.if1", d.path() / "Refdata/Col2.if1");
+       },
+       "ERROR: CANNOT READ THE FILE Refdata\\Col2.if1 (Too many levels of symbolic links)"},
+      {"loop of symbolic links for the chart source", "decay",
+       [](const TempDataDir& d) {
+         std::filesystem::remove(d.path() / "personal/decay.cmp");
+         std::filesystem::create_symlink("DECAY.CMP", d.path() / "personal/decay.cmp");
+         std::filesystem::create_symlink("decay.cmp", d.path() / "personal/DECAY.CMP");
+       },
+       "ERROR: CANNOT READ THE FILE personal\\decay.cmp (Too many levels of symbolic links)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDataDir dir;
+    for (const char* file : {"Refdata/Col2.if1", "Refdata/Fat.if1", "Refdata/Check.if1",
+                             "personal/decay.cmp", "personal/nuclides.per"}) {
+      dir.write(file, testing_support::read_file(kExamples + file));
+    }
+    dir.write("personal/nuclides.cmp",
+              testing_support::read_file(kExamples + "personal/decay.cmp"));
+    c.prepare(dir);
+    std::vector<std::string> before = dir.list();
+    ProgramResult result = okapix(dir, {c.name_argument});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(result.output.ends_with(c.last_line + "\n")) << result.output;
+    EXPECT_EQ(dir.list(), before);
+  }
+}
+
+TEST(OkapixOpenFailures, TooManyOpenFilesIsNeverAMissingFile) {
+  // Under every limit on open files, from one that leaves no room for the
+  // reference tables to one that leaves room for all: the job is done, or it
+  // ends naming the file it could not open and why.
+  const std::string kTooMany = " (Too many open files)\n";
+  std::set<std::string> seen;
+  for (const std::string name : {"decay", "nuclides"}) {
+    for (int limit = 4; limit <= 12; ++limit) {
+      SCOPED_TRACE(name + " under ulimit -n " + std::to_string(limit));
+      TempDataDir dir;
+      for (const char* file : {"Refdata/Col2.if1", "Refdata/Fat.if1", "Refdata/Check.if1",
+                               "personal/decay.cmp", "personal/nuclides.per"}) {
+        dir.write(file, testing_support::read_file(kExamples + file));
+      }
+      std::vector<std::string> before = dir.list();
+      ProgramResult result =
+          okapix_under(dir, "ulimit -n " + std::to_string(limit), name, /*merge_stderr=*/true);
+      // Too few for the program to start at all (the loader), or for the
+      // undefined-behaviour checks of a sanitizer build, which need a pipe
+      // of their own to look at memory.
+      if (result.output.find("error while loading shared libraries") != std::string::npos ||
+          result.output.find("<memory cannot be printed>") != std::string::npos) {
+        continue;
+      }
+      for (const char* missing : {"NOT FOUND", "DOESN'T EXIST", "NOT PRESENT"}) {
+        EXPECT_EQ(result.output.find(missing), std::string::npos) << result.output;
+      }
+      if (result.status == 0) continue;
+      EXPECT_EQ(result.status, 1);
+      ASSERT_TRUE(result.output.ends_with(kTooMany)) << result.output;
+      std::string last = result.output.substr(0, result.output.size() - kTooMany.size());
+      seen.insert(last.substr(last.rfind('\n') + 1));
+      EXPECT_EQ(dir.list(), before);
+    }
+  }
+  EXPECT_TRUE(seen.contains("ERROR: CANNOT READ THE FILE Refdata\\Col2.if1"))
+      << ::testing::PrintToString(seen);
+}
+
+TEST(OkapixOpenFailures, AnUnreadablePersonalFileIsNoMissingOne) {
+  TempDataDir dir;
+  dir.write("personal/x.per", kPersonal);
+  dir.write("personal/x.cmp", testing_support::read_file(kExamples + "personal/decay.cmp"));
+  std::filesystem::permissions(dir.path() / "personal/x.per", std::filesystem::perms::none);
+  std::vector<std::string> command = {OKAPIX_BINARY, "x"};
+  if (geteuid() == 0) {
+    // Permissions do not stop root: run as nobody, who may enter the
+    // directory but not read the file.
+    if (!std::filesystem::exists("/usr/bin/setpriv")) GTEST_SKIP() << "no setpriv to drop root";
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all |
+                                                 std::filesystem::perms::group_exec |
+                                                 std::filesystem::perms::others_exec);
+    command.insert(command.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", "--"});
+    command.insert(command.begin(), "/usr/bin/setpriv");
+  }
+  ProgramResult result = testing_support::run_program(
+      command[0], std::vector<std::string>(command.begin() + 1, command.end()), dir.path());
+  EXPECT_EQ(result.output,
+            kVersion + "ERROR: CANNOT READ THE FILE personal\\x.per (Permission denied)\n");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"personal", "personal/x.cmp", "personal/x.per"}));
+}
+
+TEST(OkapixLimits, EntriesPastTwoGibibytesAreRefused) {
+  // The entry header of A = 2 starts at the given byte, behind a hole of
+  // zero bytes (a sparse file: nothing of it is written to the disk).
+  struct Case {
+    std::int64_t offset;
+    int status;
+    std::string last_line;
+  };
+  const Case cases[] = {
+      {2147483647, 0, "SCANNING FINISHED"},
+      {2147483648, 1,
+       "ERROR: personal\\x.per HAS AN ENTRY AT BYTE 2147483648, PAST THE 2147483647 THAT A .FAT "
+       "FILE CAN ADDRESS"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.offset);
+    TempDataDir dir;
+    dir.write("personal/x.per", "$(1 H)\r\n");
+    dir.write("personal/x.fat", kOldIndex);
+    std::filesystem::resize_file(dir.path() / "personal/x.per", c.offset - 1);
+    {
+      std::ofstream append(dir.path() / "personal/x.per", std::ios::binary | std::ios::app);
+      append << "\n$(2 He)\r\n";
+    }
+    ProgramResult result = okapix(dir, {"x"});
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_TRUE(result.output.ends_with(c.last_line + "\n")) << result.output;
+    std::string fat = dir.read("personal/x.fat");
+    if (c.status == 0) {
+      ASSERT_EQ(fat.size(), 1207u);
+      EXPECT_EQ(fat.substr(11, 4), std::string("\xff\xff\xff\x7f", 4)) << "POS of A = 2";
+    } else {
+      EXPECT_EQ(fat, kOldIndex);
+    }
+    EXPECT_EQ(temporaries(dir), std::vector<std::string>{});
+  }
+}
+
+TEST(OkapixPlaces, TheIndexGoesBesideItsPersonalFile) {
+  TempDataDir dir;
+  dir.write("personal/x.per", kPersonal);
+  dir.write("Personal/keep", "");
+  dir.write("PERSONAL/keep", "");
+  ASSERT_EQ(okapix(dir, {"x"}).status, 0);
+  EXPECT_EQ(dir.list(),
+            (std::vector<std::string>{"PERSONAL", "PERSONAL/keep", "Personal", "Personal/keep",
+                                      "personal", "personal/x.fat", "personal/x.per"}));
+}
+
+TEST(OkapixStandardOutput, AnOutputThatCannotBeWrittenFailsTheRun) {
+  TempDataDir reference;
+  reference.write("personal/x.per", kPersonal);
+  ASSERT_EQ(okapix(reference, {"x"}).status, 0);
+  for (const auto& c : testing_support::unwritable_outputs()) {
+    SCOPED_TRACE(c.name);
+    TempDataDir dir;
+    dir.write("personal/x.per", kPersonal);
+    int output_fd = c.open();
+    int pid = testing_support::start_program(OKAPIX_BINARY, {"x"}, dir.path(), output_fd);
+    if (output_fd >= 0) close(output_fd);
+    EXPECT_EQ(testing_support::wait_program(pid), 1);
+    // The job itself was done, and nothing of the messages went into it.
+    EXPECT_EQ(dir.read("personal/x.fat"), reference.read("personal/x.fat"));
+    EXPECT_EQ(dir.list(),
+              (std::vector<std::string>{"personal", "personal/x.fat", "personal/x.per"}));
+  }
+}
+
+}  // namespace
