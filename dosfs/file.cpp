@@ -152,7 +152,6 @@ bool File::sync() {
   return true;
 }
 
-
 bool File::close() {
   if (stream_ == nullptr) return true;
   int injected = faults_ != nullptr ? faults_->check(Op::kClose) : 0;
