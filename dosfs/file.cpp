@@ -242,9 +242,17 @@ ReplaceFile& ReplaceFile::operator=(ReplaceFile&& other) noexcept {
 ReplaceFile::~ReplaceFile() { discard(); }
 
 int ReplaceFile::create(FileSystem& fs, std::string_view dos_path) {
+  return create_at(fs, fs.resolve(dos_path));
+}
+
+int ReplaceFile::create_native(FileSystem& fs, const std::filesystem::path& path) {
+  return create_at(fs, fs.root() / path);
+}
+
+int ReplaceFile::create_at(FileSystem& fs, std::filesystem::path target) {
   discard();
   fs_ = &fs;
-  target_ = fs.resolve(dos_path);
+  target_ = std::move(target);
   // The temporary's name is unique per process and attempt, so that runs at
   // the same time never share one.
   static unsigned attempt = 0;

@@ -130,6 +130,8 @@ class ReplaceFile {
 
   // Creates the temporary for the target dos_path; 0 or errno.
   int create(FileSystem& fs, std::string_view dos_path);
+  // The same for a host path (relative ones below fs.root()).
+  int create_native(FileSystem& fs, const std::filesystem::path& path);
   File& file() { return file_; }
   const std::filesystem::path& target() const { return target_; }
   // Closes the temporary and renames it over the target; 0 or errno. On
@@ -139,6 +141,8 @@ class ReplaceFile {
   void discard();
 
  private:
+  int create_at(FileSystem& fs, std::filesystem::path target);
+
   FileSystem* fs_ = nullptr;
   File file_;
   std::filesystem::path temp_;

@@ -19,8 +19,28 @@ using testing_support::TempDataDir;
 using viewer_testing::ChartBytes;
 using viewer_testing::State;
 
-ProgramResult chartview(const TempDataDir& dir, const std::vector<std::string>& arguments) {
-  return run_program(CHARTVIEW_BINARY, arguments, dir.path());
+// A run of chartview: standard output in output, standard error in error.
+struct ViewerRun {
+  std::string output;
+  std::string error;
+  int status = -1;
+};
+
+ViewerRun chartview(const TempDataDir& dir, const std::vector<std::string>& arguments) {
+  TempDataDir err_dir;  // outside the data directory, whose files the tests list
+  const std::string err_path = (err_dir.path() / "stderr").string();
+  std::vector<std::string> shell = {"-c", "exec \"$0\" \"$@\" 2>\"" + err_path + "\"",
+                                    CHARTVIEW_BINARY};
+  shell.insert(shell.end(), arguments.begin(), arguments.end());
+  ProgramResult result = run_program("/bin/sh", shell, dir.path());
+  return {result.output, err_dir.read("stderr"), result.status};
+}
+
+// The lines that tell where to start when a folder is missing.
+std::string no_folder(const std::string& folder) {
+  return "There is no folder " + folder +
+         " here: start chartview in TABULON's data\n"
+         "directory, the one that holds personal, Refdata and IFILES.\n";
 }
 
 const std::vector<State> kThree = {{1, 0, 0}, {2, 2, 0}, {2, 2, 1}};
@@ -254,9 +274,13 @@ TEST(Refusals, EachNamesItsFileAndWhatIsWrongAndWritesNoPicture) {
     dir.write("IFILES/cursor.png", "older sheet");
     std::vector<std::string> before = dir.list();
 
-    ProgramResult result = chartview(dir, refusal.arguments);
+    ViewerRun result = chartview(dir, refusal.arguments);
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.output, refusal.message + "\n");
+    EXPECT_EQ(result.output, "");
+    // Where a whole folder is missing, lines that say where to start follow.
+    std::string hint =
+        refusal.missing == std::vector<std::string>{"Refdata"} ? no_folder("Refdata") : "";
+    EXPECT_EQ(result.error, refusal.message + "\n" + hint);
     EXPECT_EQ(dir.list(), before);
     EXPECT_EQ(dir.read("personal/x.png"), "older picture");
     EXPECT_EQ(dir.read("IFILES/cursor.png"), "older sheet");
@@ -278,17 +302,20 @@ TEST(CommandLine, BadArgumentsShowTheUsageWithStatus2AndHelpWithStatus0) {
   const std::string usage =
       "Use of this program:\n"
       "chartview <name of the '.bin' chart file in personal (without extension)>\n"
+      "chartview [--html | --svg] NAME [--n FROM-TO] [--z FROM-TO] [--cell PIXELS] [-o FILE]\n"
       "chartview --cursors\n"
       "for help, type: chartview --help\n";
   for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
            {}, {"a", "b"}, {"--cursors", "x"}, {"decay.bin"}, {"."}, {""}, {"-x"}, {"--cursor"}}) {
-    ProgramResult result = chartview(dir, arguments);
+    ViewerRun result = chartview(dir, arguments);
     EXPECT_EQ(result.status, 2) << testing::PrintToString(arguments);
-    EXPECT_EQ(result.output, usage) << testing::PrintToString(arguments);
+    EXPECT_EQ(result.output, "") << testing::PrintToString(arguments);
+    EXPECT_EQ(result.error, usage) << testing::PrintToString(arguments);
   }
   for (const char* help : {"--help", "-h", "?"}) {
-    ProgramResult result = chartview(dir, {help});
+    ViewerRun result = chartview(dir, {help});
     EXPECT_EQ(result.status, 0) << help;
+    EXPECT_EQ(result.error, "") << help;
     EXPECT_TRUE(result.output.starts_with("chartview: PNG pictures of TABULON's chart files"))
         << result.output;
     for (const char* topic : {"chartview NAME", "chartview --cursors", "Refdata\\Col2.if1",
@@ -305,11 +332,11 @@ TEST(CommandLine, FindsItsFilesWhateverTheirLetterCaseAndReplacesAnOlderPicture)
   dir.write("Personal/Decay.BIN", good_chart().bytes());
   dir.write("Personal/DECAY.PNG", "older picture");
   dir.write("ifiles/CURSOR.IF0", viewer_testing::cursor_record({}));
-  ProgramResult chart = chartview(dir, {"decay"});
+  ViewerRun chart = chartview(dir, {"decay"});
   EXPECT_EQ(chart.status, 0) << chart.output;
   EXPECT_TRUE(chart.output.starts_with("personal\\decay.png written: ")) << chart.output;
   EXPECT_TRUE(viewer_testing::read_png(dir.path() / "Personal/DECAY.PNG").read);
-  ProgramResult sheet = chartview(dir, {"--cursors"});
+  ViewerRun sheet = chartview(dir, {"--cursors"});
   EXPECT_EQ(sheet.status, 0) << sheet.output;
   EXPECT_TRUE(viewer_testing::read_png(dir.path() / "ifiles/cursor.png").read);
   EXPECT_EQ(dir.list(),
@@ -324,11 +351,12 @@ TEST(CommandLine, APictureThatCannotBeWrittenEndsWithStatus1AndLeavesNoTemporary
   dir.write("personal/x.bin", good_chart().bytes());
   dir.make_dir("personal/x.png");  // a directory where the picture would go
   dir.write("personal/x.png/keep", "");
-  ProgramResult result = chartview(dir, {"x"});
+  ViewerRun result = chartview(dir, {"x"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_TRUE(result.output.starts_with("ERROR: personal\\x.png: cannot be written ("))
-      << result.output;
-  EXPECT_EQ(std::count(result.output.begin(), result.output.end(), '\n'), 1);
+  EXPECT_EQ(result.output, "");
+  EXPECT_TRUE(result.error.starts_with("ERROR: personal\\x.png: cannot be written ("))
+      << result.error;
+  EXPECT_EQ(std::count(result.error.begin(), result.error.end(), '\n'), 1);
   EXPECT_EQ(dir.list(),
             (std::vector<std::string>{"Refdata", "Refdata/Col2.if1", "personal", "personal/x.bin",
                                       "personal/x.png", "personal/x.png/keep"}));
@@ -338,10 +366,10 @@ TEST(CommandLine, AChartFileThatIsADirectoryCannotBeRead) {
   TempDataDir dir;
   dir.write("Refdata/Col2.if1", viewer_testing::col2_bytes(kThree));
   dir.make_dir("personal/x.bin");
-  ProgramResult result = chartview(dir, {"x"});
+  ViewerRun result = chartview(dir, {"x"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_TRUE(result.output.starts_with("ERROR: personal\\x.bin: cannot be")) << result.output;
-  EXPECT_EQ(std::count(result.output.begin(), result.output.end(), '\n'), 1);
+  EXPECT_TRUE(result.error.starts_with("ERROR: personal\\x.bin: cannot be")) << result.error;
+  EXPECT_EQ(std::count(result.error.begin(), result.error.end(), '\n'), 1);
 }
 
 }  // namespace
