@@ -355,7 +355,9 @@ Box ChartLayout::cell(int n, int z) const {
 
 Box ChartLayout::isomer_mark(int n, int z) const {
   Box outer = cell(n, z);
-  int size = (outer.width / 2) | 1;  // odd, like the cell, so it sits in the middle
+  // Half the cell, odd or even like the cell so that it sits in the middle.
+  int size = outer.width / 2;
+  if (size % 2 != outer.width % 2) ++size;
   int inset = (outer.width - size) / 2;
   return {outer.x + inset, outer.y + inset, size, size};
 }

@@ -125,6 +125,8 @@ main { flex: 1; display: flex; min-height: 0; }
 #view svg { width: 100%; height: 100%; display: block; cursor: grab; user-select: none; }
 #view svg.dragging { cursor: grabbing; }
 #view svg text { pointer-events: none; }
+#chart .labels { display: none; }
+#chart.zoomed .labels { display: inline; }
 #info { width: 23em; padding: .8em 1em; border-left: 1px solid #ccc; overflow: auto;
         background: #fafafa; }
 #info h2 { margin: 0 0 .3em; font-size: 1.3em; }
@@ -212,8 +214,35 @@ constexpr std::string_view kPageScript = R"(
     row('Chart text', el.dataset.text !== undefined ? el.dataset.text : '(none)');
   }
 
+  // Cells too small for the drawing's own texts get their mass number and
+  // symbol here, shown once zoomed in far enough to read them.
+  const cellWidth = cells.size ? +cells.values().next().value.getAttribute('width') : 1;
+  if (cellWidth < 39) {
+    const ns = 'http://www.w3.org/2000/svg';
+    const labels = document.createElementNS(ns, 'g');
+    labels.setAttribute('class', 'labels');
+    for (const el of cells.values()) {
+      if (el.dataset.state !== '0') continue;
+      const z = +el.dataset.z, n = +el.dataset.n;
+      const x = +el.getAttribute('x') + cellWidth / 2, y = +el.getAttribute('y');
+      const rgb = parseInt(el.getAttribute('fill').slice(1), 16);
+      const luma = 0.299 * (rgb >> 16) + 0.587 * ((rgb >> 8) & 255) + 0.114 * (rgb & 255);
+      for (const [text, at] of [[String(z + n), 0.19], [symbolOf(z), 0.97]]) {
+        const t = document.createElementNS(ns, 'text');
+        t.setAttribute('x', x);
+        t.setAttribute('y', y + cellWidth * at);
+        t.setAttribute('font-size', cellWidth * 0.2);
+        t.setAttribute('text-anchor', 'middle');
+        t.setAttribute('fill', luma < 140 ? '#fff' : '#282828');
+        t.textContent = text;
+        labels.appendChild(t);
+      }
+    }
+    svg.appendChild(labels);
+  }
   function apply() {
     svg.setAttribute('viewBox', box.x + ' ' + box.y + ' ' + box.w + ' ' + box.h);
+    svg.classList.toggle('zoomed', cellWidth * scale() >= 40);
   }
   // Screen pixels per drawing unit.
   function scale() {
@@ -236,7 +265,7 @@ constexpr std::string_view kPageScript = R"(
     const x = +el.getAttribute('x'), y = +el.getAttribute('y');
     const w = +el.getAttribute('width'), h = +el.getAttribute('height');
     const cellPixels = w * scale();
-    if (cellPixels < 24) zoom(24 / cellPixels);
+    if (cellPixels < 48) zoom(48 / cellPixels);
     const inside = x >= box.x && y >= box.y && x + w <= box.x + box.w && y + h <= box.y + box.h;
     if (always || !inside) {
       box.x = x + w / 2 - box.w / 2;

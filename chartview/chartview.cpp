@@ -60,7 +60,7 @@ constexpr std::string_view kHelp[] = {
     "marked along the axes; the title, the six header texts and the legend with",
     "its nine colours stand in empty corners of the chart or beside it.",
     "Numbers every 10 run along the top and the right, the element symbols beside",
-    "the Z axis, a thin line where N = Z. Cells of 38 pixels and more show their",
+    "the Z axis, a thin line where N = Z. Cells of 39 pixels and more show their",
     "mass number and element, cells of about 80 pixels and more the chart's text.",
     "",
     "The page (--html) is one file that opens from disk in a browser: hover or",

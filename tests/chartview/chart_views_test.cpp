@@ -278,3 +278,28 @@ TEST_F(Region, TheVectorDrawingIsValidXmlWithOneElementPerDrawnStateAndNoScript)
 }
 
 }  // namespace
+
+namespace {
+
+// For every cell size: the isomer mark in the middle, and the mass number
+// and symbol from 39 pixels on, never below, never over the mark.
+TEST_F(Region, EveryCellSizeCentresTheIsomerMarkAndLabelsFromThirtyNinePixels) {
+  for (int size = viewer::kMinCell; size <= viewer::kMaxCell; ++size) {
+    viewer::ChartLayout l = viewer::layout_chart(states, parsed, view(70, 71, 50, 50, size));
+    Box cell = l.cell(71, 50);
+    Box mark = l.isomer_mark(71, 50);
+    EXPECT_EQ(mark.x - cell.x, cell.right() - mark.right()) << size;
+    EXPECT_EQ(mark.y - cell.y, cell.bottom() - mark.bottom()) << size;
+    EXPECT_GE(mark.width, size / 2) << size;
+    std::vector<viewer::TextLine> lines = viewer::cell_texts(l, 71, 50, "1.5 h");
+    EXPECT_EQ(lines.empty(), size < 39) << size;
+    for (const viewer::TextLine& line : lines) {
+      EXPECT_FALSE(line.box.intersects(mark)) << size << " " << line.text;
+      EXPECT_TRUE(cell.contains(line.box.x, line.box.y) &&
+                  cell.contains(line.box.right() - 1, line.box.bottom() - 1))
+          << size << " " << line.text;
+    }
+  }
+}
+
+}  // namespace

@@ -138,7 +138,15 @@ try {
       assert.ok(Math.abs(x - (view.x + view.width / 2)) < 20, `x ${x}`);
       assert.ok(Math.abs(y - (view.y + view.height / 2)) < 20, `y ${y}`);
       const box = await (await cell(50, 70)).boundingBox();
-      assert.ok(box.width >= 20, `cell ${box.width} px wide`);
+      assert.ok(box.width >= 40, `cell ${box.width} px wide`);
+      // Large enough to read its mass number and symbol.
+      const labels = await page.evaluate(({ x, y, width, height }) =>
+        [...document.querySelectorAll('#chart text')].filter((t) => {
+          const r = t.getBoundingClientRect();
+          return r.width > 0 && r.left >= x && r.right <= x + width && r.top >= y - 2 &&
+            r.bottom <= y + height + 2;
+        }).map((t) => t.textContent), box);
+      assert.deepEqual(labels, ['120', 'Sn']);
     });
   }
 
@@ -218,6 +226,13 @@ try {
     assert.deepEqual(await selected(), selection, 'a drag selects nothing');
   });
 
+  await check('zoomed out, the cells carry no labels', async () => {
+    await page.click('#zoom-reset');
+    const shown = await page.$$eval('#chart .labels text',
+      (all) => all.filter((t) => t.getBoundingClientRect().width > 0).length);
+    assert.equal(shown, 0);
+  });
+
   await check('cells stay crisp: the drawing is vector with crisp edges', async () => {
     assert.equal(await page.$eval('#chart', (el) => el.getAttribute('shape-rendering')),
       'crispEdges');
@@ -225,7 +240,7 @@ try {
 
   if (screenshot) {
     await page.goto(url + '#Sn-120');
-    await page.keyboard.press('+');
+    await page.mouse.move(1399, 5);
     await page.screenshot({ path: screenshot });
   }
 } finally {
