@@ -300,11 +300,7 @@ std::vector<std::string> wrapped(std::string_view text, std::size_t width) {
 }  // namespace
 
 void ChartCanvas::frame(const Box& box, std::uint8_t colour) {
-  if (box.width <= 0 || box.height <= 0) return;
-  fill({box.x, box.y, box.width, 1}, colour);
-  fill({box.x, box.bottom() - 1, box.width, 1}, colour);
-  fill({box.x, box.y, 1, box.height}, colour);
-  fill({box.right() - 1, box.y, 1, box.height}, colour);
+  for (const Box& edge : frame_edges(box)) fill(edge, colour);
 }
 
 std::vector<Rgb> chart_palette() {

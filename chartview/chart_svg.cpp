@@ -171,8 +171,13 @@ constexpr std::string_view kPageScript = R"(
   const legend = new Map();
   for (const g of svg.querySelectorAll('.legend-entry')) legend.set(g.dataset.entry, g);
   const symbolOf = (z) => (ELEMENTS[z] ? ELEMENTS[z][0] : '?');
-  const zOfSymbol = (symbol) =>
-    ELEMENTS.findIndex((e) => e[0].toLowerCase() === symbol.toLowerCase());
+  // As written, else ignoring case among the elements; "n" is the neutron
+  // only for A = 1, nitrogen otherwise.
+  const zOfSymbol = (symbol, mass) => {
+    let z = ELEMENTS.findIndex((e) => e[0] === symbol);
+    if (z < 0) z = ELEMENTS.findIndex((e, i) => i > 0 && e[0].toLowerCase() === symbol.toLowerCase());
+    return z === 0 && mass !== 1 ? 7 : z;
+  };
   const nameOf = (el) => {
     const z = +el.dataset.z, n = +el.dataset.n, state = +el.dataset.state;
     return symbolOf(z) + '-' + (z + n) + (state === 0 ? '' : state === 1 ? 'm' : 'm' + state);
@@ -311,7 +316,7 @@ constexpr std::string_view kPageScript = R"(
     } else {
       return null;
     }
-    const z = zOfSymbol(symbol);
+    const z = zOfSymbol(symbol, mass);
     if (z < 0 || mass < z) return null;
     const state = !isomer ? 0 : isomer.length > 1 ? +isomer.slice(1) : 1;
     return { z: z, n: mass - z, state: state };

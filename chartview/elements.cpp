@@ -144,6 +144,10 @@ std::string_view element_name(int z) {
 
 std::optional<int> element_z(std::string_view symbol) {
   for (std::size_t z = 0; z < kElements.size(); ++z) {
+    if (kElements[z].symbol == symbol) return static_cast<int>(z);
+  }
+  // "n" is the neutron only as written: in any other case it is nitrogen.
+  for (std::size_t z = 1; z < kElements.size(); ++z) {
     if (dosfs::equal_ignoring_case(kElements[z].symbol, symbol)) return static_cast<int>(z);
   }
   return std::nullopt;

@@ -19,7 +19,9 @@ struct Element {
 std::string_view element_symbol(int z);
 std::string_view element_name(int z);
 
-// The proton number of symbol, ignoring letter case, or none.
+// The proton number of symbol, or none: as written, else ignoring letter
+// case among the elements ("N" and "NB" are nitrogen and niobium; "n" is the
+// neutron).
 std::optional<int> element_z(std::string_view symbol);
 
 }  // namespace viewer

@@ -4,13 +4,16 @@
 // pixel, its SVG checked with xmllint.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "chart_checks.h"
 #include "chartview/chart_file.h"
 #include "chartview/chart_picture.h"
+#include "chartview/elements.h"
 #include "test_support.h"
 #include "viewer_fixtures.h"
 
@@ -300,6 +303,39 @@ TEST_F(Region, EveryCellSizeCentresTheIsomerMarkAndLabelsFromThirtyNinePixels) {
           << size << " " << line.text;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The element table agrees with the symbols of the bundled nuclide data,
+// for every Z it holds, and is found back from a symbol in any letter case.
+TEST(Elements, SymbolsAgreeWithTheBundledNuclideData) {
+  std::istringstream csv(
+      testing_support::read_file(std::string(COMPANIONS_SOURCE_DIR) + "/tools/data/nuclides.csv"));
+  std::string line;
+  std::getline(csv, line);  // A,Z,N,state,symbol,...
+  std::set<int> seen;
+  while (std::getline(csv, line)) {
+    std::vector<std::string> fields;
+    std::stringstream row(line);
+    for (std::string field; std::getline(row, field, ',');) fields.push_back(field);
+    ASSERT_GE(fields.size(), 5u) << line;
+    int z = std::stoi(fields[1]);
+    if (!seen.insert(z).second) continue;
+    EXPECT_EQ(viewer::element_symbol(z), fields[4]) << "Z " << z;
+    std::string lower = fields[4];
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(viewer::element_z(fields[4]), z) << fields[4];
+    EXPECT_EQ(viewer::element_z(lower), lower == "n" ? 0 : z) << lower;
+  }
+  EXPECT_EQ(seen.size(), 119u);
+  EXPECT_EQ(viewer::element_name(50), "tin");
+  EXPECT_EQ(viewer::element_symbol(119), "?");
+  EXPECT_EQ(viewer::element_z("Xx"), std::nullopt);
+  EXPECT_EQ(viewer::element_z("N"), 7);  // nitrogen, not the neutron
+  EXPECT_EQ(viewer::element_z("NB"), 41);
 }
 
 }  // namespace

@@ -150,7 +150,16 @@ try {
     });
   }
 
+  await check('N and n: nitrogen, and the neutron only for A = 1', async () => {
+    for (const [text, expected] of [['N-14', '7 7 0'], ['n14', '7 7 0'], ['n-1', '0 1 0'],
+                                    ['NB93', '41 52 0']]) {
+      await find(text);
+      assert.deepEqual(await selected(), [expected], text);
+    }
+  });
+
   await check('a nuclide not in the chart is said so and the selection stays', async () => {
+    await find('Sn-120');
     await find('Sn-300');
     assert.deepEqual(await selected(), ['50 70 0']);
     assert.match(await info(), /No nuclide "Sn-300"/);
