@@ -270,6 +270,10 @@ int ReplaceFile::create(FileSystem& fs, std::string_view dos_path) {
   return create_at(fs, fs.resolve(dos_path));
 }
 
+int ReplaceFile::create_native(FileSystem& fs, const std::filesystem::path& path) {
+  return create_at(fs, fs.root() / path);
+}
+
 int ReplaceFile::create_at(FileSystem& fs, const std::filesystem::path& target) {
   discard();
   fs_ = &fs;
