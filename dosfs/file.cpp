@@ -6,14 +6,7 @@
 #include <utility>
 
 #include "dos_path.h"
-
-#if defined(_WIN32)
-#include <process.h>
-#define companions_getpid _getpid
-#else
-#include <unistd.h>
-#define companions_getpid getpid
-#endif
+#include "platform.h"
 
 namespace dosfs {
 
@@ -148,6 +141,15 @@ bool File::flush() {
   return true;
 }
 
+bool File::sync() {
+  if (!gate(Op::kWrite)) return false;
+  if (int error_number = platform::sync_stream(stream_); error_number != 0) {
+    error_ = error_number;
+    return false;
+  }
+  return true;
+}
+
 bool File::close() {
   if (stream_ == nullptr) return true;
   int injected = faults_ != nullptr ? faults_->check(Op::kClose) : 0;
@@ -175,24 +177,6 @@ File FileSystem::open(std::string_view dos_path, OpenMode mode, int& error_numbe
 File FileSystem::open_native(const std::filesystem::path& path, OpenMode mode, int& error_number) {
   error_number = faults_.check(Op::kOpen);
   if (error_number != 0) return File();
-  const char* c_mode = "rb";
-  switch (mode) {
-    case OpenMode::kRead:
-      c_mode = "rb";
-      break;
-    case OpenMode::kWrite:
-      c_mode = "wb";
-      break;
-    case OpenMode::kAppend:
-      c_mode = "ab";
-      break;
-    case OpenMode::kUpdate:
-      c_mode = "r+b";
-      break;
-    case OpenMode::kCreateNew:
-      c_mode = "wbx";
-      break;
-  }
   std::error_code ec;
   // A directory opens for reading on some systems; it is no file of ours.
   if (std::filesystem::is_directory(path, ec)) {
@@ -200,7 +184,7 @@ File FileSystem::open_native(const std::filesystem::path& path, OpenMode mode, i
     return File();
   }
   errno = 0;
-  std::FILE* stream = std::fopen(path.c_str(), c_mode);
+  std::FILE* stream = platform::open_stream(path, mode);
   if (stream == nullptr) {
     error_number = errno != 0 ? errno : EIO;
     return File();
@@ -210,16 +194,12 @@ File FileSystem::open_native(const std::filesystem::path& path, OpenMode mode, i
 
 int FileSystem::rename(const std::filesystem::path& from, const std::filesystem::path& to) {
   if (int injected = faults_.check(Op::kRename); injected != 0) return injected;
-  errno = 0;
-  if (std::rename(from.c_str(), to.c_str()) != 0) return errno != 0 ? errno : EIO;
-  return 0;
+  return platform::replace(from, to);
 }
 
 int FileSystem::remove(const std::filesystem::path& path) {
   if (int injected = faults_.check(Op::kRemove); injected != 0) return injected;
-  errno = 0;
-  if (std::remove(path.c_str()) != 0) return errno != 0 ? errno : EIO;
-  return 0;
+  return platform::remove_file(path);
 }
 
 ReplaceFile::ReplaceFile(ReplaceFile&& other) noexcept
@@ -253,8 +233,8 @@ int ReplaceFile::create(FileSystem& fs, std::string_view dos_path) {
     // Hidden, and short enough for any target name the file system takes.
     std::string stem = target_.filename().string().substr(0, 64);
     std::filesystem::path candidate =
-        target_.parent_path() / ("." + stem + ".tmp-" + std::to_string(companions_getpid()) + "-" +
-                                 std::to_string(++attempt));
+        target_.parent_path() / ("." + stem + ".tmp-" + std::to_string(platform::process_id()) +
+                                 "-" + std::to_string(++attempt));
     file_ = fs.open_native(candidate, OpenMode::kCreateNew, error_number);
     if (file_.is_open()) {
       temp_ = std::move(candidate);
@@ -267,7 +247,8 @@ int ReplaceFile::create(FileSystem& fs, std::string_view dos_path) {
 
 int ReplaceFile::commit() {
   if (fs_ == nullptr || temp_.empty()) return EBADF;
-  if (!file_.close()) {
+  // On the disk before it takes the target's place.
+  if (!file_.sync() || !file_.close()) {
     int error_number = file_.error();
     discard();
     return error_number;
@@ -286,7 +267,7 @@ void ReplaceFile::discard() {
   if (fs_ != nullptr && !temp_.empty()) {
     // A failing removal must not leave the temporary behind: retry once
     // without the fault gate, which only tests arm.
-    if (fs_->remove(temp_) != 0) std::remove(temp_.c_str());
+    if (fs_->remove(temp_) != 0) platform::remove_file(temp_);
   }
   temp_.clear();
 }

@@ -79,6 +79,8 @@ class File {
   std::int64_t size();
   // Hands buffered bytes to the operating system.
   bool flush();
+  // Flushes, then has the system put the file's bytes on the disk.
+  bool sync();
   // Closes the stream; false when buffered data could not be written.
   bool close();
 
