@@ -100,11 +100,25 @@ std::FILE* open_stream(const std::filesystem::path& path, OpenMode mode) {
 }
 
 int replace(const std::filesystem::path& from, const std::filesystem::path& to) {
-  // Write-through: the call returns once the new name is on the disk.
-  if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    return 0;
+  // Write-through: the call returns once the new name is on the disk. While
+  // another process replaces or reads the same target, the system refuses
+  // for a moment (access denied, sharing violation): tried again for up to
+  // about a second, as such a refusal is over in milliseconds.
+  DWORD error = ERROR_SUCCESS;
+  for (DWORD pause = 1; pause <= 256; pause *= 2) {
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      return 0;
+    }
+    error = GetLastError();
+    if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) break;
+    // A directory in the target's place is refused the same way, for good.
+    DWORD attributes = GetFileAttributesW(to.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      return EISDIR;
+    }
+    Sleep(pause);
   }
-  return errno_of(GetLastError());
+  return errno_of(error);
 }
 
 int remove_file(const std::filesystem::path& path) {

@@ -220,8 +220,12 @@ $centre"
 [ "$(echo "$centre" | grep -c 5)" -eq 1 ] || fail "third cursor has more than its centre"
 
 # 2. SIGTERM, and SIGINT with answer 1, end like Esc: every accepted
-# cursor is in the file, the one being painted is not.
-for signal in TERM INT; do
+# cursor is in the file, the one being painted is not. Not under wine
+# (CUREDIT_WINDOW_TEST_UNDER_WINE=1): Windows programs get no POSIX
+# signals, and wine ends the whole process on SIGTERM.
+signals="TERM INT"
+[ "${CUREDIT_WINDOW_TEST_UNDER_WINE:-0}" = 1 ] && signals=""
+for signal in $signals; do
   rm -rf "$data"
   mkdir -p "$data/IFILES"
   if [ "$signal" = INT ]; then
@@ -249,4 +253,4 @@ for signal in TERM INT; do
     fail "record after SIG$signal"
 done
 
-echo "curedit window: 3 cursors added, SIGTERM and SIGINT end like Esc; 1 passed, 0 failed"
+echo "curedit window: 3 cursors added${signals:+, SIG${signals// / and SIG} end like Esc}; 1 passed, 0 failed"
