@@ -14,9 +14,8 @@ list(PREPEND CMAKE_FIND_ROOT_PATH ${COMPANIONS_WINDOWS_DEPS}/prefix)
 list(PREPEND CMAKE_PREFIX_PATH ${COMPANIONS_WINDOWS_DEPS}/prefix)
 
 # Only static libraries are built; the programs link the C and C++ runtimes
-# and threads in too.
-add_link_options(-static
-                )
+# and threads in too. Release programs are stripped.
+add_link_options(-static $<$<CONFIG:Release>:-s>)
 
 # SDL2 as the editor's front end expects it: the static library with its
 # main(), which takes the place of the program's (still a console program).
