@@ -7,10 +7,9 @@
 #include <utility>
 
 #include "dosfs/dos_path.h"
+#include "dosfs/platform.h"
 #include "dosfs/stop_signals.h"
 #include "dosfs/temporary.h"
-
-#include "dosfs/platform.h"
 
 namespace dosfs {
 
