@@ -10,7 +10,7 @@ ChartSource::ChartSource(Run& run) : run_(run), reader_(run.input_file, kMaxSour
 
 void ChartSource::rewind() {
   line_number_ = 0;
-  next_ = end_ = nullptr;
+  reads_.reset(nullptr, nullptr);
   if (!reader_.rewind()) {
     run_.print_and_end(
         io_failure_message(messages::kCannotRead, run_.input_file_name, reader_.error()));
@@ -26,8 +26,7 @@ bool ChartSource::next_run() {
     }
     return false;
   }
-  next_ = reads.data;
-  end_ = reads.data + reads.size;
+  reads_.reset(reads.data, reads.data + reads.size);
   return true;
 }
 
