@@ -1,11 +1,16 @@
 #include "okapix/index/line_walk.h"
 
+#include <stdexcept>
+
 #include "okapix/index/line_walk_parts.h"
 
 namespace okapix {
 
 LineWalk walk_lines(const char* begin, const char* limit, std::size_t max_line, char stop,
                     StopLines& stop_lines, WalkInstructions instructions) {
+  if (max_line < 64 || max_line > kLongestWalkLine) {
+    throw std::invalid_argument("walk_lines: max_line out of range");
+  }
   walk_parts::Walk walk{begin, limit, max_line, stop, stop_lines};
 #if OKAPIX_AVX2_WALK
   if (instructions == WalkInstructions::kBest && walk_parts::has_avx2()) {

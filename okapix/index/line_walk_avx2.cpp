@@ -39,10 +39,11 @@ bool has_avx2() {
 
 // The same steps as walk_sse2(), on two 32-byte halves.
 OKAPIX_TARGET_AVX2 LineWalk walk_avx2(const Walk& walk) {
+  Place place{walk.begin, 0, 0, 0};
+  Stops stops;
   const char* chunk = walk.begin;
   std::uint64_t open = 0;
   std::int64_t lines = 0;
-  const char* taken_until = walk.begin;
   const char* const limit = walk.limit;
   const std::uint64_t max_line = walk.max_line;
   const __m256i line_feed = _mm256_set1_epi8('\n');
@@ -51,33 +52,47 @@ OKAPIX_TARGET_AVX2 LineWalk walk_avx2(const Walk& walk) {
   const __m256i top_bit = _mm256_set1_epi8(static_cast<char>(0x80));
   __m256i sums = zero;
   while (limit - chunk >= 64) {
-    __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(chunk));
-    __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(chunk + 32));
-    std::uint64_t feeds = mask_of(low, high, line_feed);
-    __m256i special = _mm256_or_si256(_mm256_cmpeq_epi8(low, stop), _mm256_cmpeq_epi8(high, stop));
-    special = _mm256_or_si256(special, _mm256_cmpeq_epi8(_mm256_min_epu8(low, high), zero));
-    if (!_mm256_testz_si256(special, special)) {
-      // The sum is added up only where the walk stops.
-      Place place{chunk, open, 0, lines, taken_until};
-      if (const char* line = special_chunk(walk, place, feeds, mask_of(low, high, stop),
-                                           mask_of(low, high, zero))) {
-        place.flipped = add_up(sums);
-        return stop_walk(walk, place, feeds, line);
+    auto whole = static_cast<std::size_t>(limit - chunk) / 64;
+    const char* segment_end = chunk + 64 * (whole < kSegmentChunks ? whole : kSegmentChunks);
+    bool halted = false;
+    std::size_t noted = stops.count;
+    for (; chunk != segment_end; chunk += 64) {
+      __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(chunk));
+      __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(chunk + 32));
+      std::uint64_t feeds = mask_of(low, high, line_feed);
+      __m256i least = _mm256_min_epu8(low, high);
+      __m256i zeros = _mm256_cmpeq_epi8(least, zero);
+      // One branch for both: a zero byte, or a line too long.
+      if ((_mm256_testz_si256(zeros, zeros) == 0) | (first_line_bytes(open, feeds) > max_line)) {
+        halted = true;
+        break;
       }
-      taken_until = place.taken_until;
+      __m256i low_sum = _mm256_sad_epu8(_mm256_xor_si256(low, top_bit), zero);
+      __m256i high_sum = _mm256_sad_epu8(_mm256_xor_si256(high, top_bit), zero);
+      sums = _mm256_add_epi64(sums, _mm256_add_epi64(low_sum, high_sum));
+      lines += static_cast<std::int64_t>(_mm_popcnt_u64(feeds));
+      open = _lzcnt_u64(feeds) + (feeds == 0 ? open : 0);
+      noted += note_stops(stops.at + noted, chunk, mask_of(low, high, stop));
     }
-    if (feeds != 0 && open + _tzcnt_u64(feeds) >= max_line) {
-      return stop_walk(walk, Place{chunk, open, add_up(sums), lines, taken_until}, feeds,
-                       chunk - open);
+    stops.count = noted;
+    place.chunk = chunk;
+    place.open = open;
+    place.lines = lines;
+    const char* in_progress = chunk - open;
+    if (const char* line = hand_on(walk, place, stops, in_progress)) {
+      place.flipped = add_up(sums);
+      return stop_walk(walk, place, line);
     }
-    __m256i low_sum = _mm256_sad_epu8(_mm256_xor_si256(low, top_bit), zero);
-    __m256i high_sum = _mm256_sad_epu8(_mm256_xor_si256(high, top_bit), zero);
-    sums = _mm256_add_epi64(sums, _mm256_add_epi64(low_sum, high_sum));
-    lines += static_cast<std::int64_t>(_mm_popcnt_u64(feeds));
-    open = _lzcnt_u64(feeds) + (feeds == 0 ? open : 0);
-    chunk += 64;
+    if (halted) {
+      place.flipped = add_up(sums);
+      return stop_walk(walk, place, in_progress);
+    }
   }
-  return finish_walk(walk, Place{chunk, open, add_up(sums), lines, taken_until});
+  place.chunk = chunk;
+  place.open = open;
+  place.lines = lines;
+  place.flipped = add_up(sums);
+  return finish_walk(walk, place, stops);
 }
 
 }  // namespace okapix::walk_parts

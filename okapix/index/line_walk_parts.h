@@ -1,11 +1,14 @@
 // What the vector loops of the walk share with its plain code (see
 // line_walk.h); used by the line_walk*.cpp files only.
 //
-// A walk goes 64 bytes (a chunk) at a time. A line that lies within a chunk
-// is shorter than 64 bytes, so only the one that ends at a chunk's first line
-// feed needs measuring, from the last line feed before the chunk. The sum of
-// bytes as signed 8-bit values is kept as the sum of the bytes with their top
-// bit flipped, taken as unsigned values, less 128 for each.
+// A walk goes 64 bytes (a chunk) at a time, a segment of kSegmentChunks
+// chunks per first pass. A line that lies within a chunk is shorter than 64
+// bytes, so only the one that ends at a chunk's first line feed needs
+// measuring, from the last line feed before the chunk; a chunk without line
+// feed measures the line in progress as far as it goes, so that no line in
+// progress is ever longer than max_line. The sum of bytes as signed 8-bit
+// values is kept as the sum of the bytes with their top bit flipped, taken
+// as unsigned values, less 128 for each.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +17,8 @@
 #include "okapix/index/line_walk.h"
 
 namespace okapix::walk_parts {
+
+inline constexpr std::size_t kSegmentChunks = 32;
 
 // The fixed data of a walk.
 struct Walk {
@@ -26,11 +31,20 @@ struct Walk {
 
 // Where a walk stands between chunks.
 struct Place {
-  const char* chunk;        // the next chunk
-  std::uint64_t open;       // bytes after the last line feed before it
-  std::uint64_t flipped;    // flipped sum of the bytes before it
-  std::int64_t lines;       // line feeds before it
-  const char* taken_until;  // end of the last line taken by stop_lines
+  const char* chunk;                // the next chunk
+  std::uint64_t open;               // bytes after the last line feed before it
+  std::uint64_t flipped;            // flipped sum of the bytes before it
+  std::int64_t lines;               // line feeds before it
+  const char* last_line = nullptr;  // the start of the last line handed on
+};
+
+// The stop bytes that the first pass noted and the second has not handed on
+// yet, in file order: those of the segment, and those of the line in progress
+// before it (at most kLongestWalkLine). note_stops() may write one entry past
+// the count, which the room allows for.
+struct Stops {
+  std::size_t count = 0;
+  const char* at[kSegmentChunks * 64 + kLongestWalkLine + 8];
 };
 
 inline std::uint64_t trailing_zeros(std::uint64_t x) {
@@ -41,21 +55,40 @@ inline std::uint64_t leading_zeros(std::uint64_t x) {
 }
 inline std::int64_t count_bits(std::uint64_t x) { return __builtin_popcountll(x); }
 
-// A chunk that holds a stop byte or a zero byte, given their masks (bit i
-// for byte i): hands its stop lines on, in order, after checking the line
-// that ends at its first line feed where that comes first. Returns the line
-// at which the walk stops, or nullptr to go on. place.flipped is not used.
-const char* special_chunk(const Walk& walk, Place& place, std::uint64_t feeds, std::uint64_t stops,
-                          std::uint64_t zeros);
+// Notes the stop bytes of the chunk (bit i for byte i) at out, without a
+// branch for none or one, the usual number: one entry is written whatever
+// their number (a bit past the chunk stands in for none), and only the count
+// returned tells whether it holds.
+inline std::size_t note_stops(const char** out, const char* chunk, std::uint64_t bits) {
+  constexpr std::uint64_t kPast = std::uint64_t{1} << 63;
+  *out = chunk + __builtin_ctzll(bits | kPast);
+  std::uint64_t more = bits & (bits - 1);
+  if (more != 0) [[unlikely]] {
+    for (++out; more != 0; more &= more - 1) *out++ = chunk + __builtin_ctzll(more);
+  }
+  return static_cast<std::size_t>(count_bits(bits));
+}
 
-// The walk stops at line, a line start before place.chunk (no line feed
-// between them) or in it, whose line feeds are given.
-LineWalk stop_walk(const Walk& walk, const Place& place, std::uint64_t feeds, const char* line);
+// The line that ends at the first line feed of a chunk, given open and its
+// line feeds, or the line in progress through the whole chunk where it has
+// none: no line in progress is ever longer than this.
+inline std::uint64_t first_line_bytes(std::uint64_t open, std::uint64_t feeds) {
+  return open + static_cast<std::uint64_t>(__builtin_ctzll(feeds | std::uint64_t{1} << 63)) + 1;
+}
 
-// The chunks from place on, in plain code: the last, partial chunk of a run
-// (or all of them where there are no vector loops), and then the end of the
-// run.
-LineWalk finish_walk(const Walk& walk, Place place);
+// The second pass: hands on the lines of the stop bytes noted before bound,
+// a line start (every line before it is whole and measured), and keeps the
+// rest. Returns the line at which the walk stops, or nullptr to go on.
+const char* hand_on(const Walk& walk, Place& place, Stops& stops, const char* bound);
+
+// The walk stops at line, a line start at or before place.chunk.
+LineWalk stop_walk(const Walk& walk, const Place& place, const char* line);
+
+// The rest of the run in plain code, from place (where the vector loop
+// ended, or the start of the run where there are none), stops holding what
+// was noted and not handed on: the bytes from the start of the line in
+// progress are walked again, for the end of the run.
+LineWalk finish_walk(const Walk& walk, Place place, Stops& stops);
 
 // The vector loops over the whole chunks of a run; both end in finish_walk.
 LineWalk walk_sse2(const Walk& walk);

@@ -1,17 +1,21 @@
-// The plain code of the walk: the rare chunks that hold a stop byte or a
-// zero byte, the end of a run, and the whole walk where there are no vector
-// instructions.
+// The plain code of the walk: the second pass, which hands on the lines of
+// the stop bytes, the end of a run, and the whole walk where there are no
+// vector instructions.
 #include "okapix/index/line_walk_parts.h"
 
 namespace okapix::walk_parts {
 namespace {
 
-std::uint64_t below(std::uint64_t bits) { return (std::uint64_t{1} << bits) - 1; }  // bits < 64
-
 std::uint64_t flipped_sum(const char* data, std::size_t size) {
   std::uint64_t sum = 0;
   for (std::size_t i = 0; i < size; ++i) sum += static_cast<unsigned char>(data[i] ^ 0x80);
   return sum;
+}
+
+std::int64_t line_feeds(const char* data, std::size_t size) {
+  std::int64_t feeds = 0;
+  for (std::size_t i = 0; i < size; ++i) feeds += data[i] == '\n' ? 1 : 0;
+  return feeds;
 }
 
 LineWalk walk_result(const Walk& walk, const char* end, std::uint64_t flipped, std::int64_t lines,
@@ -20,80 +24,81 @@ LineWalk walk_result(const Walk& walk, const char* end, std::uint64_t flipped, s
   return LineWalk{end, static_cast<std::uint32_t>(flipped - 128 * bytes), lines, finished};
 }
 
-}  // namespace
-
-LineWalk stop_walk(const Walk& walk, const Place& place, std::uint64_t feeds, const char* line) {
-  std::uint64_t flipped = place.flipped;
-  std::int64_t lines = place.lines;
-  if (line < place.chunk) {
-    flipped -= flipped_sum(line, static_cast<std::size_t>(place.chunk - line));
-  } else {
-    auto into = static_cast<std::size_t>(line - place.chunk);
-    flipped += flipped_sum(place.chunk, into);
-    lines += count_bits(feeds & below(into));
-  }
-  return walk_result(walk, line, flipped, lines, false);
+// The start of the line that holds at.
+const char* line_start(const Walk& walk, const char* at) {
+  while (at != walk.begin && at[-1] != '\n') --at;
+  return at;
 }
 
-const char* special_chunk(const Walk& walk, Place& place, std::uint64_t feeds, std::uint64_t stops,
-                          std::uint64_t zeros) {
-  // The line in progress may hide bytes behind a zero byte: the walk leaves
-  // it, and all that follows, to the caller.
-  if (zeros != 0) return place.chunk - place.open;
-  bool first_checked = false;
-  for (; stops != 0; stops &= stops - 1) {
-    std::uint64_t at = trailing_zeros(stops);
-    if (place.chunk + at < place.taken_until) continue;  // within a line taken already
-    std::uint64_t before = feeds & below(at);
-    if (before != 0 && !first_checked) {
-      if (place.open + trailing_zeros(before) >= walk.max_line) return place.chunk - place.open;
-      first_checked = true;
-    }
-    const char* line =
-        before != 0 ? place.chunk + 64 - leading_zeros(before) : place.chunk - place.open;
-    std::uint64_t after = feeds & ~below(at);  // the first of them ends the line
-    const char* end = after != 0 ? place.chunk + trailing_zeros(after) + 1 : nullptr;
-    const char* next = walk.stop_lines.take(line, end);
-    if (next == nullptr) return line;
-    place.taken_until = next;
+}  // namespace
+
+const char* hand_on(const Walk& walk, Place& place, Stops& stops, const char* bound) {
+  std::size_t i = 0;
+  for (; i < stops.count && stops.at[i] < bound; ++i) {
+    const char* at = stops.at[i];
+    // A stop byte mostly begins its line; a line is handed on once.
+    const char* line = at == walk.begin || at[-1] == '\n' ? at : line_start(walk, at);
+    if (line == place.last_line) continue;
+    if (!walk.stop_lines.take(line)) return line;
+    place.last_line = line;
   }
+  std::size_t kept = 0;
+  for (; i < stops.count; ++i) stops.at[kept++] = stops.at[i];
+  stops.count = kept;
   return nullptr;
 }
 
-LineWalk finish_walk(const Walk& walk, Place place) {
-  while (place.chunk < walk.limit) {
-    std::size_t left =
-        walk.limit - place.chunk < 64 ? static_cast<std::size_t>(walk.limit - place.chunk) : 64;
-    std::uint64_t feeds = 0, stops = 0, zeros = 0;
-    for (std::size_t i = 0; i < left; ++i) {
-      feeds |= static_cast<std::uint64_t>(place.chunk[i] == '\n') << i;
-      stops |= static_cast<std::uint64_t>(place.chunk[i] == walk.stop) << i;
-      zeros |= static_cast<std::uint64_t>(place.chunk[i] == '\0') << i;
-    }
-    if ((stops | zeros) != 0) {
-      if (const char* line = special_chunk(walk, place, feeds, stops, zeros)) {
-        return stop_walk(walk, place, feeds, line);
+LineWalk stop_walk(const Walk& walk, const Place& place, const char* line) {
+  auto back = static_cast<std::size_t>(place.chunk - line);
+  return walk_result(walk, line, place.flipped - flipped_sum(line, back),
+                     place.lines - line_feeds(line, back), false);
+}
+
+LineWalk finish_walk(const Walk& walk, Place place, Stops& stops) {
+  if (const char* line = hand_on(walk, place, stops, place.chunk - place.open)) {
+    return stop_walk(walk, place, line);
+  }
+  // Back to the start of the line in progress, whose stop bytes are noted
+  // again below.
+  const char* in_progress = place.chunk - place.open;
+  place.flipped -= flipped_sum(in_progress, place.open);
+  place.chunk = in_progress;
+  place.open = 0;
+  stops.count = 0;
+  while (true) {
+    const char* segment_end = place.chunk + 64 * kSegmentChunks;
+    bool halted = false;
+    while (place.chunk < walk.limit && place.chunk < segment_end) {
+      std::size_t left =
+          walk.limit - place.chunk < 64 ? static_cast<std::size_t>(walk.limit - place.chunk) : 64;
+      std::uint64_t feeds = 0, stop_bits = 0, zeros = 0;
+      for (std::size_t i = 0; i < left; ++i) {
+        feeds |= static_cast<std::uint64_t>(place.chunk[i] == '\n') << i;
+        stop_bits |= static_cast<std::uint64_t>(place.chunk[i] == walk.stop) << i;
+        zeros |= static_cast<std::uint64_t>(place.chunk[i] == '\0') << i;
       }
+      // The line that ends at the first line feed, or the line in progress
+      // as far as the run goes.
+      std::uint64_t first = feeds != 0 ? first_line_bytes(place.open, feeds) : place.open + left;
+      if (zeros != 0 || first > walk.max_line) {
+        halted = true;
+        break;
+      }
+      place.flipped += flipped_sum(place.chunk, left);
+      place.lines += count_bits(feeds);
+      place.open = feeds != 0 ? left - 64 + leading_zeros(feeds) : place.open + left;
+      stops.count += note_stops(stops.at + stops.count, place.chunk, stop_bits);
+      place.chunk += left;
     }
-    if (feeds != 0 && place.open + trailing_zeros(feeds) >= walk.max_line) {
-      return stop_walk(walk, place, feeds, place.chunk - place.open);
-    }
-    place.flipped += flipped_sum(place.chunk, left);
-    place.lines += count_bits(feeds);
-    place.open = leading_zeros(feeds) + (feeds == 0 ? place.open : 0);
-    place.chunk += 64;
+    bool at_end = !halted && place.chunk == walk.limit;
+    // At the end of the run the last line, without line feed, is whole.
+    const char* bound = at_end ? walk.limit : place.chunk - place.open;
+    if (const char* line = hand_on(walk, place, stops, bound)) return stop_walk(walk, place, line);
+    if (halted) return stop_walk(walk, place, place.chunk - place.open);
+    if (at_end) break;
   }
   // A last line without line feed is a line like any other.
-  const char* last = place.chunk - place.open;
-  if (last < walk.limit) {
-    if (last >= place.taken_until &&
-        static_cast<std::uint64_t>(walk.limit - last) > walk.max_line) {
-      Place at_end = place;
-      at_end.chunk = walk.limit;
-      return stop_walk(walk, at_end, 0, last);
-    }
-    ++place.lines;
-  }
+  if (place.open != 0) ++place.lines;
   return walk_result(walk, walk.limit, place.flipped, place.lines, true);
 }
 

@@ -9,14 +9,14 @@
 namespace okapix::walk_parts {
 
 // The loop keeps where it stands in local variables, and makes a Place of
-// them only for the rare chunks and the end.
+// them between segments and at the end.
 LineWalk walk_sse2(const Walk& walk) {
+  Place place{walk.begin, 0, 0, 0};
+  Stops stops;
+#if defined(__SSE2__)
   const char* chunk = walk.begin;
   std::uint64_t open = 0;
   std::int64_t lines = 0;
-  const char* taken_until = walk.begin;
-  std::uint64_t flipped = 0;
-#if defined(__SSE2__)
   const char* const limit = walk.limit;
   const std::uint64_t max_line = walk.max_line;
   const __m128i line_feed = _mm_set1_epi8('\n');
@@ -30,49 +30,55 @@ LineWalk walk_sse2(const Walk& walk) {
     return halves[0] + halves[1];
   };
   while (limit - chunk >= 64) {
-    __m128i bytes[4];
-    std::uint64_t feeds = 0;
-    __m128i special = zero;
-    __m128i lowest = _mm_set1_epi8(static_cast<char>(0xFF));
-    for (int i = 0; i < 4; ++i) {
-      bytes[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk + 16 * i));
-      auto bits =
-          static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes[i], line_feed)));
-      feeds |= static_cast<std::uint64_t>(bits) << (16 * i);
-      special = _mm_or_si128(special, _mm_cmpeq_epi8(bytes[i], stop));
-      lowest = _mm_min_epu8(lowest, bytes[i]);
-    }
-    special = _mm_or_si128(special, _mm_cmpeq_epi8(lowest, zero));
-    if (_mm_movemask_epi8(special) != 0) {
-      std::uint64_t stops = 0, zeros = 0;
+    auto whole = static_cast<std::size_t>(limit - chunk) / 64;
+    const char* segment_end = chunk + 64 * (whole < kSegmentChunks ? whole : kSegmentChunks);
+    bool halted = false;
+    std::size_t noted = stops.count;
+    for (; chunk != segment_end; chunk += 64) {
+      __m128i bytes[4];
+      std::uint64_t feeds = 0, stop_bits = 0;
+      __m128i lowest = _mm_set1_epi8(static_cast<char>(0xFF));
       for (int i = 0; i < 4; ++i) {
+        bytes[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk + 16 * i));
+        auto f = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes[i], line_feed)));
         auto s = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes[i], stop)));
-        auto z = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes[i], zero)));
-        stops |= static_cast<std::uint64_t>(s) << (16 * i);
-        zeros |= static_cast<std::uint64_t>(z) << (16 * i);
+        feeds |= static_cast<std::uint64_t>(f) << (16 * i);
+        stop_bits |= static_cast<std::uint64_t>(s) << (16 * i);
+        lowest = _mm_min_epu8(lowest, bytes[i]);
       }
-      // The sum is added up only where the walk stops.
-      Place place{chunk, open, 0, lines, taken_until};
-      if (const char* line = special_chunk(walk, place, feeds, stops, zeros)) {
-        place.flipped = add_up(sums);
-        return stop_walk(walk, place, feeds, line);
+      // One branch for both: a zero byte, or a line too long.
+      if ((_mm_movemask_epi8(_mm_cmpeq_epi8(lowest, zero)) != 0) |
+          (first_line_bytes(open, feeds) > max_line)) {
+        halted = true;
+        break;
       }
-      taken_until = place.taken_until;
+      for (int i = 0; i < 4; ++i) {
+        sums = _mm_add_epi64(sums, _mm_sad_epu8(_mm_xor_si128(bytes[i], top_bit), zero));
+      }
+      lines += count_bits(feeds);
+      open = leading_zeros(feeds) + (feeds == 0 ? open : 0);
+      noted += note_stops(stops.at + noted, chunk, stop_bits);
     }
-    if (feeds != 0 && open + trailing_zeros(feeds) >= max_line) {
-      return stop_walk(walk, Place{chunk, open, add_up(sums), lines, taken_until}, feeds,
-                       chunk - open);
+    stops.count = noted;
+    place.chunk = chunk;
+    place.open = open;
+    place.lines = lines;
+    const char* in_progress = chunk - open;
+    if (const char* line = hand_on(walk, place, stops, in_progress)) {
+      place.flipped = add_up(sums);
+      return stop_walk(walk, place, line);
     }
-    for (int i = 0; i < 4; ++i) {
-      sums = _mm_add_epi64(sums, _mm_sad_epu8(_mm_xor_si128(bytes[i], top_bit), zero));
+    if (halted) {
+      place.flipped = add_up(sums);
+      return stop_walk(walk, place, in_progress);
     }
-    lines += count_bits(feeds);
-    open = leading_zeros(feeds) + (feeds == 0 ? open : 0);
-    chunk += 64;
   }
-  flipped = add_up(sums);
+  place.chunk = chunk;
+  place.open = open;
+  place.lines = lines;
+  place.flipped = add_up(sums);
 #endif
-  return finish_walk(walk, Place{chunk, open, flipped, lines, taken_until});
+  return finish_walk(walk, place, stops);
 }
 
 }  // namespace okapix::walk_parts

@@ -28,23 +28,21 @@ class DollarLines final : public StopLines {
   DollarLines(std::string_view reads, std::int64_t offset, ScanSummary& summary)
       : reads_(reads), offset_(offset), summary_(summary) {}
 
-  const char* take(const char* start, const char* end) override {
-    // The read: up to the line feed, but at most kMaxRead bytes.
-    std::size_t size =
-        end != nullptr
-            ? std::min(static_cast<std::size_t>(end - start), kMaxRead)
-            : read_size(start, static_cast<std::size_t>(reads_.data() + reads_.size() - start),
-                        kMaxRead);
-    std::string_view line(start, size);
-    int a = usual_entry(line);
+  bool take(const char* start) override {
+    // The walk hands on whole lines of at most kMaxOtherLine bytes without
+    // zero byte: the usual entry is told from its first bytes, and only
+    // another line is measured.
+    auto available = static_cast<std::size_t>(reads_.data() + reads_.size() - start);
+    int a = usual_entry(std::string_view(start, std::min(available, kMaxOtherLine)));
     if (a == 0) {
-      if (std::memchr(start, '\0', size) != nullptr) return nullptr;
-      ReadCheck check = check_read(line);
-      if (check.broken != RuleBreak::kNone) return nullptr;
+      std::size_t size = read_size(start, available, kMaxRead);
+      if (std::memchr(start, '\0', size) != nullptr) return false;
+      ReadCheck check = check_read(std::string_view(start, size));
+      if (check.broken != RuleBreak::kNone) return false;
       a = check.a;
     }
     if (a != 0) summary_.note_entry(a, offset_ + (start - reads_.data()));
-    return start + size;
+    return true;
   }
 
  private:

@@ -31,6 +31,8 @@ std::string random_run(std::mt19937_64& random) {
     for (std::size_t k = 0; k < length; ++k) line.push_back(static_cast<char>('a' + random() % 26));
     if (!line.empty() && random() % 10 == 0) line[random() % line.size()] = '$';
     if (!line.empty() && random() % 10 == 0) line[random() % line.size()] = '$';
+    // Now and then a line of stop bytes, more than a chunk's usual few.
+    if (random() % 50 == 0) line.assign(line.size(), '$');
     if (!line.empty() && random() % 200 == 0) line[random() % line.size()] = '\0';
     if (random() % 2 == 0 && !line.empty()) line.back() = '\r';
     run += line + "\n";
@@ -46,23 +48,21 @@ std::string_view first_line(std::string_view text) {
   return lf == std::string_view::npos ? text : text.substr(0, lf + 1);
 }
 
-// Records every line handed on; refuses some of them, and every line that
-// holds a zero byte or is too long, as the scanner does.
+// Records every line handed on, which must be whole, short and without zero
+// byte; refuses some of them.
 class RecordingStopLines final : public StopLines {
  public:
   RecordingStopLines(std::string_view run, std::uint64_t refuse_seed)
       : run_(run), refuse_(refuse_seed) {}
 
-  const char* take(const char* start, const char* end) override {
+  bool take(const char* start) override {
     taken.push_back(static_cast<std::size_t>(start - run_.data()));
-    std::string_view line = first_line(run_.substr(taken.back()));
-    // Where the walk gives the line's end, it is the true one.
-    if (end != nullptr) {
-      EXPECT_EQ(end, start + line.size());
-    }
-    if (line.size() > kMaxLine || line.find('\0') != std::string_view::npos) return nullptr;
-    if (refuse_() % 50 == 0) return nullptr;
-    return start + line.size();
+    std::size_t at = taken.back();
+    EXPECT_TRUE(at == 0 || run_[at - 1] == '\n') << at;
+    std::string_view line = first_line(run_.substr(at));
+    EXPECT_LE(line.size(), kMaxLine) << at;
+    EXPECT_EQ(line.find('\0'), std::string_view::npos) << at;
+    return refuse_() % 50 != 0;
   }
 
   std::vector<std::size_t> taken;
