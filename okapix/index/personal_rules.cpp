@@ -1,6 +1,7 @@
 #include "okapix/index/personal_rules.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "formats/index_file.h"
 #include "okapix/index/decimal.h"
@@ -94,11 +95,59 @@ bool symbol_after_blank(std::string_view line, std::size_t i) {
   return is_lower_letter(static_cast<char>(y)) && (pairs & (std::uint32_t{1} << (y - 'a'))) != 0;
 }
 
+// The known symbols after a blank, by their bytes in either case: a letter
+// closed by ")" (" x)"), and a pair of letters closed by ")" (" xy)" or
+// "xy)"): bit y of the first letter's entry.
+struct SymbolTables {
+  std::array<std::uint8_t, 256> single{};
+  std::array<std::uint32_t, 256> pairs{};
+  std::array<std::uint32_t, 256> second{};  // bit y of letter y, 0 for other bytes
+};
+
+constexpr SymbolTables make_symbol_tables() {
+  SymbolTables tables;
+  for (int c = 0; c < 256; ++c) {
+    int lower = c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
+    tables.single[static_cast<std::size_t>(c)] =
+        kPatternForms.blank_letter_paren[static_cast<std::size_t>(lower)] ? 1 : 0;
+    if (lower >= 'a' && lower <= 'z') {
+      auto letter = static_cast<std::size_t>(lower - 'a');
+      tables.pairs[static_cast<std::size_t>(c)] =
+          kPatternForms.blank_pair_paren[letter] | kPatternForms.pair_paren[letter];
+      tables.second[static_cast<std::size_t>(c)] = std::uint32_t{1} << letter;
+    }
+  }
+  return tables;
+}
+
+constexpr SymbolTables kSymbolTables = make_symbol_tables();
+
 }  // namespace
 
 int usual_entry(std::string_view line) {
   if (line.size() > kMaxOtherLine || line.size() < 6 || line[0] != '$' || line[1] != '(') {
     return 0;
+  }
+  if (line.size() >= 10) {
+    // The usual line decided at once from the eight bytes after "$(": one to
+    // three digits, a blank, a letter and ")" or two letters and ")". No
+    // byte of the form is a line feed, so bytes of the lines after a short
+    // one play no part.
+    std::uint64_t w = 0;
+    std::memcpy(&w, line.data() + 2, 8);
+    auto byte = [&](unsigned i) { return static_cast<unsigned>((w >> (8 * i)) & 0xFF); };
+    unsigned v0 = byte(0) - '0', v1 = byte(1) - '0', v2 = byte(2) - '0';
+    unsigned d0 = v0 < 10, d1 = d0 & (v1 < 10), d2 = d1 & (v2 < 10);
+    unsigned digits = d0 + d1 + d2;
+    unsigned a = d2 ? v0 * 100 + v1 * 10 + v2 : d1 ? v0 * 10 + v1 : v0;
+    std::uint64_t rest = w >> (8 * digits);  // the blank and the symbol
+    auto at = [&](unsigned i) { return static_cast<unsigned>((rest >> (8 * i)) & 0xFF); };
+    unsigned x = at(1), y = at(2);
+    bool single = y == ')' && kSymbolTables.single[x] != 0;
+    bool pair = at(3) == ')' && (kSymbolTables.pairs[x] & kSymbolTables.second[y]) != 0;
+    bool usual = (digits != 0) & (at(0) == ' ') & (single | pair) &
+                 formats::is_entry_mass_number(static_cast<int>(a));
+    return usual ? static_cast<int>(a) : 0;
   }
   int a = 0;
   std::size_t i = 2;

@@ -42,7 +42,10 @@ ReadCheck check_read(std::string_view line);
 // The A of a line in the usual form of an entry header line, "$(" at its
 // start, the digits of A, a blank and a known symbol closed by ")", such as
 // "$(12 C) Carbon-12", when it passes every rule; 0 for any other line, which
-// then needs check_read(). A quick test for the walk's "$" lines.
+// then needs check_read(). A quick test for the walk's "$" lines: where the
+// line is known to be at most kMaxOtherLine bytes long, line may run on past
+// its line feed into the lines after it, up to kMaxOtherLine bytes, with the
+// same result.
 int usual_entry(std::string_view line);
 
 }  // namespace okapix

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "okapix/index/line_reader.h"
+#include "okapix/index/personal_rules.h"
 #include "okapix/index/personal_scanner.h"
 
 namespace okapix {
@@ -218,6 +219,55 @@ TEST(ElementPatterns, FindTheSameLinesAsTheSubstringSearch) {
   EXPECT_TRUE(names_known_element("$(262 LW)"));
   EXPECT_TRUE(names_known_element("$(23 NA)"));
   EXPECT_FALSE(names_known_element("$(23 lr)"));
+}
+
+// The quick test of the usual header line finds only lines that pass every
+// rule, with their A, finds the usual ones of every symbol, and gives the
+// same whether the line is seen alone or running on into the next lines.
+TEST(UsualEntry, AgreesWithTheRulesAloneAndRunningOn) {
+  const std::string alphabet = "0123459 $()hHeExXfFcClLmM\r\n";
+  std::mt19937_64 random(11);
+  std::vector<std::string> lines;
+  for (int i = 0; i < 200000; ++i) {
+    std::string line = "$(";
+    for (std::size_t k = random() % 12; k > 0; --k)
+      line.push_back(alphabet[random() % alphabet.size()]);
+    line += "\r\n";
+    lines.push_back(line);
+  }
+  // The usual form, for every symbol and case, one to three digits.
+  std::vector<std::pair<std::string, int>> usual_lines;
+  for (std::string_view pattern : kElementPatternTable) {
+    if (pattern.back() != ')') continue;
+    std::string symbol(pattern.substr(pattern.front() == ' ' ? 1 : 0));
+    std::string upper = symbol;
+    upper[0] = static_cast<char>(upper[0] - 'a' + 'A');
+    for (auto [text, a] : {std::pair{"1", 1}, {"12", 12}, {"299", 299}, {"007", 7}}) {
+      usual_lines.emplace_back(std::string("$(") + text + " " + symbol + " Name\r\n", a);
+      usual_lines.emplace_back(std::string("$(") + text + " " + upper + "\n", a);
+    }
+  }
+  for (const auto& [line, a] : usual_lines) {
+    EXPECT_EQ(usual_entry(line), a) << line;
+    lines.push_back(line);
+  }
+  int usual = 0;
+  for (const std::string& line : lines) {
+    int a = usual_entry(line);
+    std::string_view exact = first_line(line);
+    SCOPED_TRACE('"' + line + '"');
+    ASSERT_EQ(usual_entry(exact), a);
+    // Running on into the next lines, as the walk hands a line on.
+    std::string run_on = line + "$(12 C) x\n" + std::string(100, 'y');
+    ASSERT_EQ(usual_entry(std::string_view(run_on).substr(0, kMaxLine)), a);
+    if (a != 0) {
+      ReadCheck check = check_read(exact);
+      ASSERT_EQ(check.broken, RuleBreak::kNone);
+      ASSERT_EQ(check.a, a);
+      ++usual;
+    }
+  }
+  EXPECT_GT(usual, static_cast<int>(usual_lines.size()));  // and some of the random ones
 }
 
 }  // namespace
