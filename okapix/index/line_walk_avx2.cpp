@@ -52,11 +52,10 @@ OKAPIX_TARGET_AVX2 LineWalk walk_avx2(const Walk& walk) {
   const __m256i top_bit = _mm256_set1_epi8(static_cast<char>(0x80));
   __m256i sums = zero;
   while (limit - chunk >= 64) {
-    auto whole = static_cast<std::size_t>(limit - chunk) / 64;
-    const char* segment_end = chunk + 64 * (whole < kSegmentChunks ? whole : kSegmentChunks);
+    const char* const segment = segment_end(chunk, limit);
     bool halted = false;
     std::size_t noted = stops.count;
-    for (; chunk != segment_end; chunk += 64) {
+    for (; chunk != segment; chunk += 64) {
       __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(chunk));
       __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(chunk + 32));
       std::uint64_t feeds = mask_of(low, high, line_feed);
@@ -75,23 +74,12 @@ OKAPIX_TARGET_AVX2 LineWalk walk_avx2(const Walk& walk) {
       noted += note_stops(stops.at + noted, chunk, mask_of(low, high, stop));
     }
     stops.count = noted;
-    place.chunk = chunk;
-    place.open = open;
-    place.lines = lines;
-    const char* in_progress = chunk - open;
-    if (const char* line = hand_on(walk, place, stops, in_progress)) {
+    if (const char* line = end_segment(walk, place, stops, Place{chunk, open, 0, lines}, halted)) {
       place.flipped = add_up(sums);
       return stop_walk(walk, place, line);
     }
-    if (halted) {
-      place.flipped = add_up(sums);
-      return stop_walk(walk, place, in_progress);
-    }
   }
-  place.chunk = chunk;
-  place.open = open;
-  place.lines = lines;
-  place.flipped = add_up(sums);
+  place = Place{chunk, open, add_up(sums), lines, place.last_line};
   return finish_walk(walk, place, stops);
 }
 

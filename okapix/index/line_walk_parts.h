@@ -47,6 +47,13 @@ struct Stops {
   const char* at[kSegmentChunks * 64 + kLongestWalkLine + 8];
 };
 
+// The end of the segment that begins at chunk, at least 64 bytes before
+// limit: whole chunks only.
+inline const char* segment_end(const char* chunk, const char* limit) {
+  auto whole = static_cast<std::size_t>(limit - chunk) / 64;
+  return chunk + 64 * (whole < kSegmentChunks ? whole : kSegmentChunks);
+}
+
 inline std::uint64_t trailing_zeros(std::uint64_t x) {
   return x != 0 ? static_cast<std::uint64_t>(__builtin_ctzll(x)) : 64;
 }
@@ -80,6 +87,14 @@ inline std::uint64_t first_line_bytes(std::uint64_t open, std::uint64_t feeds) {
 // a line start (every line before it is whole and measured), and keeps the
 // rest. Returns the line at which the walk stops, or nullptr to go on.
 const char* hand_on(const Walk& walk, Place& place, Stops& stops, const char* bound);
+
+// The end of a segment of a vector loop, which stands at chunk (halted: at
+// a chunk that stops the walk): place takes where it stands, all but the sum
+// of the bytes, and the lines of the stop bytes noted before the line in
+// progress are handed on. Returns the line at which the walk stops, or
+// nullptr to go on.
+const char* end_segment(const Walk& walk, Place& place, Stops& stops, const Place& stands,
+                        bool halted);
 
 // The walk stops at line, a line start at or before place.chunk.
 LineWalk stop_walk(const Walk& walk, const Place& place, const char* line);

@@ -48,6 +48,16 @@ const char* hand_on(const Walk& walk, Place& place, Stops& stops, const char* bo
   return nullptr;
 }
 
+const char* end_segment(const Walk& walk, Place& place, Stops& stops, const Place& stands,
+                        bool halted) {
+  const char* last_line = place.last_line;
+  place = stands;
+  place.last_line = last_line;
+  const char* in_progress = place.chunk - place.open;
+  const char* line = hand_on(walk, place, stops, in_progress);
+  return line != nullptr || !halted ? line : in_progress;
+}
+
 LineWalk stop_walk(const Walk& walk, const Place& place, const char* line) {
   auto back = static_cast<std::size_t>(place.chunk - line);
   return walk_result(walk, line, place.flipped - flipped_sum(line, back),
@@ -66,9 +76,9 @@ LineWalk finish_walk(const Walk& walk, Place place, Stops& stops) {
   place.open = 0;
   stops.count = 0;
   while (true) {
-    const char* segment_end = place.chunk + 64 * kSegmentChunks;
+    const char* until = place.chunk + 64 * kSegmentChunks;
     bool halted = false;
-    while (place.chunk < walk.limit && place.chunk < segment_end) {
+    while (place.chunk < walk.limit && place.chunk < until) {
       std::size_t left =
           walk.limit - place.chunk < 64 ? static_cast<std::size_t>(walk.limit - place.chunk) : 64;
       std::uint64_t feeds = 0, stop_bits = 0, zeros = 0;

@@ -30,11 +30,10 @@ LineWalk walk_sse2(const Walk& walk) {
     return halves[0] + halves[1];
   };
   while (limit - chunk >= 64) {
-    auto whole = static_cast<std::size_t>(limit - chunk) / 64;
-    const char* segment_end = chunk + 64 * (whole < kSegmentChunks ? whole : kSegmentChunks);
+    const char* const segment = segment_end(chunk, limit);
     bool halted = false;
     std::size_t noted = stops.count;
-    for (; chunk != segment_end; chunk += 64) {
+    for (; chunk != segment; chunk += 64) {
       __m128i bytes[4];
       std::uint64_t feeds = 0, stop_bits = 0;
       __m128i lowest = _mm_set1_epi8(static_cast<char>(0xFF));
@@ -60,23 +59,12 @@ LineWalk walk_sse2(const Walk& walk) {
       noted += note_stops(stops.at + noted, chunk, stop_bits);
     }
     stops.count = noted;
-    place.chunk = chunk;
-    place.open = open;
-    place.lines = lines;
-    const char* in_progress = chunk - open;
-    if (const char* line = hand_on(walk, place, stops, in_progress)) {
+    if (const char* line = end_segment(walk, place, stops, Place{chunk, open, 0, lines}, halted)) {
       place.flipped = add_up(sums);
       return stop_walk(walk, place, line);
     }
-    if (halted) {
-      place.flipped = add_up(sums);
-      return stop_walk(walk, place, in_progress);
-    }
   }
-  place.chunk = chunk;
-  place.open = open;
-  place.lines = lines;
-  place.flipped = add_up(sums);
+  place = Place{chunk, open, add_up(sums), lines, place.last_line};
 #endif
   return finish_walk(walk, place, stops);
 }
