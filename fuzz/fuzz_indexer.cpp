@@ -11,10 +11,10 @@
 #include <string>
 #include <string_view>
 
+#include "common/console.h"
 #include "dosfs/file.h"
 #include "formats/index_file.h"
 #include "fuzz_support.h"
-#include "okapix/console.h"
 #include "okapix/index/scan_file.h"
 #include "okapix/okapix.h"
 
@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   dir.write("personal/fuzz.per", personal);
 
   dosfs::FileSystem fs(dir.path());
-  okapix::CapturingConsole console;
+  companions::CapturingConsole console;
   int status = okapix::run({"fuzz"}, console, fs);
 
   auto scan = [&](const okapix::ScanPlan& plan) {

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "formats/index_file.h"
-#include "okapix/index/decimal.h"
+#include "okapix/text/decimal.h"
 
 namespace okapix {
 

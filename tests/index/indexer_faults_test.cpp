@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "common/console.h"
 #include "dosfs/file.h"
-#include "okapix/console.h"
 #include "okapix/okapix.h"
 #include "test_support.h"
 
@@ -32,7 +32,7 @@ Outcome run_okapix(const TempDataDir& dir, std::uint64_t fail_at, int error_numb
                    bool persistent) {
   dosfs::FileSystem fs(dir.path());
   if (fail_at > 0) fs.faults().arm(fail_at, error_number, persistent);
-  okapix::CapturingConsole console;
+  companions::CapturingConsole console;
   Outcome outcome;
   outcome.status = okapix::run({"notes"}, console, fs);
   outcome.output = console.text();

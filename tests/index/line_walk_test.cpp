@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "okapix/index/line_reader.h"
 #include "okapix/index/personal_scanner.h"
+#include "okapix/text/line_reader.h"
 
 namespace okapix {
 namespace {

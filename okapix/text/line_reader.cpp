@@ -1,4 +1,4 @@
-#include "okapix/index/line_reader.h"
+#include "okapix/text/line_reader.h"
 
 namespace okapix {
 
