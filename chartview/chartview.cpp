@@ -4,16 +4,20 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <new>
 #include <span>
 #include <string_view>
 
 #include "chartview/chart_file.h"
 #include "chartview/chart_picture.h"
+#include "chartview/chart_svg.h"
 #include "chartview/cursor_file.h"
 #include "chartview/cursor_sheet.h"
+#include "chartview/options.h"
 #include "chartview/png_file.h"
 #include "chartview/png_stream.h"
+#include "common/version.h"
 
 namespace viewer {
 namespace {
@@ -21,6 +25,7 @@ namespace {
 constexpr std::string_view kUsage[] = {
     "Use of this program:",
     "chartview <name of the '.bin' chart file in personal (without extension)>",
+    "chartview [--html | --svg] NAME [--n FROM-TO] [--z FROM-TO] [--cell PIXELS] [-o FILE]",
     "chartview --cursors",
     "for help, type: chartview --help",
 };
@@ -28,12 +33,26 @@ constexpr std::string_view kUsage[] = {
 constexpr std::string_view kHelp[] = {
     "chartview: PNG pictures of TABULON's chart files and cursor file",
     "",
-    "chartview NAME       draws the chart file personal\\NAME.bin as personal\\NAME.png",
-    "chartview --cursors  draws the cursor file IFILES\\cursor.if0 as IFILES\\cursor.png",
-    "chartview --help     shows this text",
+    "chartview NAME         draws the chart file personal\\NAME.bin as personal\\NAME.png",
+    "chartview --html NAME  writes the chart as a page to explore, personal\\NAME.html",
+    "chartview --svg NAME   writes the chart as a vector drawing, personal\\NAME.svg",
+    "chartview --cursors    draws the cursor file IFILES\\cursor.if0 as IFILES\\cursor.png",
+    "chartview --help       shows this text (also -h and ?)",
+    "chartview --version    shows the version",
+    "",
+    "Options for a chart:",
+    "  --n FROM-TO     only the columns N = FROM to TO (0-255; one number for one column)",
+    "  --z FROM-TO     only the rows Z = FROM to TO",
+    "  --cell PIXELS   cells this many pixels wide (3-200; the default fits the chart",
+    "                  into about 1500 x 1100 pixels, cells of 9 to 39 pixels)",
+    "  -o FILE         write to FILE, a path of this system (as the shell takes it),",
+    "                  instead of the file in personal (or IFILES for --cursors)",
     "",
     "Start it in TABULON's data directory, the one that holds personal, IFILES and",
-    "Refdata. NAME is given without extension; letter case does not matter.",
+    "Refdata. It reads personal\\NAME.bin with Refdata\\Col2.if1, or",
+    "IFILES\\cursor.if0, and writes only the one output file. NAME is given without",
+    "extension or folder; letter case does not matter, in NAME and in the folders'",
+    "names (personal, PERSONAL and Personal are one folder, as on DOS).",
     "",
     "The chart picture draws the nuclide states of Refdata\\Col2.if1 in TABULON's",
     "16 colours: N to the right, Z upwards, a cell per ground state in the colour",
@@ -41,12 +60,27 @@ constexpr std::string_view kHelp[] = {
     "as a smaller square inside its ground state's cell. The magic numbers are",
     "marked along the axes; the title, the six header texts and the legend with",
     "its nine colours stand in empty corners of the chart or beside it.",
+    "Numbers every 10 run along the top and the right, the element symbols beside",
+    "the Z axis, a thin line where N = Z. Cells of 39 pixels and more show their",
+    "mass number and element, cells of about 80 pixels and more the chart's text.",
+    "",
+    "The page (--html) is one file that opens from disk in a browser: hover or",
+    "click a nuclide to read what the chart says about it, type one into the",
+    "search box (Sn-120, 120Sn, sn120, Z=50 N=70), move with the arrow keys, zoom",
+    "with the wheel, + and - or the buttons, drag to pan, click a legend entry to",
+    "highlight its nuclides; personal\\NAME.html#Sn-120 opens at Sn-120. For",
+    "scripts: every nuclide is an SVG rect with data-z, data-n and data-state",
+    "(0 ground state, 1 isomer), the selected one has the class selected, the",
+    "element with id info describes it, and the fragment names it.",
     "",
     "The cursor picture shows every cursor of the file magnified and at its true",
     "size, numbered in file order from 1, in curedit's colours.",
     "",
     "A file that is not laid out as OKAPIX or curedit writes it is refused with one",
-    "line naming the file and what is wrong, and no picture is written.",
+    "line naming the file and what is wrong, and no picture is written. An output",
+    "is written complete or not at all; an older file of its name stays until then.",
+    "Errors and this help's short form go to standard error, the line that reports",
+    "a written file to standard output.",
     "",
     "Exit status: 0 picture written or help shown; 1 a file missing or refused, or",
     "the picture not written; 2 bad arguments.",
@@ -100,31 +134,80 @@ std::string read_input(dosfs::File& file, std::uint64_t size, std::string_view d
   return bytes;
 }
 
-void write_picture(dosfs::FileSystem& fs, const std::string& dos_path, const Image& image) {
-  std::string png;
-  std::string reason;
-  if (!encode_png(image, png, reason)) {
-    throw Failure{error_line(dos_path, "cannot be made (" + reason + ")")};
-  }
+// Writes bytes to the output: -o's host path when given, else dos_path.
+// Returns the name to report.
+std::string write_output(dosfs::FileSystem& fs, const std::string& dos_path,
+                         const std::optional<std::string>& native_path, std::string_view bytes) {
+  const std::string& shown = native_path ? *native_path : dos_path;
   dosfs::ReplaceFile output;
-  int error_number = output.create(fs, dos_path);
-  if (error_number == 0 && !output.file().write(png)) error_number = output.file().error();
+  int error_number =
+      native_path ? output.create_native(fs, *native_path) : output.create(fs, dos_path);
+  if (error_number == 0 && !output.file().write(bytes)) error_number = output.file().error();
   if (error_number == 0) error_number = output.commit();
   if (error_number != 0) {
     output.discard();
-    throw Failure{error_line(dos_path, system_error("cannot be written", error_number))};
+    throw Failure{error_line(shown, system_error("cannot be written", error_number))};
+  }
+  return shown;
+}
+
+std::string png_bytes(const Image& image, const std::string& shown_path) {
+  std::string png;
+  std::string reason;
+  if (!encode_png(image, png, reason)) {
+    throw Failure{error_line(shown_path, "cannot be made (" + reason + ")")};
+  }
+  return png;
+}
+
+std::string size_text(int width, int height) {
+  return std::to_string(width) + " x " + std::to_string(height) + " pixels";
+}
+
+// Where-to-start lines for a file not found: the folder of dos_path when
+// the current directory has none of that name.
+void explain_missing_folder(dosfs::FileSystem& fs, std::string_view dos_path, std::ostream& err) {
+  std::string_view folder = dos_path.substr(0, dos_path.find('\\'));
+  std::error_code error;
+  if (std::filesystem::is_directory(fs.resolve(folder), error)) return;
+  err << "There is no folder " << folder << " here: start chartview in TABULON's data\n"
+      << "directory, the one that holds personal, Refdata and IFILES.\n";
+}
+
+dosfs::File open_input_explained(dosfs::FileSystem& fs, std::string_view dos_path,
+                                 std::ostream& err) {
+  try {
+    return open_input(fs, dos_path);
+  } catch (const Failure& failure) {
+    if (failure.message == error_line(dos_path, "file not found")) {
+      err << failure.message << "\n";
+      explain_missing_folder(fs, dos_path, err);
+      throw Failure{};
+    }
+    throw;
   }
 }
 
-std::string size_text(const Image& image) {
-  return std::to_string(image.width()) + " x " + std::to_string(image.height()) + " pixels";
+const char* extension(Output output) {
+  switch (output) {
+    case Output::kHtml:
+      return ".html";
+    case Output::kSvg:
+      return ".svg";
+    case Output::kPng:
+      break;
+  }
+  return ".png";
 }
 
-int draw_chart_file(const std::string& name, std::ostream& out, dosfs::FileSystem& fs) {
+int draw_chart_file(const Options& options, std::ostream& out, std::ostream& err,
+                    dosfs::FileSystem& fs) {
+  const std::string& name = options.name;
   const std::string chart_path = "personal\\" + name + ".bin";
-  const std::string picture_path = "personal\\" + name + ".png";
-  dosfs::File chart_file = open_input(fs, chart_path);
-  dosfs::File col2_file = open_input(fs, kCol2Path);
+  const std::string output_path = "personal\\" + name + extension(options.output);
+  const std::string& shown = options.file ? *options.file : output_path;
+  dosfs::File chart_file = open_input_explained(fs, chart_path, err);
+  dosfs::File col2_file = open_input_explained(fs, kCol2Path, err);
 
   std::uint64_t col2_size = input_size(col2_file, kCol2Path);
   naming(kCol2Path, [&] { check_nuclide_table_size(col2_size); });
@@ -136,10 +219,21 @@ int draw_chart_file(const std::string& name, std::ostream& out, dosfs::FileSyste
   std::string bytes = read_input(chart_file, chart_size, chart_path);
   Chart chart = naming(chart_path, [&] { return parse_chart(bytes, states); });
 
-  ChartLayout layout = layout_chart(states, chart);
-  Image image = draw_chart(states, chart, layout);
-  write_picture(fs, picture_path, image);
-  out << picture_path << " written: " << size_text(image) << ", " << states.size()
+  ChartLayout layout = naming(shown, [&] { return layout_chart(states, chart, options.view); });
+  std::string document;
+  switch (options.output) {
+    case Output::kPng:
+      document = png_bytes(draw_chart(states, chart, layout), shown);
+      break;
+    case Output::kHtml:
+      document = chart_page(states, chart, layout, name);
+      break;
+    case Output::kSvg:
+      document = chart_svg(states, chart, layout);
+      break;
+  }
+  write_output(fs, output_path, options.file, document);
+  out << shown << " written: " << size_text(layout.width, layout.height) << ", " << states.size()
       << " nuclide states, " << chart.assigned_count << " of them assigned\n";
   return kExitOk;
 }
@@ -147,8 +241,9 @@ int draw_chart_file(const std::string& name, std::ostream& out, dosfs::FileSyste
 // The sheet is read, drawn and written one band (a row of cursors) at a
 // time, straight into the picture's temporary file: memory stays that of one
 // band however many cursors the file holds.
-int draw_cursor_file(std::ostream& out, dosfs::FileSystem& fs) {
-  dosfs::File file = open_input(fs, kCursorPath);
+int draw_cursor_file(const Options& options, std::ostream& out, std::ostream& err,
+                     dosfs::FileSystem& fs) {
+  dosfs::File file = open_input_explained(fs, kCursorPath, err);
   std::uint64_t size = input_size(file, kCursorPath);
   naming(kCursorPath, [&] { check_cursor_file_size(size); });
   std::uint64_t total = size / kCursorRecordSize;
@@ -163,10 +258,12 @@ int draw_cursor_file(std::ostream& out, dosfs::FileSystem& fs) {
   CursorSheetLayout layout = layout_cursor_sheet(total);
   Image band = make_band_image(layout);
 
+  const std::string& shown = options.file ? *options.file : std::string(kCursorPicturePath);
   dosfs::ReplaceFile output;
-  int error_number = output.create(fs, kCursorPicturePath);
+  int error_number = options.file ? output.create_native(fs, *options.file)
+                                  : output.create(fs, kCursorPicturePath);
   if (error_number != 0) {
-    throw Failure{error_line(kCursorPicturePath, system_error("cannot be written", error_number))};
+    throw Failure{error_line(shown, system_error("cannot be written", error_number))};
   }
   bool stored = true;
   PngStream png([&](const std::uint8_t* data, std::size_t length) {
@@ -175,10 +272,9 @@ int draw_cursor_file(std::ostream& out, dosfs::FileSystem& fs) {
   });
   auto picture_failed = [&]() {
     if (!stored) {
-      return Failure{
-          error_line(kCursorPicturePath, system_error("cannot be written", output.file().error()))};
+      return Failure{error_line(shown, system_error("cannot be written", output.file().error()))};
     }
-    return Failure{error_line(kCursorPicturePath, "cannot be made (" + png.error() + ")")};
+    return Failure{error_line(shown, "cannot be made (" + png.error() + ")")};
   };
   if (!png.begin(layout.width, layout.height, band.palette())) throw picture_failed();
 
@@ -201,10 +297,9 @@ int draw_cursor_file(std::ostream& out, dosfs::FileSystem& fs) {
   if (!png.finish()) throw picture_failed();
   error_number = output.commit();
   if (error_number != 0) {
-    throw Failure{error_line(kCursorPicturePath, system_error("cannot be written", error_number))};
+    throw Failure{error_line(shown, system_error("cannot be written", error_number))};
   }
-  out << kCursorPicturePath << " written: " << layout.width << " x " << layout.height << " pixels, "
-      << count << "\n";
+  out << shown << " written: " << size_text(layout.width, layout.height) << ", " << count << "\n";
   return kExitOk;
 }
 
@@ -215,24 +310,32 @@ int show(std::ostream& out, std::span<const std::string_view> lines, int status)
 
 }  // namespace
 
-int run(const std::vector<std::string>& arguments, std::ostream& out, dosfs::FileSystem& fs) {
-  if (arguments.size() != 1) return show(out, kUsage, kExitUsage);
-  const std::string& argument = arguments[0];
+int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+        dosfs::FileSystem& fs) {
+  ParsedOptions parsed = parse_options(arguments);
+  if (!parsed.options) {
+    if (!parsed.problem.empty()) err << parsed.problem << "\n";
+    return show(err, kUsage, kExitUsage);
+  }
+  const Options& options = *parsed.options;
   try {
-    if (argument == "--help" || argument == "-h" || argument == "?") {
-      return show(out, kHelp, kExitOk);
+    switch (options.job) {
+      case Job::kHelp:
+        return show(out, kHelp, kExitOk);
+      case Job::kVersion:
+        out << "chartview " << companions::kVersion << "\n";
+        return kExitOk;
+      case Job::kCursors:
+        return draw_cursor_file(options, out, err, fs);
+      case Job::kChart:
+        return draw_chart_file(options, out, err, fs);
     }
-    if (argument == "--cursors") return draw_cursor_file(out, fs);
-    if (argument.empty() || argument.starts_with('-') || argument.find('.') != std::string::npos) {
-      return show(out, kUsage, kExitUsage);
-    }
-    return draw_chart_file(argument, out, fs);
   } catch (const Failure& failure) {
-    out << failure.message << "\n";
+    if (!failure.message.empty()) err << failure.message << "\n";
   } catch (const std::bad_alloc&) {
-    out << "ERROR: too little memory to draw the picture\n";
+    err << "ERROR: too little memory to draw the picture\n";
   } catch (const std::exception& error) {
-    out << "ERROR: " << error.what() << "\n";
+    err << "ERROR: " << error.what() << "\n";
   }
   return kExitRefused;
 }

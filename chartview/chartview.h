@@ -1,13 +1,18 @@
 // chartview: PNG pictures of the files that OKAPIX and curedit write, drawn
 // as the host would show them.
 //
-//   chartview NAME       personal\NAME.bin (with Refdata\Col2.if1) as
-//                        personal\NAME.png
-//   chartview --cursors  IFILES\cursor.if0 as IFILES\cursor.png
-//   chartview --help     the help text (also -h and ?)
+//   chartview NAME         personal\NAME.bin (with Refdata\Col2.if1) as
+//                          personal\NAME.png
+//   chartview --html NAME  the same as a page to explore, personal\NAME.html
+//   chartview --svg NAME   the same as a vector drawing, personal\NAME.svg
+//   chartview --cursors    IFILES\cursor.if0 as IFILES\cursor.png
+//   chartview --help       the help text (also -h and ?); --version
 //
-// Every message goes to the output as one line. A picture is written to a
-// temporary file beside its name and renamed over it once complete.
+// with --n FROM-TO, --z FROM-TO and --cell PIXELS for the part of the chart
+// and its size, -o FILE for the output's host path. The help, the version
+// and the line reporting a written file go to out; errors, usage and where
+// to start go to err. An output is written to a temporary file beside its
+// name and renamed over it once complete.
 #pragma once
 
 #include <ostream>
@@ -27,6 +32,7 @@ inline constexpr const char* kCursorPath = "IFILES\\cursor.if0";
 inline constexpr const char* kCursorPicturePath = "IFILES\\cursor.png";
 
 // One run of chartview with these arguments in the data directory of fs.
-int run(const std::vector<std::string>& arguments, std::ostream& out, dosfs::FileSystem& fs);
+int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+        dosfs::FileSystem& fs);
 
 }  // namespace viewer

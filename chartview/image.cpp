@@ -30,12 +30,16 @@ void Image::fill(const Box& box, std::uint8_t index) {
   }
 }
 
+std::vector<Box> frame_edges(const Box& box) {
+  if (box.width <= 0 || box.height <= 0) return {};
+  return {{box.x, box.y, box.width, 1},
+          {box.x, box.bottom() - 1, box.width, 1},
+          {box.x, box.y, 1, box.height},
+          {box.right() - 1, box.y, 1, box.height}};
+}
+
 void Image::frame(const Box& box, std::uint8_t index) {
-  if (box.width <= 0 || box.height <= 0) return;
-  fill({box.x, box.y, box.width, 1}, index);
-  fill({box.x, box.bottom() - 1, box.width, 1}, index);
-  fill({box.x, box.y, 1, box.height}, index);
-  fill({box.right() - 1, box.y, 1, box.height}, index);
+  for (const Box& edge : frame_edges(box)) fill(edge, index);
 }
 
 void Image::text(int x, int y, std::string_view text, std::uint8_t index, int scale) {

@@ -36,6 +36,9 @@ struct Box {
   friend bool operator==(const Box&, const Box&) = default;
 };
 
+// The four edges of box, one pixel wide (none for an empty box).
+std::vector<Box> frame_edges(const Box& box);
+
 class Image {
  public:
   // A picture filled with palette index background.

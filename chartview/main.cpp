@@ -1,4 +1,5 @@
-// chartview for the command line: standard output and the current directory.
+// chartview for the command line: standard output and error, the current
+// directory.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,7 +13,7 @@ int main(int argc, char** argv) {
   dosfs::StopSignals stop_signals;
   std::vector<std::string> arguments(argv + 1, argv + argc);
   dosfs::FileSystem fs(".");
-  int status = viewer::run(arguments, std::cout, fs);
+  int status = viewer::run(arguments, std::cout, std::cerr, fs);
   // A run that was told to stop or could not say what it did has not ended
   // well, whatever became of the picture.
   std::cout.flush();

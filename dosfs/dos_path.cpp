@@ -3,6 +3,8 @@
 
 #include <system_error>
 
+#include "platform.h"
+
 namespace dosfs {
 namespace {
 
@@ -59,7 +61,7 @@ std::filesystem::path resolve_dos_path(const std::filesystem::path& root,
   std::filesystem::path result = root;
   for (const std::string& part : split_dos_path(dos_path)) {
     if (part == "." || part == "..") continue;  // a path never leaves its root
-    result /= match_component(result, part);
+    platform::append_name(result, match_component(result, part));
   }
   return result;
 }

@@ -7,16 +7,9 @@
 #include <utility>
 
 #include "dosfs/dos_path.h"
+#include "dosfs/platform.h"
 #include "dosfs/stop_signals.h"
 #include "dosfs/temporary.h"
-
-#if defined(_WIN32)
-#include <process.h>
-#define companions_getpid _getpid
-#else
-#include <unistd.h>
-#define companions_getpid getpid
-#endif
 
 namespace dosfs {
 
@@ -140,12 +133,7 @@ bool File::flush() {
 
 bool File::sync() {
   if (!gate(Op::kSync)) return false;
-  errno = 0;
-  if (std::fflush(stream_) != 0) {
-    error_ = errno != 0 ? errno : EIO;
-    return false;
-  }
-  if (int error_number = sync_descriptor(descriptor()); error_number != 0) {
+  if (int error_number = platform::sync_stream(stream_); error_number != 0) {
     error_ = error_number;
     return false;
   }
@@ -185,24 +173,6 @@ File FileSystem::open(std::string_view dos_path, OpenMode mode, int& error_numbe
 File FileSystem::open_native(const std::filesystem::path& path, OpenMode mode, int& error_number) {
   error_number = faults_.check(Op::kOpen);
   if (error_number != 0) return File();
-  const char* c_mode = "rb";
-  switch (mode) {
-    case OpenMode::kRead:
-      c_mode = "rb";
-      break;
-    case OpenMode::kWrite:
-      c_mode = "wb";
-      break;
-    case OpenMode::kAppend:
-      c_mode = "ab";
-      break;
-    case OpenMode::kUpdate:
-      c_mode = "r+b";
-      break;
-    case OpenMode::kCreateNew:
-      c_mode = "wbx";
-      break;
-  }
   std::error_code ec;
   // A directory opens for reading on some systems; it is no file of ours.
   if (std::filesystem::is_directory(path, ec)) {
@@ -210,7 +180,7 @@ File FileSystem::open_native(const std::filesystem::path& path, OpenMode mode, i
     return File();
   }
   errno = 0;
-  std::FILE* stream = std::fopen(path.c_str(), c_mode);
+  std::FILE* stream = platform::open_stream(path, mode);
   if (stream == nullptr) {
     error_number = errno != 0 ? errno : EIO;
     return File();
@@ -220,16 +190,12 @@ File FileSystem::open_native(const std::filesystem::path& path, OpenMode mode, i
 
 int FileSystem::rename(const std::filesystem::path& from, const std::filesystem::path& to) {
   if (int injected = faults_.check(Op::kRename); injected != 0) return injected;
-  errno = 0;
-  if (std::rename(from.c_str(), to.c_str()) != 0) return errno != 0 ? errno : EIO;
-  return 0;
+  return platform::replace(from, to);
 }
 
 int FileSystem::remove(const std::filesystem::path& path) {
   if (int injected = faults_.check(Op::kRemove); injected != 0) return injected;
-  errno = 0;
-  if (std::remove(path.c_str()) != 0) return errno != 0 ? errno : EIO;
-  return 0;
+  return platform::remove_file(path);
 }
 
 ReplaceFile::ReplaceFile(ReplaceFile&& other) noexcept
@@ -260,7 +226,7 @@ namespace {
 std::string unique_suffix() {
   static unsigned attempt = 0;
   static std::mt19937_64 random{std::random_device{}()};
-  return std::to_string(companions_getpid()) + "-" + std::to_string(++attempt) + "-" +
+  return std::to_string(platform::process_id()) + "-" + std::to_string(++attempt) + "-" +
          std::to_string(random() % 1000000000u);
 }
 
@@ -268,6 +234,10 @@ std::string unique_suffix() {
 
 int ReplaceFile::create(FileSystem& fs, std::string_view dos_path) {
   return create_at(fs, fs.resolve(dos_path));
+}
+
+int ReplaceFile::create_native(FileSystem& fs, const std::filesystem::path& path) {
+  return create_at(fs, fs.root() / path);
 }
 
 int ReplaceFile::create_at(FileSystem& fs, const std::filesystem::path& target) {
@@ -330,7 +300,7 @@ void ReplaceFile::discard() {
   if (fs_ != nullptr && !temp_.empty()) {
     // A failing removal must not leave the temporary behind: retry once
     // without the fault gate, which only tests arm.
-    if (fs_->remove(temp_) != 0) std::remove(temp_.c_str());
+    if (fs_->remove(temp_) != 0) platform::remove_file(temp_);
   }
   temp_.clear();
   release_temporary(std::exchange(lock_fd_, -1));

@@ -148,6 +148,8 @@ class ReplaceFile {
   int create(FileSystem& fs, std::string_view dos_path);
   // The same for a target given as a host path.
   int create_at(FileSystem& fs, const std::filesystem::path& target);
+  // The same for a host path (relative ones below fs.root()).
+  int create_native(FileSystem& fs, const std::filesystem::path& path);
   File& file() { return file_; }
   const std::filesystem::path& target() const { return target_; }
   // Closes the temporary and renames it over the target; 0 or errno. On

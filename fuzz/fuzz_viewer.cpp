@@ -50,7 +50,7 @@ bool run_job(const fuzzing::ScratchDir& dir, const std::string& argument,
              std::string_view refused_prefix_b, std::string& picture) {
   dosfs::FileSystem fs(dir.path());
   std::ostringstream out;
-  int status = viewer::run({argument}, out, fs);
+  int status = viewer::run({argument}, out, out, fs);
   std::string text = out.str();
   bool written = dir.read(picture_path, picture);
   fuzzing::check(status == 0 || status == 1, "exit status is 0 or 1");

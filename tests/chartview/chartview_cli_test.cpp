@@ -19,8 +19,28 @@ using testing_support::TempDataDir;
 using viewer_testing::ChartBytes;
 using viewer_testing::State;
 
-ProgramResult chartview(const TempDataDir& dir, const std::vector<std::string>& arguments) {
-  return run_program(CHARTVIEW_BINARY, arguments, dir.path());
+// A run of chartview: standard output in output, standard error in error.
+struct ViewerRun {
+  std::string output;
+  std::string error;
+  int status = -1;
+};
+
+ViewerRun chartview(const TempDataDir& dir, const std::vector<std::string>& arguments) {
+  TempDataDir err_dir;  // outside the data directory, whose files the tests list
+  const std::string err_path = (err_dir.path() / "stderr").string();
+  std::vector<std::string> shell = {"-c", "exec \"$0\" \"$@\" 2>\"" + err_path + "\"",
+                                    CHARTVIEW_BINARY};
+  shell.insert(shell.end(), arguments.begin(), arguments.end());
+  ProgramResult result = run_program("/bin/sh", shell, dir.path());
+  return {result.output, err_dir.read("stderr"), result.status};
+}
+
+// The lines that tell where to start when a folder is missing.
+std::string no_folder(const std::string& folder) {
+  return "There is no folder " + folder +
+         " here: start chartview in TABULON's data\n"
+         "directory, the one that holds personal, Refdata and IFILES.\n";
 }
 
 const std::vector<State> kThree = {{1, 0, 0}, {2, 2, 0}, {2, 2, 1}};
@@ -257,9 +277,13 @@ TEST(Refusals, EachNamesItsFileAndWhatIsWrongAndWritesNoPicture) {
     dir.write("IFILES/cursor.png", "older sheet");
     std::vector<std::string> before = dir.list();
 
-    ProgramResult result = chartview(dir, refusal.arguments);
+    ViewerRun result = chartview(dir, refusal.arguments);
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.output, refusal.message + "\n");
+    EXPECT_EQ(result.output, "");
+    // Where a whole folder is missing, lines that say where to start follow.
+    std::string hint =
+        refusal.missing == std::vector<std::string>{"Refdata"} ? no_folder("Refdata") : "";
+    EXPECT_EQ(result.error, refusal.message + "\n" + hint);
     EXPECT_EQ(dir.list(), before);
     EXPECT_EQ(dir.read("personal/x.png"), "older picture");
     EXPECT_EQ(dir.read("IFILES/cursor.png"), "older sheet");
@@ -281,17 +305,20 @@ TEST(CommandLine, BadArgumentsShowTheUsageWithStatus2AndHelpWithStatus0) {
   const std::string usage =
       "Use of this program:\n"
       "chartview <name of the '.bin' chart file in personal (without extension)>\n"
+      "chartview [--html | --svg] NAME [--n FROM-TO] [--z FROM-TO] [--cell PIXELS] [-o FILE]\n"
       "chartview --cursors\n"
       "for help, type: chartview --help\n";
   for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
            {}, {"a", "b"}, {"--cursors", "x"}, {"decay.bin"}, {"."}, {""}, {"-x"}, {"--cursor"}}) {
-    ProgramResult result = chartview(dir, arguments);
+    ViewerRun result = chartview(dir, arguments);
     EXPECT_EQ(result.status, 2) << testing::PrintToString(arguments);
-    EXPECT_EQ(result.output, usage) << testing::PrintToString(arguments);
+    EXPECT_EQ(result.output, "") << testing::PrintToString(arguments);
+    EXPECT_EQ(result.error, usage) << testing::PrintToString(arguments);
   }
   for (const char* help : {"--help", "-h", "?"}) {
-    ProgramResult result = chartview(dir, {help});
+    ViewerRun result = chartview(dir, {help});
     EXPECT_EQ(result.status, 0) << help;
+    EXPECT_EQ(result.error, "") << help;
     EXPECT_TRUE(result.output.starts_with("chartview: PNG pictures of TABULON's chart files"))
         << result.output;
     for (const char* topic : {"chartview NAME", "chartview --cursors", "Refdata\\Col2.if1",
@@ -308,11 +335,11 @@ TEST(CommandLine, FindsItsFilesWhateverTheirLetterCaseAndReplacesAnOlderPicture)
   dir.write("Personal/Decay.BIN", good_chart().bytes());
   dir.write("Personal/DECAY.PNG", "older picture");
   dir.write("ifiles/CURSOR.IF0", viewer_testing::cursor_record({}));
-  ProgramResult chart = chartview(dir, {"decay"});
+  ViewerRun chart = chartview(dir, {"decay"});
   EXPECT_EQ(chart.status, 0) << chart.output;
   EXPECT_TRUE(chart.output.starts_with("personal\\decay.png written: ")) << chart.output;
   EXPECT_TRUE(viewer_testing::read_png(dir.path() / "Personal/DECAY.PNG").read);
-  ProgramResult sheet = chartview(dir, {"--cursors"});
+  ViewerRun sheet = chartview(dir, {"--cursors"});
   EXPECT_EQ(sheet.status, 0) << sheet.output;
   EXPECT_TRUE(viewer_testing::read_png(dir.path() / "ifiles/cursor.png").read);
   EXPECT_EQ(dir.list(),
@@ -327,11 +354,12 @@ TEST(CommandLine, APictureThatCannotBeWrittenEndsWithStatus1AndLeavesNoTemporary
   dir.write("personal/x.bin", good_chart().bytes());
   dir.make_dir("personal/x.png");  // a directory where the picture would go
   dir.write("personal/x.png/keep", "");
-  ProgramResult result = chartview(dir, {"x"});
+  ViewerRun result = chartview(dir, {"x"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_TRUE(result.output.starts_with("ERROR: personal\\x.png: cannot be written ("))
-      << result.output;
-  EXPECT_EQ(std::count(result.output.begin(), result.output.end(), '\n'), 1);
+  EXPECT_EQ(result.output, "");
+  EXPECT_TRUE(result.error.starts_with("ERROR: personal\\x.png: cannot be written ("))
+      << result.error;
+  EXPECT_EQ(std::count(result.error.begin(), result.error.end(), '\n'), 1);
   EXPECT_EQ(dir.list(),
             (std::vector<std::string>{"Refdata", "Refdata/Col2.if1", "personal", "personal/x.bin",
                                       "personal/x.png", "personal/x.png/keep"}));
@@ -341,10 +369,175 @@ TEST(CommandLine, AChartFileThatIsADirectoryCannotBeRead) {
   TempDataDir dir;
   dir.write("Refdata/Col2.if1", viewer_testing::col2_bytes(kThree));
   dir.make_dir("personal/x.bin");
-  ProgramResult result = chartview(dir, {"x"});
+  ViewerRun result = chartview(dir, {"x"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_TRUE(result.output.starts_with("ERROR: personal\\x.bin: cannot be")) << result.output;
-  EXPECT_EQ(std::count(result.output.begin(), result.output.end(), '\n'), 1);
+  EXPECT_TRUE(result.error.starts_with("ERROR: personal\\x.bin: cannot be")) << result.error;
+  EXPECT_EQ(std::count(result.error.begin(), result.error.end(), '\n'), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CommandLine, VersionAndHelpWinWhereverTheyStandAndTouchNoFile) {
+  TempDataDir dir;
+  dir.write("Refdata/Col2.if1", viewer_testing::col2_bytes(kThree));
+  dir.write("personal/x.bin", good_chart().bytes());
+  const std::vector<std::string> before = dir.list();
+  for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+           {"--version"}, {"x", "--version"}, {"--svg", "x", "--version", "--cell", "1"}}) {
+    ViewerRun result = chartview(dir, arguments);
+    EXPECT_EQ(result.status, 0) << testing::PrintToString(arguments);
+    EXPECT_EQ(result.output, std::string("chartview ") + COMPANIONS_VERSION + "\n");
+    EXPECT_EQ(result.error, "");
+  }
+  ViewerRun help = chartview(dir, {"--html", "x", "-h"});
+  EXPECT_EQ(help.status, 0);
+  for (const char* topic :
+       {"chartview --html NAME", "chartview --svg NAME", "--n FROM-TO", "--z FROM-TO",
+        "--cell PIXELS", "-o FILE", "--version", "data-z", "data-n", "data-state", "selected",
+        "id info", "#Sn-120", "letter case does not matter", "standard error"}) {
+    EXPECT_NE(help.output.find(topic), std::string::npos) << topic;
+  }
+  EXPECT_EQ(dir.list(), before);
+}
+
+TEST(CommandLine, BadOptionValuesSayWhatIsWrongBeforeTheUsage) {
+  TempDataDir dir;
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string problem;
+  };
+  const std::string range = " takes FROM-TO, whole numbers from 0 to 255 with FROM not above TO\n";
+  const Case cases[] = {
+      {{"x", "--n", "50-40"}, "chartview: --n" + range},
+      {{"x", "--z", "0-256"}, "chartview: --z" + range},
+      {{"x", "--z"}, "chartview: --z" + range},
+      {{"x", "--n=a-9"}, "chartview: --n" + range},
+      {{"x", "--cell", "2"}, "chartview: --cell takes a width in pixels from 3 to 200\n"},
+      {{"x", "--cell=201"}, "chartview: --cell takes a width in pixels from 3 to 200\n"},
+      {{"x", "-o"}, "chartview: -o takes the name of a file\n"},
+      {{"--cursors", "--cell", "10"}, "chartview: --n, --z and --cell are for chart pictures\n"},
+      {{"--html"}, ""},
+      {{"--svg", "x", "y"}, ""},
+      {{"--html", "x.bin"}, ""},
+  };
+  for (const Case& c : cases) {
+    ViewerRun result = chartview(dir, c.arguments);
+    EXPECT_EQ(result.status, 2) << testing::PrintToString(c.arguments);
+    EXPECT_EQ(result.output, "");
+    EXPECT_TRUE(result.error.starts_with(c.problem + "Use of this program:\n"))
+        << testing::PrintToString(c.arguments) << result.error;
+  }
+  EXPECT_EQ(dir.list(), std::vector<std::string>{});
+}
+
+TEST(CommandLine, SaysWhereToStartWhenAFolderIsMissing) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::vector<std::string> folders;  // made in the directory
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"x"}, {}, "ERROR: personal\\x.bin: file not found\n" + no_folder("personal")},
+      {{"--html", "x"},
+       {"Refdata"},
+       "ERROR: personal\\x.bin: file not found\n" + no_folder("personal")},
+      {{"x"}, {"personal"}, "ERROR: personal\\x.bin: file not found\n"},
+      {{"--cursors"}, {}, "ERROR: IFILES\\cursor.if0: file not found\n" + no_folder("IFILES")},
+      {{"--cursors"}, {"ifiles"}, "ERROR: IFILES\\cursor.if0: file not found\n"},
+  };
+  for (const Case& c : cases) {
+    TempDataDir dir;
+    for (const std::string& folder : c.folders) dir.make_dir(folder);
+    ViewerRun result = chartview(dir, c.arguments);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.error, c.error) << testing::PrintToString(c.arguments);
+  }
+}
+
+TEST(Outputs, EveryKindIsWrittenBesideTheChartOrWhereOSaysAndReportedOnStdout) {
+  TempDataDir dir;
+  TempDataDir elsewhere;
+  dir.write("Refdata/Col2.if1", viewer_testing::col2_bytes(kThree));
+  dir.write("personal/X.bin", good_chart().bytes());
+  dir.write("IFILES/cursor.if0", viewer_testing::cursor_record({}));
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string written;  // relative to dir, or absolute
+    std::string starts;   // how the file begins
+  };
+  const std::string out = (elsewhere.path() / "chart.out").string();
+  const Case cases[] = {
+      {{"x"}, "personal/x.png", "\x89PNG"},
+      {{"--html", "x"}, "personal/x.html", "<!DOCTYPE html>"},
+      {{"--svg", "x"}, "personal/x.svg", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg"},
+      {{"x", "-o", out}, out, "\x89PNG"},
+      {{"--svg", "x", "--output=" + out}, out, "<?xml"},
+      {{"-o", "sub/sheet.png", "--cursors"}, "sub/sheet.png", "\x89PNG"},
+  };
+  dir.make_dir("sub");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    ViewerRun result = chartview(dir, c.arguments);
+    EXPECT_EQ(result.status, 0) << result.error;
+    EXPECT_EQ(result.error, "");
+    // The DOS name of a file in personal, the name given to -o as it is.
+    std::string shown = c.written;
+    if (shown.starts_with("personal/")) shown = "personal\\" + shown.substr(9);
+    EXPECT_TRUE(result.output.starts_with(shown + " written: ")) << result.output;
+    std::filesystem::path file =
+        c.written.starts_with("/") ? std::filesystem::path(c.written) : dir.path() / c.written;
+    std::string bytes = testing_support::read_file(file);
+    EXPECT_TRUE(bytes.starts_with(c.starts)) << bytes.substr(0, 40);
+    std::filesystem::remove(file);
+  }
+  // Only the outputs were ever written, each by its own name.
+  EXPECT_EQ(dir.list(),
+            (std::vector<std::string>{"IFILES", "IFILES/cursor.if0", "Refdata", "Refdata/Col2.if1",
+                                      "personal", "personal/X.bin", "sub"}));
+  EXPECT_EQ(elsewhere.list(), std::vector<std::string>{});
+}
+
+TEST(Outputs, EveryKindRefusesWhatThePictureRefusesAndLeavesNoFile) {
+  // The chart refusals of the table, for the page and the drawing too.
+  for (const Refusal& refusal : refusals()) {
+    if (refusal.arguments != std::vector<std::string>{"x"}) continue;
+    for (const char* kind : {"--html", "--svg"}) {
+      SCOPED_TRACE(std::string(refusal.what) + " " + kind);
+      TempDataDir dir;
+      dir.write("Refdata/Col2.if1", viewer_testing::col2_bytes(kThree));
+      dir.write("personal/x.bin", good_chart().bytes());
+      for (const auto& [path, bytes] : refusal.files) dir.write(path, bytes);
+      for (const std::string& path : refusal.missing)
+        std::filesystem::remove_all(dir.path() / path);
+      std::vector<std::string> before = dir.list();
+      ViewerRun result = chartview(dir, {kind, "x"});
+      EXPECT_EQ(result.status, 1);
+      EXPECT_TRUE(result.error.starts_with(refusal.message + "\n")) << result.error;
+      EXPECT_EQ(dir.list(), before);
+    }
+  }
+}
+
+TEST(Outputs, APictureTooLargeOrAnOutputThatCannotBeWrittenLeavesNothing) {
+  TempDataDir dir;
+  dir.write("Refdata/Col2.if1", viewer_testing::col2_bytes(kThree));
+  dir.write("personal/x.bin", good_chart().bytes());
+  dir.make_dir("busy");  // a directory where -o would write
+  dir.write("personal/x.html", "older page");
+  const std::vector<std::string> before = dir.list();
+  ViewerRun large = chartview(dir, {"--html", "x", "--n", "0-255", "--cell", "200"});
+  EXPECT_EQ(large.status, 1);
+  EXPECT_EQ(large.error,
+            "ERROR: personal\\x.html: the picture would be larger than 20000 pixels on a side; "
+            "choose smaller cells or a smaller part of the chart\n");
+  ViewerRun busy = chartview(dir, {"--svg", "x", "-o", "busy"});
+  EXPECT_EQ(busy.status, 1);
+  EXPECT_TRUE(busy.error.starts_with("ERROR: busy: cannot be written (")) << busy.error;
+  EXPECT_EQ(dir.list(), before);
+  EXPECT_EQ(dir.read("personal/x.html"), "older page");
 }
 
 }  // namespace

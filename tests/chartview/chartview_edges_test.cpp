@@ -50,7 +50,7 @@ TEST(ChartviewEdges, AFileSizeLimitIsAFailedWrite) {
   write_cursor_file(dir);
   dir.write("IFILES/cursor.png", kOldPicture);
   ProgramResult result = testing_support::run_program(
-      "/bin/sh", {"-c", "ulimit -f 1; exec \"$0\" \"$@\"", CHARTVIEW_BINARY, "--cursors"},
+      "/bin/sh", {"-c", "ulimit -f 1; exec \"$0\" \"$@\" 2>&1", CHARTVIEW_BINARY, "--cursors"},
       dir.path());
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.output.find("(File too large)"), std::string::npos) << result.output;

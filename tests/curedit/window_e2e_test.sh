@@ -227,8 +227,13 @@ $centre"
 [ "$(echo "$centre" | grep -c 5)" -eq 1 ] || fail "third cursor has more than its centre"
 
 # 2. SIGTERM, and SIGINT with answer 1, end like Esc: every accepted
-# cursor is in the file, the one being painted is not.
-for signal in TERM INT CTRL-C; do
+# cursor is in the file, the one being painted is not. Not under wine
+# (CUREDIT_WINDOW_TEST_UNDER_WINE=1): Windows programs get no POSIX
+# signals, and wine ends the whole process on SIGTERM.
+under_wine=${CUREDIT_WINDOW_TEST_UNDER_WINE:-0}
+signals="TERM INT CTRL-C"
+[ "$under_wine" = 1 ] && signals=""
+for signal in $signals; do
   rm -rf "$data"
   mkdir -p "$data/IFILES"
   if [ "$signal" = INT ]; then
@@ -259,6 +264,10 @@ for signal in TERM INT CTRL-C; do
   [ "$(record_picture "$file" 0 | sed -n 8p)" = ".......3......." ] ||
     fail "record after SIG$signal"
 done
+
+# Parts 3 and 4 need the POSIX file layer (advisory locks, a file size
+# limit): not under wine.
+if [ "$under_wine" != 1 ]; then
 
 # 3. Two editors on one file, their Enters taking turns: every accepted
 # cursor of each ends in the file as a whole record. The first creates the
@@ -318,3 +327,7 @@ file_size_is "$file" 945 || fail "file at the limit is $(stat -c %s "$file") byt
 
 echo "curedit window: 3 cursors added; SIGTERM, SIGINT and Ctrl-C end like Esc;" \
   "two editors keep each other's records; the size limit tears no record; 1 passed, 0 failed"
+exit 0
+fi
+
+echo "curedit window under wine: 3 cursors added; 1 passed, 0 failed"

@@ -93,11 +93,22 @@ struct CommandLine {
 
 }  // namespace
 
-ProgramResult run_program(const std::filesystem::path& program,
+std::filesystem::path program_to_run(const std::filesystem::path& built) {
+  std::string variable = built.stem().string();
+  for (char& c : variable) {
+    c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  variable += "_BINARY";
+  const char* other = std::getenv(variable.c_str());
+  return other != nullptr && *other != '\0' ? std::filesystem::path(other) : built;
+}
+
+ProgramResult run_program(const std::filesystem::path& built_program,
                           const std::vector<std::string>& arguments,
                           const std::filesystem::path& directory, std::string_view stdin_bytes,
                           bool merge_stderr) {
   ProgramResult result;
+  const std::filesystem::path program = program_to_run(built_program);
   int out_pipe[2];
   int in_pipe[2];
   if (pipe(out_pipe) != 0 || pipe(in_pipe) != 0) {

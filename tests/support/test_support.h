@@ -40,8 +40,14 @@ struct ProgramResult {
   int status = -1;     // exit status; -1 when the program did not exit
 };
 
-// Runs program with arguments in directory, feeding stdin_bytes to its
-// standard input, and waits for it.
+// The program that stands for the built one: the path in the environment
+// variable named after it (OKAPIX_BINARY for .../OKAPIX, CHARTVIEW_BINARY for
+// .../chartview) when that is set, so that the same tests run another build
+// of it, e.g. a script that runs the Windows build under wine; else built.
+std::filesystem::path program_to_run(const std::filesystem::path& built);
+
+// Runs program (or what stands for it, see program_to_run) with arguments in
+// directory, feeding stdin_bytes to its standard input, and waits for it.
 ProgramResult run_program(const std::filesystem::path& program,
                           const std::vector<std::string>& arguments,
                           const std::filesystem::path& directory, std::string_view stdin_bytes = {},

@@ -1,0 +1,119 @@
+// chartview's command line; see options.h.
+#include "chartview/options.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string_view>
+
+namespace viewer {
+namespace {
+
+constexpr int kMaxNumber = 255;  // Col2.if1 holds Z and N in a byte
+
+std::optional<int> whole_number(std::string_view text) {
+  int value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+// "FROM-TO" or a single number.
+std::optional<NumberRange> number_range(std::string_view text) {
+  std::size_t dash = text.find('-');
+  std::optional<int> from = whole_number(text.substr(0, dash));
+  std::optional<int> to =
+      dash == std::string_view::npos ? from : whole_number(text.substr(dash + 1));
+  if (!from || !to || *from < 0 || *from > *to || *to > kMaxNumber) return std::nullopt;
+  return NumberRange{*from, *to};
+}
+
+bool is_name(std::string_view argument) {
+  return !argument.empty() && !argument.starts_with('-') &&
+         argument.find('.') == std::string_view::npos;
+}
+
+}  // namespace
+
+ParsedOptions parse_options(const std::vector<std::string>& arguments) {
+  ParsedOptions parsed;
+  auto has = [&](std::string_view a) {
+    return std::find(arguments.begin(), arguments.end(), a) != arguments.end();
+  };
+  if (has("--help") || has("-h") || (arguments.size() == 1 && arguments[0] == "?")) {
+    parsed.options.emplace().job = Job::kHelp;
+    return parsed;
+  }
+  if (has("--version")) {
+    parsed.options.emplace().job = Job::kVersion;
+    return parsed;
+  }
+
+  Options options;
+  bool have_job = false;
+  bool view_given = false;
+  auto fail = [&](std::string problem) {
+    parsed.problem = std::move(problem);
+    return parsed;
+  };
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    std::string option = arguments[i];
+    std::optional<std::string> value;
+    if (option.starts_with("--") && option.find('=') != std::string::npos) {
+      value = option.substr(option.find('=') + 1);
+      option = option.substr(0, option.find('='));
+    }
+    auto take_value = [&]() -> std::optional<std::string> {
+      if (value) return value;
+      if (i + 1 < arguments.size()) return arguments[++i];
+      return std::nullopt;
+    };
+    if (option == "--n" || option == "--z") {
+      std::optional<std::string> text = take_value();
+      std::optional<NumberRange> range = text ? number_range(*text) : std::nullopt;
+      if (!range) {
+        return fail("chartview: " + option +
+                    " takes FROM-TO, whole numbers from 0 to 255 with FROM not above TO");
+      }
+      (option == "--n" ? options.view.n : options.view.z) = range;
+      view_given = true;
+    } else if (option == "--cell") {
+      std::optional<std::string> text = take_value();
+      std::optional<int> cell = text ? whole_number(*text) : std::nullopt;
+      if (!cell || *cell < kMinCell || *cell > kMaxCell) {
+        return fail("chartview: --cell takes a width in pixels from " + std::to_string(kMinCell) +
+                    " to " + std::to_string(kMaxCell));
+      }
+      options.view.cell = *cell;
+      view_given = true;
+    } else if (option == "-o" || option == "--output") {
+      std::optional<std::string> text = take_value();
+      if (!text || text->empty()) return fail("chartview: -o takes the name of a file");
+      options.file = *text;
+    } else if ((option == "--html" || option == "--svg") && !value) {
+      if (have_job || i + 1 >= arguments.size() || !is_name(arguments[i + 1])) return parsed;
+      options.output = option == "--html" ? Output::kHtml : Output::kSvg;
+      options.name = arguments[++i];
+      have_job = true;
+    } else if (option == "--cursors" && !value) {
+      if (have_job) return parsed;
+      options.job = Job::kCursors;
+      have_job = true;
+    } else if (is_name(option) && !value) {
+      if (have_job) return parsed;
+      options.name = option;
+      have_job = true;
+    } else {
+      return parsed;
+    }
+  }
+  if (!have_job) return parsed;
+  if (options.job == Job::kCursors && view_given) {
+    return fail("chartview: --n, --z and --cell are for chart pictures");
+  }
+  parsed.options = options;
+  return parsed;
+}
+
+}  // namespace viewer
