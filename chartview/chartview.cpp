@@ -17,6 +17,7 @@
 #include "chartview/options.h"
 #include "chartview/png_file.h"
 #include "chartview/png_stream.h"
+#include "common/run_end.h"
 #include "common/version.h"
 
 namespace viewer {
@@ -86,21 +87,17 @@ constexpr std::string_view kHelp[] = {
     "the picture not written; 2 bad arguments.",
 };
 
-struct Failure {
-  std::string message;
-};
-
 std::string error_line(std::string_view dos_path, std::string_view reason) {
   return "ERROR: " + std::string(dos_path) + ": " + std::string(reason);
 }
 
-// Runs f; a Refusal of the file dos_path becomes a Failure naming the file.
+// Runs f; a Refusal of the file dos_path ends the run with a line naming the file.
 template <typename F>
 auto naming(std::string_view dos_path, F f) {
   try {
     return f();
   } catch (const Refusal& refusal) {
-    throw Failure{error_line(dos_path, refusal.what())};
+    companions::end_run(error_line(dos_path, refusal.what()));
   }
 }
 
@@ -113,14 +110,15 @@ dosfs::File open_input(dosfs::FileSystem& fs, std::string_view dos_path) {
   dosfs::File file = fs.open(dos_path, dosfs::OpenMode::kRead, error_number);
   if (file.is_open()) return file;
   if (error_number == ENOENT || error_number == ENOTDIR) {
-    throw Failure{error_line(dos_path, "file not found")};
+    companions::end_run(error_line(dos_path, "file not found"));
   }
-  throw Failure{error_line(dos_path, system_error("cannot be opened", error_number))};
+  companions::end_run(error_line(dos_path, system_error("cannot be opened", error_number)));
 }
 
 std::uint64_t input_size(dosfs::File& file, std::string_view dos_path) {
   std::int64_t size = file.size();
-  if (size < 0) throw Failure{error_line(dos_path, system_error("cannot be read", file.error()))};
+  if (size < 0)
+    companions::end_run(error_line(dos_path, system_error("cannot be read", file.error())));
   return static_cast<std::uint64_t>(size);
 }
 
@@ -129,7 +127,7 @@ std::string read_input(dosfs::File& file, std::uint64_t size, std::string_view d
   std::string bytes(static_cast<std::size_t>(size), '\0');
   if (file.read(bytes.data(), bytes.size()) != bytes.size()) {
     int error_number = file.error() != 0 ? file.error() : EIO;
-    throw Failure{error_line(dos_path, system_error("cannot be read", error_number))};
+    companions::end_run(error_line(dos_path, system_error("cannot be read", error_number)));
   }
   return bytes;
 }
@@ -146,7 +144,7 @@ std::string write_output(dosfs::FileSystem& fs, const std::string& dos_path,
   if (error_number == 0) error_number = output.commit();
   if (error_number != 0) {
     output.discard();
-    throw Failure{error_line(shown, system_error("cannot be written", error_number))};
+    companions::end_run(error_line(shown, system_error("cannot be written", error_number)));
   }
   return shown;
 }
@@ -155,7 +153,7 @@ std::string png_bytes(const Image& image, const std::string& shown_path) {
   std::string png;
   std::string reason;
   if (!encode_png(image, png, reason)) {
-    throw Failure{error_line(shown_path, "cannot be made (" + reason + ")")};
+    companions::end_run(error_line(shown_path, "cannot be made (" + reason + ")"));
   }
   return png;
 }
@@ -178,11 +176,11 @@ dosfs::File open_input_explained(dosfs::FileSystem& fs, std::string_view dos_pat
                                  std::ostream& err) {
   try {
     return open_input(fs, dos_path);
-  } catch (const Failure& failure) {
+  } catch (const companions::RunEnd& failure) {
     if (failure.message == error_line(dos_path, "file not found")) {
       err << failure.message << "\n";
       explain_missing_folder(fs, dos_path, err);
-      throw Failure{};
+      companions::end_run("");
     }
     throw;
   }
@@ -235,7 +233,7 @@ int draw_chart_file(const Options& options, std::ostream& out, std::ostream& err
   write_output(fs, output_path, options.file, document);
   out << shown << " written: " << size_text(layout.width, layout.height) << ", " << states.size()
       << " nuclide states, " << chart.assigned_count << " of them assigned\n";
-  return kExitOk;
+  return companions::kExitOk;
 }
 
 // The sheet is read, drawn and written one band (a row of cursors) at a
@@ -248,9 +246,9 @@ int draw_cursor_file(const Options& options, std::ostream& out, std::ostream& er
   naming(kCursorPath, [&] { check_cursor_file_size(size); });
   std::uint64_t total = size / kCursorRecordSize;
   if (total > max_sheet_cursors()) {
-    throw Failure{error_line(kCursorPath, std::to_string(total) +
-                                              " cursors are more than one picture holds (" +
-                                              std::to_string(max_sheet_cursors()) + " at most)")};
+    companions::end_run(error_line(
+        kCursorPath, std::to_string(total) + " cursors are more than one picture holds (" +
+                         std::to_string(max_sheet_cursors()) + " at most)"));
   }
 
   std::string count = std::to_string(total) + (total == 1 ? " cursor" : " cursors");
@@ -263,7 +261,7 @@ int draw_cursor_file(const Options& options, std::ostream& out, std::ostream& er
   int error_number = options.file ? output.create_native(fs, *options.file)
                                   : output.create(fs, kCursorPicturePath);
   if (error_number != 0) {
-    throw Failure{error_line(shown, system_error("cannot be written", error_number))};
+    companions::end_run(error_line(shown, system_error("cannot be written", error_number)));
   }
   bool stored = true;
   PngStream png([&](const std::uint8_t* data, std::size_t length) {
@@ -272,9 +270,10 @@ int draw_cursor_file(const Options& options, std::ostream& out, std::ostream& er
   });
   auto picture_failed = [&]() {
     if (!stored) {
-      return Failure{error_line(shown, system_error("cannot be written", output.file().error()))};
+      return companions::RunEnd{
+          error_line(shown, system_error("cannot be written", output.file().error()))};
     }
-    return Failure{error_line(shown, "cannot be made (" + png.error() + ")")};
+    return companions::RunEnd{error_line(shown, "cannot be made (" + png.error() + ")")};
   };
   if (!png.begin(layout.width, layout.height, band.palette())) throw picture_failed();
 
@@ -284,7 +283,7 @@ int draw_cursor_file(const Options& options, std::ostream& out, std::ostream& er
     records.resize(static_cast<std::size_t>(layout.count_in_band(b)) * kCursorRecordSize);
     if (file.read(records.data(), records.size()) != records.size()) {
       int read_error = file.error() != 0 ? file.error() : EIO;
-      throw Failure{error_line(kCursorPath, system_error("cannot be read", read_error))};
+      companions::end_run(error_line(kCursorPath, system_error("cannot be read", read_error)));
     }
     naming(kCursorPath, [&] {
       parse_cursor_records(records, static_cast<std::uint64_t>(layout.first_in_band(b)), cursors);
@@ -297,10 +296,10 @@ int draw_cursor_file(const Options& options, std::ostream& out, std::ostream& er
   if (!png.finish()) throw picture_failed();
   error_number = output.commit();
   if (error_number != 0) {
-    throw Failure{error_line(shown, system_error("cannot be written", error_number))};
+    companions::end_run(error_line(shown, system_error("cannot be written", error_number)));
   }
   out << shown << " written: " << size_text(layout.width, layout.height) << ", " << count << "\n";
-  return kExitOk;
+  return companions::kExitOk;
 }
 
 int show(std::ostream& out, std::span<const std::string_view> lines, int status) {
@@ -315,29 +314,29 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
   ParsedOptions parsed = parse_options(arguments);
   if (!parsed.options) {
     if (!parsed.problem.empty()) err << parsed.problem << "\n";
-    return show(err, kUsage, kExitUsage);
+    return show(err, kUsage, companions::kExitUsage);
   }
   const Options& options = *parsed.options;
   try {
     switch (options.job) {
       case Job::kHelp:
-        return show(out, kHelp, kExitOk);
+        return show(out, kHelp, companions::kExitOk);
       case Job::kVersion:
         out << "chartview " << companions::kVersion << "\n";
-        return kExitOk;
+        return companions::kExitOk;
       case Job::kCursors:
         return draw_cursor_file(options, out, err, fs);
       case Job::kChart:
         return draw_chart_file(options, out, err, fs);
     }
-  } catch (const Failure& failure) {
+  } catch (const companions::RunEnd& failure) {
     if (!failure.message.empty()) err << failure.message << "\n";
   } catch (const std::bad_alloc&) {
     err << "ERROR: too little memory to draw the picture\n";
   } catch (const std::exception& error) {
     err << "ERROR: " << error.what() << "\n";
   }
-  return kExitRefused;
+  return companions::kExitFatal;
 }
 
 }  // namespace viewer
