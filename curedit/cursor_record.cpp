@@ -1,14 +1,15 @@
 // The cursor record; see cursor_record.h.
 #include "cursor_record.h"
 
+#include "display/planar.h"
+
 namespace curedit {
 
-CursorRecord capture_cursor_record(const display::Framebuffer& screen) {
-  CursorRecord record{};  // the padding stays zero
+formats::CursorRecord capture_cursor_record(const display::Framebuffer& screen) {
+  formats::CursorRecord record{};  // the padding stays zero
+  // The preview area is a cursor's size (checked above), so its capture is
+  // the image part of the record and leaves the padding alone.
   display::capture_planar(screen, kPreviewArea, record);
-  // A preview area of another size would overwrite the padding.
-  static_assert(kPreviewArea.right - kPreviewArea.left + 1 == kCursorSize &&
-                kPreviewArea.bottom - kPreviewArea.top + 1 == kCursorSize);
   return record;
 }
 

@@ -18,7 +18,7 @@ using display::ColourCode;
 using display::WriteMode;
 
 constexpr std::int16_t kStartCell = 7;
-constexpr std::int16_t kLastCell = kCursorSize - 1;
+constexpr std::int16_t kLastCell = formats::kCursorSize - 1;
 
 // The state of one cursor being painted; the picture itself is on screen.
 struct EditorState {
@@ -83,7 +83,7 @@ void edit_cursors(bool erase_file, EditorIo io) {
     std::uint16_t key_code = wait_for_key(io, state);
     switch (key_code) {
       case keys::kEnter: {
-        CursorRecord record = capture_cursor_record(io.screen);
+        formats::CursorRecord record = capture_cursor_record(io.screen);
         if (file.append(record.data(), record.size()) != 0) {
           companions::end_run(file_error_message(io.fs));
         }

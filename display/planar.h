@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <span>
 
+#include "formats/cursor_record.h"
 #include "framebuffer.h"
 
 namespace display {
@@ -34,6 +35,13 @@ constexpr std::size_t planar_pitch(int width) { return (static_cast<std::size_t>
 constexpr std::size_t planar_image_size(int width, int height) {
   return 4 + static_cast<std::size_t>(height) * 4 * planar_pitch(width);
 }
+
+// The image of a cursor-sized rectangle is the image part of a cursor
+// record: same size words, row size and plane order.
+static_assert(planar_pitch(formats::kCursorSize) == formats::kCursorPlaneSize);
+static_assert(4 * planar_pitch(formats::kCursorSize) == formats::kCursorRowSize);
+static_assert(planar_image_size(formats::kCursorSize, formats::kCursorSize) ==
+              formats::kCursorImageSize);
 
 // Writes the image of rect (corners in either order; pixels outside the
 // screen count as 0) to the start of out and returns its size; the rest of

@@ -13,7 +13,7 @@ ChartSource::ChartSource(dosfs::File& file, std::string_view name)
 
 void ChartSource::rewind() {
   line_number_ = 0;
-  next_ = end_ = nullptr;
+  reads_.reset(nullptr, nullptr);
   if (!reader_.rewind()) {
     companions::end_run(io_failure_message(messages::kCannotRead, name_, reader_.error()));
   }
@@ -27,8 +27,7 @@ bool ChartSource::next_run() {
     }
     return false;
   }
-  next_ = reads.data;
-  end_ = reads.data + reads.size;
+  reads_.reset(reads.data, reads.data + reads.size);
   return true;
 }
 

@@ -48,32 +48,46 @@ class ChartSource {
   // line end included); false at the end of the source. A read error ends
   // the run.
   bool next_source_line() {
+    std::string_view read;
+    while (next_read(read)) {
+      if (!accepted(read)) continue;
+      line_ = read;
+      return true;
+    }
+    return false;
+  }
+  // The next read, whether accepted or not, in read (its visible bytes);
+  // false at the end of the source. For a pass that tests for the lines it
+  // wants before it tests for the skipped ones.
+  bool next_read(std::string_view& read) {
     while (true) {
-      if (next_ == end_ && !next_run()) return false;
-      const auto left = static_cast<std::size_t>(end_ - next_);
-      const ReadExtent read = measure_read(next_, left < kMaxSourceRead ? left : kMaxSourceRead);
-      const char* start = next_;
-      next_ += read.size;
+      const char* start = nullptr;
+      ReadExtent extent{};
+      if (!reads_.next(start, extent)) {
+        if (!next_run()) return false;
+        continue;
+      }
       ++line_number_;
-      if (read.visible <= 2 || start[0] == '*') continue;
-      line_ = std::string_view(start, read.visible);
+      read = std::string_view(start, extent.visible);
       return true;
     }
   }
+  // Whether a read is a line the passes see: not a comment line nor a short
+  // one.
+  static bool accepted(std::string_view read) { return read.size() > 2 && read[0] != '*'; }
   // The line last accepted; valid until the next call on the source.
   std::string_view line() const { return line_; }
   // Number in the file of the line last read, skipped lines included.
   std::int64_t line_number() const { return line_number_; }
 
  private:
-  // The next run of whole reads from the reader into [next_, end_); false
+  // The next run of whole reads from the reader into reads_; false
   // at the end of the source. A read error ends the run.
   bool next_run();
 
   std::string name_;
   LineReader reader_;
-  const char* next_ = nullptr;  // the unread part of the reader's last run
-  const char* end_ = nullptr;
+  RunReads reads_{kMaxSourceRead};  // the unread part of the reader's last run
   std::int64_t line_number_ = 0;
   std::string_view line_;
 };

@@ -92,16 +92,21 @@ int assign_nuclides(ChartPass& chart, dosfs::FileSystem& fs) {
   int assigned = 0;
   formats::NuclideText text;
   NuclideFinder finder(chart.tables);
-  while (chart.source.next_source_line()) {
-    std::string_view line = chart.source.line();
+  std::string_view line;
+  while (chart.source.next_read(line)) {
     int a = 0;
     int z = 0;
     std::size_t slot = NuclideFinder::kNotFound;
+    // A line with plain numbers is never a skipped one (its first byte is a
+    // digit, it is longer than 2 bytes): most lines end at the first test.
     if (read_plain_numbers(line, a, z)) {
       // A state above 1 skips the line, which this lookup does.
-      const auto state = static_cast<unsigned>(line[kColumnState] - '0');
-      slot = finder.find_state_0_or_1(z, a - z, static_cast<int>(state > 9 ? 0 : state));
+      const auto digit = static_cast<unsigned>(line[kColumnState] - '0');
+      const int state = static_cast<int>(digit > 9 ? 0 : digit);
+      if (!finder.may_find_state_0_or_1(z, a - z, state)) continue;
+      slot = finder.find_index(z, a - z, state);
     } else {
+      if (!ChartSource::accepted(line)) continue;
       const int state = read_digit(line, kColumnState);
       if (state > 1) continue;
       a = read_decimal(field(line, kColumnA, kNumberWidth));

@@ -161,20 +161,22 @@ NuclideFinder::NuclideFinder(ReferenceTables& tables) : tables_(tables) {
         states = static_cast<std::uint8_t>(states | 1u << (candidates_[i].key % 8));
       }
       states_.push_back(states);
-      for (unsigned state = 0; state < 2; ++state) {
-        if ((states >> state & 1u) != 0) {
-          const std::size_t bit =
-              live_bit(static_cast<unsigned>(a), static_cast<unsigned>(z), state);
-          live_[bit / 64] |= std::uint64_t{1} << (bit % 64);
-        }
-      }
     }
     by_z_.push_back(static_cast<std::uint32_t>(end));
     states_.push_back(0);  // beside the end, so that both share one position
   }
+  live_.assign(live_bit(states_.size(), 0) / 64 + 1, 0);
+  for (std::size_t at = 0; at < states_.size(); ++at) {
+    for (unsigned state = 0; state < 2; ++state) {
+      if ((states_[at] >> state & 1u) != 0) {
+        const std::size_t bit = live_bit(at, state);
+        live_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+      }
+    }
+  }
 }
 
-std::size_t NuclideFinder::take(std::size_t at, std::uint32_t key, unsigned a) {
+std::size_t NuclideFinder::take(std::size_t at, std::uint32_t key) {
   const std::uint32_t state = key % 8;
   const std::uint32_t end = by_z_[at + 1];
   for (std::uint32_t i = by_z_[at]; i < end; ++i) {
@@ -186,7 +188,7 @@ std::size_t NuclideFinder::take(std::size_t at, std::uint32_t key, unsigned a) {
     if (i + 1 == end || candidates_[i + 1].key != key) {
       states_[at] = static_cast<std::uint8_t>(states_[at] & ~(1u << state));
       if (state < 2) {
-        const std::size_t bit = live_bit(a, key / 8, state);
+        const std::size_t bit = live_bit(at, state);
         live_[bit / 64] &= ~(std::uint64_t{1} << (bit % 64));
       }
     }

@@ -98,28 +98,34 @@ class NuclideFinder {
         (column < static_cast<unsigned>(z_count_[row])) & (static_cast<unsigned>(state) < 8u);
     const std::size_t at = inside ? row_[row] + column : 0;
     if ((states_[at] >> (static_cast<unsigned>(state) & 7u) & 1u) == 0) return kNotFound;
-    return take(at, static_cast<std::uint32_t>(z * 8 + state), a);
+    return take(at, static_cast<std::uint32_t>(z * 8 + state));
   }
   // find_index() for states 0 and 1, kNotFound for every other state: one
   // load and no branch where nothing is left to find.
   std::size_t find_state_0_or_1(int z, int n, int state) {
+    return may_find_state_0_or_1(z, n, state) ? find_index(z, n, state) : kNotFound;
+  }
+  // Whether find_state_0_or_1() may find an entry: false says it finds none,
+  // at the cost of one load and no branch.
+  bool may_find_state_0_or_1(int z, int n, int state) const {
     const auto a = static_cast<unsigned>(z + n);
-    const bool inside = (a < formats::kMassIndexCapacity) & (static_cast<unsigned>(z) < 256u) &
-                        (static_cast<unsigned>(state) < 2u);
-    const std::size_t bit =
-        inside ? live_bit(a, static_cast<unsigned>(z), static_cast<unsigned>(state)) : 0;
-    if ((live_[bit / 64] >> (bit % 64) & 1u) == 0) return kNotFound;
-    return find_index(z, n, state);
+    const std::size_t row = a < formats::kMassIndexCapacity ? a : 0;
+    const auto column = static_cast<unsigned>(z - z_low_[row]);
+    const bool inside =
+        (column < static_cast<unsigned>(z_count_[row])) & (static_cast<unsigned>(state) < 2u);
+    // A mask, not a choice, which the compiler could make a branch of.
+    const std::size_t at =
+        (row_[row] + std::size_t{column}) & (std::size_t{0} - static_cast<std::size_t>(inside));
+    const std::size_t bit = live_bit(at, static_cast<unsigned>(state) & 1u);
+    return (live_[bit / 64] >> (bit % 64) & 1u) != 0;
   }
 
  private:
   // The first candidate of key left at position at (of mass number a),
   // which one is.
-  std::size_t take(std::size_t at, std::uint32_t key, unsigned a);
-  // The bit of live_ for A, Z and a state 0 or 1.
-  static std::size_t live_bit(unsigned a, unsigned z, unsigned state) {
-    return (a * 256 + z) * 2 + state;
-  }
+  std::size_t take(std::size_t at, std::uint32_t key);
+  // The bit of live_ for position at of states_ and a state 0 or 1.
+  static std::size_t live_bit(std::size_t at, unsigned state) { return at * 2 + state; }
 
   struct Candidate {
     std::uint32_t key;    // Z * 8 + state
@@ -139,9 +145,9 @@ class NuclideFinder {
   std::array<int, formats::kMassIndexCapacity> z_count_{};
   std::vector<std::uint32_t> by_z_;
   std::vector<std::uint8_t> states_;
-  // Bits 0 and 1 of the states_ byte of every A and Z (Z < 256), side by
-  // side: 19 KiB; bit 0 (A = 0) is never set.
-  std::array<std::uint64_t, formats::kMassIndexCapacity * 256 * 2 / 64> live_{};
+  // Bits 0 and 1 of every states_ byte, side by side: a few KiB, which stay
+  // in the processor's nearest cache while the source streams through it.
+  std::vector<std::uint64_t> live_;
 };
 
 }  // namespace okapix

@@ -12,6 +12,7 @@
 
 #include "chart_fixture.h"
 #include "dosfs/file.h"
+#include "fault_loop.h"
 #include "okapix/okapix.h"
 
 namespace chart_testing {
@@ -38,6 +39,7 @@ struct InProcessResult {
   int status = -1;
   std::string output;
   std::uint64_t operations = 0;
+  bool fault_met = false;
 };
 
 void prepare(ChartDir& chart) {
@@ -47,17 +49,19 @@ void prepare(ChartDir& chart) {
   chart.dir.write("personal/chart.bin", kOldChart);
 }
 
-InProcessResult run_in_process(ChartDir& chart, std::uint64_t fail_at, bool persistent,
-                               std::function<void(std::string_view)> on_write = {},
-                               int error_number = EIO) {
+using testing_support::Fault;
+
+InProcessResult run_in_process(ChartDir& chart, const Fault* fault = nullptr,
+                               std::function<void(std::string_view)> on_write = {}) {
   dosfs::FileSystem fs(chart.dir.path());
-  if (fail_at > 0) fs.faults().arm(fail_at, error_number, persistent);
+  if (fault) fault->arm(fs.faults());
   WatchingConsole console;
   console.on_write = std::move(on_write);
   InProcessResult result;
   result.status = okapix::run({"chart"}, console, fs);
   result.output = console.text();
   result.operations = fs.faults().count();
+  result.fault_met = fs.faults().failures() > 0;
   return result;
 }
 
@@ -69,7 +73,7 @@ std::string last_line(const std::string& output) {
 TEST(FaultInjectionTest, EveryFailedOperationIsReportedOrHarmless) {
   ChartDir baseline_dir;
   prepare(baseline_dir);
-  InProcessResult baseline = run_in_process(baseline_dir, 0, false);
+  InProcessResult baseline = run_in_process(baseline_dir);
   ASSERT_EQ(baseline.status, 0) << baseline.output;
   ASSERT_EQ(baseline.output, success_output(2));
   const std::string good_chart = baseline_dir.bin();
@@ -89,36 +93,33 @@ TEST(FaultInjectionTest, EveryFailedOperationIsReportedOrHarmless) {
       "ERROR: CANNOT WRITE THE FILE personal\\chart.bin (Input/output error)",
   };
   std::set<std::string> seen;
-  for (int error_number : {EIO, ENOSPC, EACCES}) {
-    const std::string reason = std::string(" (") + std::strerror(error_number) + ")";
-    for (bool persistent : {false, true}) {
-      for (std::uint64_t k = 1; k <= baseline.operations; ++k) {
-        SCOPED_TRACE((persistent ? "persistent failure from operation " : "failure of operation ") +
-                     std::to_string(k) + reason);
-        ChartDir chart;
-        prepare(chart);
-        std::vector<std::string> before = chart.listing();
-        InProcessResult result = run_in_process(chart, k, persistent, {}, error_number);
-        if (result.status == 0) {
-          EXPECT_EQ(result.output, baseline.output);
-          EXPECT_EQ(chart.bin(), good_chart);
-          continue;
-        }
-        EXPECT_EQ(result.status, 1);
-        // The reason of an I/O failure is the injected error's; compare the
-        // message with the reason of EIO in its place.
-        std::string message = last_line(result.output);
-        if (message.ends_with(reason)) {
-          message = message.substr(0, message.size() - reason.size()) + " (Input/output error)";
-        }
-        EXPECT_TRUE(allowed_messages.contains(message)) << message;
-        seen.insert(message);
-        EXPECT_EQ(result.output.find("Nombre de noyaux"), std::string::npos);
-        EXPECT_EQ(chart.bin(), kOldChart);
-        EXPECT_EQ(chart.listing(), before);
-      }
+  const std::uint64_t met = testing_support::for_each_fault([&](const Fault& fault) {
+    const std::string reason = std::string(" (") + std::strerror(fault.error_number) + ")";
+    ChartDir chart;
+    prepare(chart);
+    std::vector<std::string> before = chart.listing();
+    InProcessResult result = run_in_process(chart, &fault);
+    if (result.status == 0) {
+      EXPECT_EQ(result.output, baseline.output);
+      EXPECT_EQ(chart.bin(), good_chart);
+      return result.fault_met;
     }
-  }
+    EXPECT_EQ(result.status, 1);
+    // The reason of an I/O failure is the injected error's; compare the
+    // message with the reason of EIO in its place.
+    std::string message = last_line(result.output);
+    if (message.ends_with(reason)) {
+      message = message.substr(0, message.size() - reason.size()) + " (Input/output error)";
+    }
+    EXPECT_TRUE(allowed_messages.contains(message)) << message;
+    seen.insert(message);
+    EXPECT_EQ(result.output.find("Nombre de noyaux"), std::string::npos);
+    EXPECT_EQ(chart.bin(), kOldChart);
+    EXPECT_EQ(chart.listing(), before);
+    return result.fault_met;
+  });
+  // Every operation of the undisturbed run was made to fail, in all six ways.
+  EXPECT_EQ(met, 6 * baseline.operations);
   // Each file's read errors were met and reported, none taken for its end.
   for (const char* file :
        {"personal\\chart.cmp", "Refdata\\Col2.if1", "Refdata\\Fat.if1", "Refdata\\Check.if1"}) {
@@ -134,7 +135,7 @@ TEST(ChangingFilesTest, Col2GoneAtTheHeaderPass) {
   ChartDir chart;
   prepare(chart);
   std::vector<std::string> before = chart.listing();
-  InProcessResult result = run_in_process(chart, 0, false, [&](std::string_view text) {
+  InProcessResult result = run_in_process(chart, nullptr, [&](std::string_view text) {
     if (text == "\nCreating .BIN File ...") {
       std::filesystem::remove(chart.dir.path() / "Refdata/Col2.if1");
     }
@@ -151,7 +152,7 @@ TEST(ChangingFilesTest, Col2ShrunkAtTheHeaderPassNeverWritesPastTheSlotTable) {
   // in the table loaded before has no slot in it and is skipped.
   ChartDir chart;
   prepare(chart);
-  InProcessResult result = run_in_process(chart, 0, false, [&](std::string_view text) {
+  InProcessResult result = run_in_process(chart, nullptr, [&](std::string_view text) {
     if (text == "\nCreating .BIN File ...") {
       chart.dir.write("Refdata/Col2.if1", col2_of(small_nuclides()).substr(0, 9 * 3 + 4));
     }

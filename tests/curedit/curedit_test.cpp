@@ -19,9 +19,10 @@ namespace {
 const std::string kDialog = std::string("THE FILE 'CURSOR.IF0' ALREADY EXIST !!\n") +
                             "\n\n\n0:EXIT\n\n1:ERASE LAST FILE AND CONTINUE\n\n" +
                             "2:KEEP LAST FILE AND ADD CURSORS\n\nYOUR CHOICE: ";
-const std::string kOldFile(135, '\x5A');
+// A cursor file of one record, another cursor than the one the runs paint.
+const std::string kOldFile = cursor_record({{{0, 0}, 10}, {{14, 14}, 12}});
 // The keys of every run that reaches the editor: one white cell, Enter, Esc.
-const std::string kNewRecord = record_with_rows({{7, "01 00 01 00 01 00 01 00"}});
+const std::string kNewRecord = cursor_record({{{7, 7}, 15}});
 
 struct RunResult {
   int status = -1;

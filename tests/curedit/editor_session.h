@@ -16,6 +16,7 @@
 #include "curedit/curedit.h"
 #include "curedit/editor.h"
 #include "fakes.h"
+#include "formats/cursor_record.h"
 #include "test_support.h"
 
 namespace curedit_testing {
@@ -103,9 +104,23 @@ inline PixelMap merged(PixelMap a, const PixelMap& b) {
   return a;
 }
 
-// A record written out by hand: 0E 00 0E 00, then the rows given as eight
-// hexadecimal bytes ("80 00 80 00 80 00 80 00"), every other row zero, and
-// eleven zero bytes of padding.
+// The record of a cursor whose pixels ((column, row) -> colour) are given,
+// every other pixel 0, made by the layout's encoder. The editor takes its
+// records from the screen by planar capture, so this is a second way to the
+// same bytes.
+inline std::string cursor_record(const PixelMap& pixels) {
+  formats::CursorImage image;
+  for (const auto& [point, colour] : pixels) {
+    image.pixels[static_cast<std::size_t>(point.second)][static_cast<std::size_t>(point.first)] =
+        static_cast<std::uint8_t>(colour);
+  }
+  const formats::CursorRecord record = formats::encode_cursor_record(image);
+  return std::string(record.begin(), record.end());
+}
+
+// A record written out by hand, for the tests of known bytes: 0E 00 0E 00,
+// then the rows given as eight hexadecimal bytes ("80 00 80 00 80 00 80
+// 00"), every other row zero, and eleven zero bytes of padding.
 inline std::string record_with_rows(const std::map<int, std::string>& rows) {
   std::string record(135, '\0');
   record[0] = 0x0E;

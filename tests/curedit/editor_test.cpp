@@ -9,6 +9,7 @@
 
 #include "curedit/messages.h"
 #include "editor_session.h"
+#include "fault_loop.h"
 #include "file_size_limit.h"
 
 namespace curedit_testing {
@@ -267,6 +268,30 @@ TEST(CursorRecordTest, EveryColourKeyPaintsItsColour) {
   EXPECT_EQ(session.cursor_file(), record_with_rows({{0, "AA A8 0A A8 A0 A8 22 28"}}));
 }
 
+TEST(CursorRecordTest, EveryPixelOfTheCaptureIsTheLayoutsEncoding) {
+  // Every cell painted, row by row in a snake, in the colours the keys give
+  // (0 for a cell left blank); the record the editor takes from the screen
+  // must be the layout's encoding of that picture, pixel for pixel.
+  const int colours[] = {0, 10, 11, 12, 13, 14, 15};
+  KeyScript keys = KeyScript().up(7).left(7);
+  PixelMap picture;
+  for (int row = 0; row < 15; ++row) {
+    if (row > 0) keys.down();
+    for (int step = 0; step < 15; ++step) {
+      const int column = row % 2 == 0 ? step : 14 - step;
+      if (step > 0 && row % 2 == 0) keys.right();
+      if (step > 0 && row % 2 == 1) keys.left();
+      const int colour = colours[(row * 4 + column * 3 + row * column) % 7];
+      if (colour == 0) continue;
+      keys.type(std::string{static_cast<char>('0' + colour - 10), ' '});
+      picture[{column, row}] = colour;
+    }
+  }
+  EditorSession session;
+  EXPECT_EQ(session.edit(keys.enter().escape()), std::nullopt);
+  EXPECT_EQ(session.cursor_file(), cursor_record(picture));
+}
+
 TEST(CursorFileTest, EachAcceptedCursorAddsOneRecord) {
   const std::string existing = "seven b";
   for (int n : {0, 1, 3}) {
@@ -283,7 +308,7 @@ TEST(CursorFileTest, EachAcceptedCursorAddsOneRecord) {
       EXPECT_EQ(file.substr(0, kept.size()), kept);
       for (int i = 0; i < n; ++i) {
         EXPECT_EQ(file.substr(kept.size() + 135u * static_cast<unsigned>(i), 135),
-                  record_with_rows({{7, "01 00 01 00 01 00 01 00"}}));
+                  cursor_record({{{7, 7}, 15}}));
       }
     }
   }
@@ -325,7 +350,7 @@ TEST(CursorFileTest, AFileThatCannotBeOpenedEndsTheProgram) {
 // the older records and exactly the records accepted before the failure.
 TEST(CursorFileTest, AFailingWriteEndsTheProgramAndKeepsTheRecordsBefore) {
   const KeyScript keys = KeyScript().type(" ").enter().right().type(" ").enter().escape();
-  const std::string older(135, '\x33');
+  const std::string older = cursor_record({{{3, 3}, 11}});
   for (bool erase_file : {true, false}) {
     std::string complete;
     {
@@ -335,19 +360,16 @@ TEST(CursorFileTest, AFailingWriteEndsTheProgramAndKeepsTheRecordsBefore) {
       complete = session.cursor_file();
       ASSERT_EQ(complete.size(), erase_file ? 270u : 405u);
     }
-    for (int error_number : {ENOSPC, EIO, EACCES}) {
-      for (bool persistent : {false, true}) {
-        for (std::uint64_t k = 1;; ++k) {
-          SCOPED_TRACE(testing::Message()
-                       << "operation " << k << (persistent ? " on" : " once") << " errno "
-                       << error_number << (erase_file ? " new file" : " adding"));
+    testing_support::for_each_fault(
+        [&](const testing_support::Fault& fault) {
+          SCOPED_TRACE(erase_file ? "new file" : "adding");
           EditorSession session;
           if (!erase_file) session.dir.write(kCursorFile, older);
-          session.fs.faults().arm(k, error_number, persistent);
+          fault.arm(session.fs.faults());
           auto end = session.edit(keys, erase_file);
           if (session.fs.faults().failures() == 0) {
             EXPECT_EQ(end, std::nullopt);
-            break;
+            return false;
           }
           if (end) {
             EXPECT_EQ(end->message, curedit::messages::kFileError);
@@ -368,10 +390,9 @@ TEST(CursorFileTest, AFailingWriteEndsTheProgramAndKeepsTheRecordsBefore) {
           }
           EXPECT_EQ(session.dir.list().size(),
                     erase_file && !session.dir.exists(kCursorFile) ? 1u : 2u);
-          ASSERT_LT(k, 100u) << "the fault loop does not end";
-        }
-      }
-    }
+          return true;
+        },
+        /*max_operation=*/100);
   }
 }
 
@@ -395,7 +416,7 @@ TEST(CursorFileTest, ARecordWrittenInPartIsCutOff) {
 
   ASSERT_TRUE(end.has_value());
   EXPECT_EQ(end->message, curedit::messages::kFileError);
-  EXPECT_EQ(session.cursor_file(), record_with_rows({{7, "01 00 01 00 01 00 01 00"}}));
+  EXPECT_EQ(session.cursor_file(), cursor_record({{{7, 7}, 15}}));
 }
 
 }  // namespace

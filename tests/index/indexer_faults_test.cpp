@@ -11,6 +11,7 @@
 
 #include "common/console.h"
 #include "dosfs/file.h"
+#include "fault_loop.h"
 #include "okapix/okapix.h"
 #include "test_support.h"
 
@@ -22,21 +23,24 @@ const std::string kPersonal = "$(1 H)\r\ntext\r\n$(12 C)\r\n" + std::string(7000
 const std::string kOlderIndex = "older index file";
 const std::string kPrefix = "OKAPIX, VERSION 2.0\n\nSCANNING FILE...\n";
 
+using testing_support::Fault;
+
 struct Outcome {
   int status = -1;
   std::string output;
   std::uint64_t operations = 0;
+  bool fault_met = false;
 };
 
-Outcome run_okapix(const TempDataDir& dir, std::uint64_t fail_at, int error_number,
-                   bool persistent) {
+Outcome run_okapix(const TempDataDir& dir, const Fault* fault = nullptr) {
   dosfs::FileSystem fs(dir.path());
-  if (fail_at > 0) fs.faults().arm(fail_at, error_number, persistent);
+  if (fault) fault->arm(fs.faults());
   companions::CapturingConsole console;
   Outcome outcome;
   outcome.status = okapix::run({"notes"}, console, fs);
   outcome.output = console.text();
   outcome.operations = fs.faults().count();
+  outcome.fault_met = fs.faults().failures() > 0;
   return outcome;
 }
 
@@ -45,43 +49,47 @@ void prepare(const TempDataDir& dir) {
   dir.write("personal/notes.fat", kOlderIndex);
 }
 
+// What a run with a failed operation must leave: the right index file, or
+// one message line and the older index file; no other file.
+void expect_clean_end(const TempDataDir& dir, const Outcome& outcome,
+                      const std::string& good_index) {
+  EXPECT_EQ(dir.list(),
+            (std::vector<std::string>{"personal", "personal/notes.fat", "personal/notes.per"}));
+  if (outcome.status == 0) {
+    EXPECT_EQ(dir.read("personal/notes.fat"), good_index);
+    return;
+  }
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(dir.read("personal/notes.fat"), kOlderIndex);
+  // One message line, and it names the file concerned.
+  ASSERT_TRUE(outcome.output.ends_with("\n")) << outcome.output;
+  std::string last = outcome.output.substr(0, outcome.output.size() - 1);
+  last = last.substr(last.rfind('\n') + 1);
+  EXPECT_TRUE(last.find("notes.") != std::string::npos) << outcome.output;
+  EXPECT_TRUE(outcome.output.find("SCANNING FINISHED") == std::string::npos);
+}
+
 TEST(IndexerFaults, EveryFailedOperationEndsCleanly) {
   std::string good_index;
   std::uint64_t operations = 0;
   {
     TempDataDir dir;
     prepare(dir);
-    Outcome outcome = run_okapix(dir, 0, 0, false);
+    Outcome outcome = run_okapix(dir);
     ASSERT_EQ(outcome.status, 0) << outcome.output;
     good_index = dir.read("personal/notes.fat");
     operations = outcome.operations;
   }
   ASSERT_GT(operations, 5u);
-  for (int error_number : {ENOSPC, EIO, EACCES}) {
-    for (bool persistent : {false, true}) {
-      for (std::uint64_t k = 1; k <= operations; ++k) {
-        SCOPED_TRACE("operation " + std::to_string(k) + (persistent ? " persistent " : " once ") +
-                     std::to_string(error_number));
-        TempDataDir dir;
-        prepare(dir);
-        Outcome outcome = run_okapix(dir, k, error_number, persistent);
-        EXPECT_EQ(dir.list(), (std::vector<std::string>{"personal", "personal/notes.fat",
-                                                        "personal/notes.per"}));
-        if (outcome.status == 0) {
-          EXPECT_EQ(dir.read("personal/notes.fat"), good_index);
-          continue;
-        }
-        EXPECT_EQ(outcome.status, 1);
-        EXPECT_EQ(dir.read("personal/notes.fat"), kOlderIndex);
-        // One message line, and it names the file concerned.
-        ASSERT_TRUE(outcome.output.ends_with("\n")) << outcome.output;
-        std::string last = outcome.output.substr(0, outcome.output.size() - 1);
-        last = last.substr(last.rfind('\n') + 1);
-        EXPECT_TRUE(last.find("notes.") != std::string::npos) << outcome.output;
-        EXPECT_TRUE(outcome.output.find("SCANNING FINISHED") == std::string::npos);
-      }
-    }
-  }
+  const std::uint64_t met = testing_support::for_each_fault([&](const Fault& fault) {
+    TempDataDir dir;
+    prepare(dir);
+    Outcome outcome = run_okapix(dir, &fault);
+    expect_clean_end(dir, outcome, good_index);
+    return outcome.fault_met;
+  });
+  // Every operation of the undisturbed run was made to fail, in all six ways.
+  EXPECT_EQ(met, 6 * operations);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // stand for: the walk over many lines at once (with both instruction sets,
 // which must walk alike), the element-pattern search, and the reads that a
 // run of whole reads holds.
-#include "okapix/index/line_walk.h"
+#include "okapix/text/line_walk.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,10 @@
 // started in a data directory.
 #pragma once
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace okapix_testing {
 
@@ -14,14 +16,26 @@ inline const std::string kUsage =
     "OKAPIX <name of the '.per' file to process (without extension)>\n"
     "for help, type: OKAPIX ?\n\n";
 
+// The data directory as the program under test prints it: under wine
+// (COMPANIONS_UNDER_WINE=1) a Windows program sees the Linux root as Z:.
+inline std::string shown_directory(const std::filesystem::path& directory) {
+  std::string text = std::filesystem::canonical(directory).string();
+  const char* wine = std::getenv("COMPANIONS_UNDER_WINE");
+  if (wine != nullptr && std::string_view(wine) == "1") {
+    for (char& c : text) c = c == '/' ? '\\' : c;
+    text = "Z:" + text;
+  }
+  return text;
+}
+
 inline std::string no_personal_folder_line(const std::filesystem::path& directory) {
-  return "There is no folder personal in " + std::filesystem::canonical(directory).string() +
+  return "There is no folder personal in " + shown_directory(directory) +
          ": OKAPIX is started in TABULON's data directory, the one that holds personal, IFILES "
          "and Refdata.\n";
 }
 
 inline std::string no_refdata_folder_line(const std::filesystem::path& directory) {
-  return "There is no folder Refdata in " + std::filesystem::canonical(directory).string() +
+  return "There is no folder Refdata in " + shown_directory(directory) +
          ": a colour chart is compiled against TABULON's reference tables Refdata\\Col2.if1, "
          "Refdata\\Fat.if1 and Refdata\\Check.if1.\n";
 }

@@ -1,6 +1,6 @@
-#include "okapix/index/line_walk.h"
+#include "okapix/text/line_walk.h"
 
-#include "okapix/index/line_walk_parts.h"
+#include "okapix/text/line_walk_parts.h"
 
 namespace okapix {
 

@@ -1,7 +1,7 @@
 // The plain code of the walk: the rare chunks that hold a stop byte or a
 // zero byte, the end of a run, and the whole walk where there are no vector
 // instructions.
-#include "okapix/index/line_walk_parts.h"
+#include "okapix/text/line_walk_parts.h"
 
 namespace okapix::walk_parts {
 namespace {
