@@ -104,21 +104,30 @@ auto naming(std::string_view dos_path, F f) {
 std::string system_error(std::string_view what, int error_number) {
   return std::string(what) + " (" + std::strerror(error_number) + ")";
 }
+std::string system_error(std::string_view what, const dosfs::Status& status) {
+  return std::string(what) + " (" + status.text() + ")";
+}
+
+// The errno of the file's last failure; EIO for a read that came short of
+// what the file's size promised without one.
+int read_error(const dosfs::File& file) {
+  return !file.status().ok() ? file.status().error_number() : EIO;
+}
 
 dosfs::File open_input(dosfs::FileSystem& fs, std::string_view dos_path) {
-  int error_number = 0;
-  dosfs::File file = fs.open(dos_path, dosfs::OpenMode::kRead, error_number);
+  dosfs::File file = fs.open(dos_path, dosfs::OpenMode::kRead);
   if (file.is_open()) return file;
+  const int error_number = file.status().error_number();
   if (error_number == ENOENT || error_number == ENOTDIR) {
     companions::end_run(error_line(dos_path, "file not found"));
   }
-  companions::end_run(error_line(dos_path, system_error("cannot be opened", error_number)));
+  companions::end_run(error_line(dos_path, system_error("cannot be opened", file.status())));
 }
 
 std::uint64_t input_size(dosfs::File& file, std::string_view dos_path) {
   std::int64_t size = file.size();
   if (size < 0)
-    companions::end_run(error_line(dos_path, system_error("cannot be read", file.error())));
+    companions::end_run(error_line(dos_path, system_error("cannot be read", file.status())));
   return static_cast<std::uint64_t>(size);
 }
 
@@ -126,8 +135,7 @@ std::uint64_t input_size(dosfs::File& file, std::string_view dos_path) {
 std::string read_input(dosfs::File& file, std::uint64_t size, std::string_view dos_path) {
   std::string bytes(static_cast<std::size_t>(size), '\0');
   if (file.read(bytes.data(), bytes.size()) != bytes.size()) {
-    int error_number = file.error() != 0 ? file.error() : EIO;
-    companions::end_run(error_line(dos_path, system_error("cannot be read", error_number)));
+    companions::end_run(error_line(dos_path, system_error("cannot be read", read_error(file))));
   }
   return bytes;
 }
@@ -138,13 +146,13 @@ std::string write_output(dosfs::FileSystem& fs, const std::string& dos_path,
                          const std::optional<std::string>& native_path, std::string_view bytes) {
   const std::string& shown = native_path ? *native_path : dos_path;
   dosfs::ReplaceFile output;
-  int error_number =
+  dosfs::Status status =
       native_path ? output.create_native(fs, *native_path) : output.create(fs, dos_path);
-  if (error_number == 0 && !output.file().write(bytes)) error_number = output.file().error();
-  if (error_number == 0) error_number = output.commit();
-  if (error_number != 0) {
+  if (status.ok()) status = output.file().write(bytes);
+  if (status.ok()) status = output.commit();
+  if (!status.ok()) {
     output.discard();
-    companions::end_run(error_line(shown, system_error("cannot be written", error_number)));
+    companions::end_run(error_line(shown, system_error("cannot be written", status)));
   }
   return shown;
 }
@@ -258,20 +266,18 @@ int draw_cursor_file(const Options& options, std::ostream& out, std::ostream& er
 
   const std::string& shown = options.file ? *options.file : std::string(kCursorPicturePath);
   dosfs::ReplaceFile output;
-  int error_number = options.file ? output.create_native(fs, *options.file)
-                                  : output.create(fs, kCursorPicturePath);
-  if (error_number != 0) {
-    companions::end_run(error_line(shown, system_error("cannot be written", error_number)));
+  dosfs::Status status = options.file ? output.create_native(fs, *options.file)
+                                      : output.create(fs, kCursorPicturePath);
+  if (!status.ok()) {
+    companions::end_run(error_line(shown, system_error("cannot be written", status)));
   }
-  bool stored = true;
   PngStream png([&](const std::uint8_t* data, std::size_t length) {
-    stored = output.file().write(data, length);
-    return stored;
+    status = output.file().write(data, length);
+    return status.ok();
   });
   auto picture_failed = [&]() {
-    if (!stored) {
-      return companions::RunEnd{
-          error_line(shown, system_error("cannot be written", output.file().error()))};
+    if (!status.ok()) {
+      return companions::RunEnd{error_line(shown, system_error("cannot be written", status))};
     }
     return companions::RunEnd{error_line(shown, "cannot be made (" + png.error() + ")")};
   };
@@ -282,8 +288,8 @@ int draw_cursor_file(const Options& options, std::ostream& out, std::ostream& er
   for (int b = 0; b < layout.band_count(); ++b) {
     records.resize(static_cast<std::size_t>(layout.count_in_band(b)) * kCursorRecordSize);
     if (file.read(records.data(), records.size()) != records.size()) {
-      int read_error = file.error() != 0 ? file.error() : EIO;
-      companions::end_run(error_line(kCursorPath, system_error("cannot be read", read_error)));
+      companions::end_run(
+          error_line(kCursorPath, system_error("cannot be read", read_error(file))));
     }
     naming(kCursorPath, [&] {
       parse_cursor_records(records, static_cast<std::uint64_t>(layout.first_in_band(b)), cursors);
@@ -294,9 +300,9 @@ int draw_cursor_file(const Options& options, std::ostream& out, std::ostream& er
     }
   }
   if (!png.finish()) throw picture_failed();
-  error_number = output.commit();
-  if (error_number != 0) {
-    companions::end_run(error_line(shown, system_error("cannot be written", error_number)));
+  status = output.commit();
+  if (!status.ok()) {
+    companions::end_run(error_line(shown, system_error("cannot be written", status)));
   }
   out << shown << " written: " << size_text(layout.width, layout.height) << ", " << count << "\n";
   return companions::kExitOk;

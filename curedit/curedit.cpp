@@ -48,8 +48,7 @@ std::string version_line() { return "curedit " + std::string(companions::kVersio
 namespace {
 
 bool cursor_file_exists(dosfs::FileSystem& fs) {
-  int error_number = 0;
-  dosfs::File file = fs.open(kCursorFilePath, dosfs::OpenMode::kRead, error_number);
+  dosfs::File file = fs.open(kCursorFilePath, dosfs::OpenMode::kRead);
   return file.is_open();  // closed again as it goes
 }
 

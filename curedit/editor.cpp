@@ -73,7 +73,7 @@ void edit_cursors(bool erase_file, EditorIo io) {
   // Records go to the file's end as it is at each write, under a lock, so
   // that two editors on one file keep each other's records.
   dosfs::RecordFile file;
-  if (file.open(io.fs, kCursorFilePath, erase_file) != 0) {
+  if (!file.open(io.fs, kCursorFilePath, erase_file).ok()) {
     companions::end_run(file_error_message(io.fs));
   }
 
@@ -84,7 +84,7 @@ void edit_cursors(bool erase_file, EditorIo io) {
     switch (key_code) {
       case keys::kEnter: {
         formats::CursorRecord record = capture_cursor_record(io.screen);
-        if (file.append(record.data(), record.size()) != 0) {
+        if (!file.append(record.data(), record.size()).ok()) {
           companions::end_run(file_error_message(io.fs));
         }
         io.screen.fill_rectangle(kWorkBandFill, kBackgroundColour);
@@ -92,7 +92,7 @@ void edit_cursors(bool erase_file, EditorIo io) {
         continue;
       }
       case keys::kEscape:
-        if (file.close() != 0) companions::end_run(file_error_message(io.fs));
+        if (!file.close().ok()) companions::end_run(file_error_message(io.fs));
         return;
       case keys::kSpace:
         draw_cell(io.screen, state, static_cast<ColourCode>(state.current_colour));

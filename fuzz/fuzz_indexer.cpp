@@ -29,8 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int status = okapix::run({"fuzz"}, console, fs);
 
   auto scan = [&](const okapix::ScanPlan& plan) {
-    int error_number = 0;
-    dosfs::File file = fs.open("personal\\fuzz.per", dosfs::OpenMode::kRead, error_number);
+    dosfs::File file = fs.open("personal\\fuzz.per", dosfs::OpenMode::kRead);
     fuzzing::check(file.is_open(), "the personal file opens");
     return okapix::scan_file(file, plan);
   };

@@ -79,34 +79,33 @@ struct Input {
 // Opens dos_path for reading; nullopt when there is no such file. Any other
 // failure ends the run.
 std::optional<Input> open_input(dosfs::FileSystem& fs, const std::string& dos_path) {
-  int error_number = 0;
   Input input{dos_path, fs.resolve(dos_path), {}};
-  input.file = fs.open_native(input.path, dosfs::OpenMode::kRead, error_number);
+  input.file = fs.open_native(input.path, dosfs::OpenMode::kRead);
   if (input.file.is_open()) return input;
+  const int error_number = input.file.status().error_number();
   if (is_absent(error_number)) return std::nullopt;
   end_run(io_failure_message(messages::kCannotRead, dos_path, error_number));
+}
+
+[[noreturn]] void fail_to_write(std::string_view dos_path, const dosfs::Status& status) {
+  end_run(io_failure_message(messages::kCannotWrite, dos_path, status.error_number()));
 }
 
 // Creates the output dos_path in the directory of the input; a failure ends
 // the run.
 void create_output(dosfs::ReplaceFile& output, dosfs::FileSystem& fs, const Input& input,
                    std::string_view dos_path) {
-  int error_number = output.create_at(fs, dosfs::FileSystem::resolve_beside(input.path, dos_path));
-  if (error_number != 0)
-    end_run(io_failure_message(messages::kCannotWrite, dos_path, error_number));
+  const dosfs::Status status =
+      output.create_at(fs, dosfs::FileSystem::resolve_beside(input.path, dos_path));
+  if (!status.ok()) fail_to_write(dos_path, status);
 }
 
 // Writes bytes into output and renames it over its target; a failure ends
 // the run (and the target stays as it was).
 void write_output(dosfs::ReplaceFile& output, std::string_view dos_path, std::string_view bytes) {
-  int error_number = 0;
-  if (!output.file().write(bytes)) {
-    error_number = output.file().error();
-  } else {
-    error_number = output.commit();
-  }
-  if (error_number != 0)
-    end_run(io_failure_message(messages::kCannotWrite, dos_path, error_number));
+  dosfs::Status status = output.file().write(bytes);
+  if (status.ok()) status = output.commit();
+  if (!status.ok()) fail_to_write(dos_path, status);
 }
 
 ScanPlan scan_plan() {
@@ -131,13 +130,11 @@ void index_job(Console& console, dosfs::FileSystem& fs, Input& input, const std:
   create_output(output, fs, input, index_name);
   console.write_line(messages::kCreatingFat);
   const std::string bytes = formats::encode_index_file(index);
-  if (!output.file().write(bytes)) {
-    end_run(io_failure_message(messages::kCannotWrite, index_name, output.file().error()));
+  if (dosfs::Status status = output.file().write(bytes); !status.ok()) {
+    fail_to_write(index_name, status);
   }
-  input.file.close();  // fully read: a failing close loses nothing
-  if (int error_number = output.commit(); error_number != 0) {
-    end_run(io_failure_message(messages::kCannotWrite, index_name, error_number));
-  }
+  input.file.close().ignore();  // fully read: a failing close loses nothing
+  if (dosfs::Status status = output.commit(); !status.ok()) fail_to_write(index_name, status);
   console.write_line(messages::kScanningFinished);
 }
 
@@ -153,7 +150,7 @@ void chart_job(Console& console, dosfs::FileSystem& fs, Input& input,
   write_output(output, chart_name, compiled.chart.bytes());
   console.write_line(std::string(messages::kAssignedCount_1) + std::to_string(compiled.assigned));
   console.write_line(messages::kChartFinished);
-  input.file.close();
+  input.file.close().ignore();  // fully read: a failing close loses nothing
 }
 
 int dispatch(Console& console, dosfs::FileSystem& fs, const std::vector<std::string>& arguments,

@@ -26,7 +26,8 @@ std::size_t count_nuclide_states(dosfs::FileSystem& fs) {
   dosfs::File col2 = open_or_end(fs, kCol2Path, messages::kCol2Gone);
   std::int64_t size = col2.size();
   if (size < 0)
-    companions::end_run(io_failure_message(messages::kCannotRead, kCol2Path, col2.error()));
+    companions::end_run(
+        io_failure_message(messages::kCannotRead, kCol2Path, col2.status().error_number()));
   return nuclide_state_count(static_cast<std::uint64_t>(size));
 }
 

@@ -57,8 +57,9 @@ formats::ChartTrailer read_chart_trailer(dosfs::FileSystem& fs) {
   std::optional<formats::ChartTrailer> trailer =
       formats::decode_chart_trailer(std::string_view(bytes, got));
   if (!trailer) {
-    if (check.error() != 0) {
-      companions::end_run(io_failure_message(messages::kCannotRead, kCheckPath, check.error()));
+    if (!check.status().ok()) {
+      companions::end_run(
+          io_failure_message(messages::kCannotRead, kCheckPath, check.status().error_number()));
     }
     companions::end_run(std::string(messages::kCheckTooShort_1) +
                         std::to_string(formats::kCheckFileSize) +

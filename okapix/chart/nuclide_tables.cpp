@@ -20,7 +20,7 @@ namespace {
 void read_up_to(dosfs::File& file, std::string_view dos_path, std::string& out, std::size_t size) {
   out.resize(size);
   std::size_t got = file.read(out.data(), size);
-  if (got < size && file.error() != 0) fail_to_read(dos_path, file.error());
+  if (got < size && !file.status().ok()) fail_to_read(dos_path, file.status().error_number());
   out.resize(got);
 }
 
@@ -65,7 +65,7 @@ ReferenceTables load_reference_tables(dosfs::FileSystem& fs) {
   ReferenceTables tables;
   dosfs::File col2 = open_or_end(fs, kCol2Path, messages::kCol2NotFound);
   std::int64_t size = col2.size();
-  if (size < 0) fail_to_read(kCol2Path, col2.error());
+  if (size < 0) fail_to_read(kCol2Path, col2.status().error_number());
   const std::size_t states = nuclide_state_count(static_cast<std::uint64_t>(size));
   std::string bytes;
   try {
@@ -74,12 +74,12 @@ ReferenceTables load_reference_tables(dosfs::FileSystem& fs) {
   } catch (const std::bad_alloc&) {
     companions::end_run(std::string(messages::kTooFewMemory));
   }
-  col2.close();  // fully read: a failing close loses nothing
+  col2.close().ignore();  // fully read: a failing close loses nothing
 
   dosfs::File fat = open_or_end(fs, kFatPath, messages::kFatNotFound);
   read_up_to(fat, kFatPath, bytes, formats::kMassIndexCapacity * formats::kMassIndexEntrySize);
   tables.mass_index = decode_mass_index_table(bytes);
-  fat.close();
+  fat.close().ignore();
   return tables;
 }
 

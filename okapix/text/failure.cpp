@@ -27,9 +27,9 @@ bool is_absent(int error_number) {
 
 dosfs::File open_or_end(dosfs::FileSystem& fs, std::string_view dos_path,
                         std::string_view absent_message) {
-  int error_number = 0;
-  dosfs::File file = fs.open(dos_path, dosfs::OpenMode::kRead, error_number);
+  dosfs::File file = fs.open(dos_path, dosfs::OpenMode::kRead);
   if (file.is_open()) return file;
+  const int error_number = file.status().error_number();
   if (is_absent(error_number)) companions::end_run(std::string(absent_message));
   companions::end_run(io_failure_message(messages::kCannotRead, dos_path, error_number));
 }

@@ -19,8 +19,7 @@ std::variant<formats::IndexFile, okapix::ScanError> index_text(const std::string
   TempDataDir dir;
   dir.write("personal/p.per", text);
   dosfs::FileSystem fs(dir.path());
-  int error_number = 0;
-  dosfs::File file = fs.open("personal\\p.per", dosfs::OpenMode::kRead, error_number);
+  dosfs::File file = fs.open("personal\\p.per", dosfs::OpenMode::kRead);
   EXPECT_TRUE(file.is_open());
   auto outcome = okapix::index_personal_file(file, "personal\\p.per", okapix::ScanPlan{});
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() / "personal"),
