@@ -1,7 +1,10 @@
 // Reading and checking chart files; see chart_file.h.
 #include "chartview/chart_file.h"
 
+#include <optional>
 #include <string>
+
+#include "formats/reference_tables.h"
 
 namespace viewer {
 namespace {
@@ -11,71 +14,69 @@ std::string describe_slot(std::size_t i, const NuclideState& state) {
          std::to_string(state.n) + ", state " + std::to_string(state.state) + ")";
 }
 
-unsigned byte_at(std::string_view bytes, std::size_t offset) {
-  return static_cast<unsigned char>(bytes[offset]);
-}
-
 // A text field up to its first zero byte, CR or LF.
-std::string field_text(std::string_view bytes, std::size_t offset, std::size_t size) {
-  std::string_view field = bytes.substr(offset, size);
+std::string field_text(std::string_view field) {
   return std::string(field.substr(0, field.find_first_of(std::string_view("\0\r\n", 3))));
 }
 
-bool is_record_character(char c) { return c != '\r' && c != '\n' && c != '\0'; }
+template <std::size_t N>
+std::string field_text(const std::array<char, N>& field, std::size_t size = N) {
+  return field_text(std::string_view(field.data(), size));
+}
 
 }  // namespace
 
 void check_nuclide_table_size(std::uint64_t size) {
-  std::uint64_t count = size / kNuclideRecordSize;
-  if (count > kMaxNuclideStates) {
+  std::uint64_t count = formats::nuclide_record_count(size);
+  if (count > formats::kMaxNuclideStates) {
     throw Refusal(std::to_string(count) + " nuclide states are more than a chart file holds (" +
-                  std::to_string(kMaxNuclideStates) + " at most)");
+                  std::to_string(formats::kMaxNuclideStates) + " at most)");
   }
 }
 
 std::vector<NuclideState> parse_nuclide_states(std::string_view col2) {
   check_nuclide_table_size(col2.size());
-  std::size_t count = col2.size() / kNuclideRecordSize;
-  std::vector<NuclideState> states(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    std::size_t record = i * kNuclideRecordSize;
-    states[i].z = static_cast<int>(byte_at(col2, record));
-    states[i].n = static_cast<int>(byte_at(col2, record + 1));
-    states[i].state = static_cast<int>((byte_at(col2, record + 6) >> 4) & 0x07);
+  const std::vector<formats::NuclideRecord> records = formats::decode_col2(col2);
+  std::vector<NuclideState> states(records.size());
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    states[i] = {records[i].z, records[i].n, records[i].state};
   }
   return states;
 }
 
 void check_chart_size(std::uint64_t size, std::size_t state_count) {
-  const std::size_t smallest = kSlotTableOffset + kSlotSize * state_count + kTrailerSize;
+  const std::size_t smallest = formats::smallest_chart_file_size(state_count);
   if (size < smallest) {
     throw Refusal(std::to_string(size) + " bytes are too few for the " +
                   std::to_string(state_count) +
                   " nuclide states of Refdata\\Col2.if1: its chart file has at least " +
                   std::to_string(smallest) + " bytes");
   }
-  if (size > kMaxChartFileSize) {
+  if (size > formats::kMaxChartFileSize) {
     throw Refusal(std::to_string(size) + " bytes are more than a chart file holds (" +
-                  std::to_string(kMaxChartFileSize) + " at most)");
+                  std::to_string(formats::kMaxChartFileSize) + " at most)");
   }
 }
 
 Chart parse_chart(std::string_view bytes, const std::vector<NuclideState>& states) {
   check_chart_size(bytes.size(), states.size());
-  const std::size_t text_start = kSlotTableOffset + kSlotSize * states.size();
-  const std::size_t text_end = bytes.size() - kTrailerSize;
+  // Every size the decoder turns down has been refused above.
+  const formats::ChartFileRegions regions =
+      formats::decode_chart_file(bytes, states.size()).value();
+  const std::size_t text_start = regions.text_area_offset;
+  const std::size_t text_end = text_start + regions.text_area.size();
 
   Chart chart;
-  for (std::size_t r = 0; r < kHeaderFieldCount; ++r) {
-    chart.header[r] = field_text(bytes, kHeaderFieldSize * r, kHeaderFieldSize);
+  for (std::size_t r = 0; r < formats::kHeaderFieldCount; ++r) {
+    chart.header[r] = field_text(regions.header_fields[r]);
   }
-  chart.title = field_text(bytes, kTitleOffset, kTitleTextSize);
-  for (int k = 1; k <= kLegendEntryCount; ++k) {
-    std::size_t entry = kLegendOffset + kLegendEntrySize * static_cast<std::size_t>(k - 1);
-    LegendEntry& legend = chart.legend[static_cast<std::size_t>(k - 1)];
-    legend.text = field_text(bytes, entry, kLegendTextSize);
-    legend.colour_code = static_cast<int>(byte_at(bytes, entry + kLegendColourByte));
-    if (legend.colour_code >= kColourCodeCount) {
+  chart.title = field_text(regions.title_field, formats::kTitleTextSize);
+  for (std::size_t k = 1; k <= formats::kLegendEntryCount; ++k) {
+    const formats::LegendEntry& entry = regions.legend[k - 1];
+    LegendEntry& legend = chart.legend[k - 1];
+    legend.text = field_text(entry.text());
+    legend.colour_code = entry.colour();
+    if (legend.colour_code >= formats::kColourCodeCount) {
       throw Refusal("legend entry " + std::to_string(k) + " has the colour code " +
                     std::to_string(legend.colour_code) + ", not one of the palette's 0-15");
     }
@@ -83,34 +84,29 @@ Chart parse_chart(std::string_view bytes, const std::vector<NuclideState>& state
 
   chart.slots.resize(states.size());
   for (std::size_t i = 0; i < states.size(); ++i) {
-    std::size_t at = kSlotTableOffset + kSlotSize * i;
-    unsigned position = byte_at(bytes, at) | (byte_at(bytes, at + 1) << 8);
-    unsigned entry = byte_at(bytes, at + 2);
-    if (position == 0xFFFA && entry == 9) continue;  // empty
-    if (entry < 1 || entry > static_cast<unsigned>(kLegendEntryCount)) {
+    const formats::ChartSlot found = regions.slots[i];
+    if (found == formats::kEmptySlot) continue;
+    const unsigned entry = found.legend_entry;
+    if (entry < 1 || entry > formats::kLegendEntryCount) {
       throw Refusal(describe_slot(i, states[i]) + " has the legend entry " + std::to_string(entry) +
                     ", not 1-9");
     }
+    const std::size_t position = found.position;
     if (position < text_start || position >= text_end) {
       throw Refusal(describe_slot(i, states[i]) + " points at offset " + std::to_string(position) +
                     ", outside the text area (offsets " + std::to_string(text_start) + " to " +
                     std::to_string(text_end - 1) + ")");
     }
-    std::size_t length = 0;
-    while (length < kTextRecordMax && position + length < text_end &&
-           is_record_character(bytes[position + length])) {
-      ++length;
-    }
-    std::size_t line_end = position + length;
-    if (length == 0 || line_end + 2 > text_end || bytes[line_end] != '\r' ||
-        bytes[line_end + 1] != '\n') {
+    const std::optional<std::string_view> text =
+        formats::nuclide_text_at(bytes, position, text_end);
+    if (!text) {
       throw Refusal(describe_slot(i, states[i]) + " points at offset " + std::to_string(position) +
                     ", where no text record of 1-14 characters ended by CR LF begins");
     }
     Slot& slot = chart.slots[i];
     slot.assigned = true;
     slot.legend_entry = static_cast<int>(entry);
-    slot.text = std::string(bytes.substr(position, length));
+    slot.text = std::string(*text);
     ++chart.assigned_count;
   }
   return chart;

@@ -53,7 +53,7 @@ int symbol_column(int symbol_scale) { return text_width("Og", symbol_scale) + 4;
 // Number of header lines that the title block shows: up to the last one
 // that is not empty.
 std::size_t shown_header_lines(const Chart& chart) {
-  std::size_t count = kHeaderFieldCount;
+  std::size_t count = formats::kHeaderFieldCount;
   while (count > 0 && chart.header[count - 1].empty()) --count;
   return count;
 }
@@ -91,7 +91,7 @@ int count_width(const ChartLayout& layout) {
 }
 
 Box legend_size(const Chart& chart, const ChartLayout& layout) {
-  int rows = kLegendEntryCount + 2;
+  int rows = static_cast<int>(formats::kLegendEntryCount) + 2;
   int height =
       rows * kLegendRowPitch - (kLegendRowPitch - text_height(kTextScale)) + kExplanationGap;
   return {0, 0,
@@ -125,7 +125,7 @@ void place_title_lines(ChartLayout& layout, const Chart& chart) {
   int y = layout.title_block.y + kPadding;
   layout.title_line = {x, y, text_width(chart.title, kTitleScale), text_height(kTitleScale)};
   y += text_height(kTitleScale) + 2 * kLineGap;
-  for (std::size_t r = 0; r < kHeaderFieldCount; ++r) {
+  for (std::size_t r = 0; r < formats::kHeaderFieldCount; ++r) {
     layout.header_lines[r] = {x, y, text_width(chart.header[r], kTextScale),
                               text_height(kTextScale)};
     y += text_height(kTextScale) + kLineGap;
@@ -141,7 +141,7 @@ void place_legend_rows(ChartLayout& layout, const Chart& chart) {
     int width = text_width(std::to_string(layout.counts[static_cast<std::size_t>(k)]), kTextScale);
     return Box{count_right - width, row_y, width, text_height(kTextScale)};
   };
-  for (std::size_t k = 0; k < kLegendEntryCount; ++k) {
+  for (std::size_t k = 0; k < formats::kLegendEntryCount; ++k) {
     layout.swatches[k] = {x, y, kSwatchWidth, text_height(kTextScale)};
     layout.legend_lines[k] = {x + kSwatchWidth + kSwatchGap, y,
                               text_width(chart.legend[k].text, kTextScale),
@@ -305,7 +305,7 @@ void ChartCanvas::frame(const Box& box, std::uint8_t colour) {
 
 std::vector<Rgb> chart_palette() {
   const Rgb unnamed{125, 125, 125};
-  std::vector<Rgb> palette(kColourCodeCount, unnamed);
+  std::vector<Rgb> palette(formats::kColourCodeCount, unnamed);
   palette[1] = {255, 200, 130};        // light orange
   palette[2] = {245, 130, 20};         // orange
   palette[4] = {150, 225, 110};        // light green
@@ -535,13 +535,13 @@ void draw_chart(const std::vector<NuclideState>& states, const Chart& chart,
 
   draw_panel(canvas, layout.title_block);
   canvas.text(layout.title_line.x, layout.title_line.y, chart.title, kChartInk, kTitleScale);
-  for (std::size_t r = 0; r < kHeaderFieldCount; ++r) {
+  for (std::size_t r = 0; r < formats::kHeaderFieldCount; ++r) {
     const Box& line = layout.header_lines[r];
     canvas.text(line.x, line.y, chart.header[r], kChartInk, kTextScale);
   }
 
   draw_panel(canvas, layout.legend_block);
-  for (int k = 1; k <= kLegendEntryCount; ++k) {
+  for (int k = 1; k <= static_cast<int>(formats::kLegendEntryCount); ++k) {
     const LegendEntry& entry = chart.legend[static_cast<std::size_t>(k - 1)];
     canvas.begin_legend_entry(k);
     Box swatch = layout.swatch(k);

@@ -54,6 +54,7 @@
 
 #include "chartview/chart_file.h"
 #include "chartview/image.h"
+#include "formats/chart_file.h"
 
 namespace viewer {
 
@@ -116,13 +117,13 @@ struct ChartLayout {
   bool legend_inside = false;  // legend block in the chart's lower-right corner
   // Where the texts stand, each as wide as its text.
   Box title_line;
-  std::array<Box, kHeaderFieldCount> header_lines{};
-  std::array<Box, kLegendEntryCount> legend_lines{};  // legend_lines[k - 1]: entry k
-  std::array<Box, kLegendEntryCount> swatches{};      // swatches[k - 1]: entry k
+  std::array<Box, formats::kHeaderFieldCount> header_lines{};
+  std::array<Box, formats::kLegendEntryCount> legend_lines{};  // legend_lines[k - 1]: entry k
+  std::array<Box, formats::kLegendEntryCount> swatches{};      // swatches[k - 1]: entry k
   // Number of the nuclide states drawn of each legend entry, counts[0] of
   // the empty slots, and where they stand at the end of their rows.
-  std::array<int, kLegendEntryCount + 1> counts{};
-  std::array<Box, kLegendEntryCount + 1> count_lines{};
+  std::array<int, formats::kLegendEntryCount + 1> counts{};
+  std::array<Box, formats::kLegendEntryCount + 1> count_lines{};
   Box empty_swatch;   // explains the empty-slot grey
   Box isomer_swatch;  // explains the isomer mark (a cell with a mark)
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "chartview/elements.h"
+#include "formats/chart_file.h"
 
 namespace viewer {
 namespace {
@@ -144,7 +145,7 @@ rect.selected { stroke: #d0f; stroke-width: 2px; vector-effect: non-scaling-stro
 .legend-entry.active rect:first-child { stroke: #d0f; stroke-width: 3px;
                                         vector-effect: non-scaling-stroke; }
 )";
-  for (int k = 0; k <= kLegendEntryCount; ++k) {
+  for (int k = 0; k <= static_cast<int>(formats::kLegendEntryCount); ++k) {
     std::string entry = number(k);
     style += "#chart[data-highlight=\"" + entry + "\"] rect.nuclide:not([data-entry=\"" + entry +
              "\"]) { opacity: .12; }\n";

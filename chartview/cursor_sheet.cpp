@@ -6,6 +6,7 @@
 
 #include "chartview/png_stream.h"
 #include "display/palette.h"
+#include "formats/cursor_record.h"
 
 namespace viewer {
 namespace {
@@ -17,13 +18,13 @@ constexpr int kMaxColumns = 8;
 constexpr int kSpacing = 24;  // between neighbouring cursors
 constexpr int kLabelGap = 6;  // between a number and its magnified cursor
 
-int magnified_size(int zoom) { return kCursorSize * zoom + 1; }
+int magnified_size(int zoom) { return formats::kCursorSize * zoom + 1; }
 
 int cell_width(int zoom) { return magnified_size(zoom) + kSpacing; }
 
 int cell_height(int zoom) {
-  return std::max(text_height(kTextScale), kCursorSize) + kLabelGap + magnified_size(zoom) +
-         kSpacing;
+  return std::max(text_height(kTextScale), formats::kCursorSize) + kLabelGap +
+         magnified_size(zoom) + kSpacing;
 }
 
 }  // namespace
@@ -46,8 +47,8 @@ Box CursorSheetLayout::magnified(int i) const {
   int column = i % columns;
   int row = i / columns;
   int x = kMargin + column * cell_width(zoom);
-  int y =
-      top + row * cell_height(zoom) + std::max(text_height(kTextScale), kCursorSize) + kLabelGap;
+  int y = top + row * cell_height(zoom) + std::max(text_height(kTextScale), formats::kCursorSize) +
+          kLabelGap;
   return {x, y, magnified_size(zoom), magnified_size(zoom)};
 }
 
@@ -58,7 +59,8 @@ Box CursorSheetLayout::pixel(int i, int column, int row) const {
 
 Box CursorSheetLayout::true_size(int i) const {
   Box all = magnified(i);
-  return {all.right() - kCursorSize, all.y - kLabelGap - kCursorSize, kCursorSize, kCursorSize};
+  return {all.right() - formats::kCursorSize, all.y - kLabelGap - formats::kCursorSize,
+          formats::kCursorSize, formats::kCursorSize};
 }
 
 Box CursorSheetLayout::label(int i) const {
@@ -140,8 +142,8 @@ void draw_cursor_band(Image& band, const CursorSheetLayout& layout, int b,
     Box label = moved(layout.label(i));
     band.text(label.x, label.y, std::to_string(i + 1), kSheetInk, kTextScale);
     Box small = moved(layout.true_size(i));
-    for (int r = 0; r < kCursorSize; ++r) {
-      for (int c = 0; c < kCursorSize; ++c) {
+    for (int r = 0; r < formats::kCursorSize; ++r) {
+      for (int c = 0; c < formats::kCursorSize; ++c) {
         std::uint8_t code = cursor.pixels[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
         band.fill(moved(layout.pixel(i, c, r)), code);
         band.set(small.x + c, small.y + r, code);

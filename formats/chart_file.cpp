@@ -66,11 +66,14 @@ void ChartFile::set_slot(std::size_t i, ChartSlot slot) {
   put_slot(bytes_.data() + chart_slot_offset(i), slot);
 }
 
-std::size_t ChartFile::append_text(const NuclideText& text) {
+std::string encode_nuclide_text(const NuclideText& text) {
   assert(!text.characters.empty() && text.characters.size() <= kNuclideTextMax);
+  return text.characters + "\r\n";
+}
+
+std::size_t ChartFile::append_text(const NuclideText& text) {
   std::size_t position = bytes_.size();
-  bytes_.append(text.characters);
-  bytes_.append("\r\n");
+  bytes_.append(encode_nuclide_text(text));
   return position;
 }
 

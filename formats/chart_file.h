@@ -135,6 +135,9 @@ struct NuclideText {
   std::string characters;  // 1 to 14, no CR, LF or zero byte
 };
 
+// The record of text as it stands in the text area: its characters, CR LF.
+std::string encode_nuclide_text(const NuclideText& text);
+
 struct ChartTrailer {
   std::array<char, kChartTrailerSize> bytes{};
 

@@ -29,17 +29,26 @@ CursorRecord encode_cursor_record(const CursorImage& image) {
   return record;
 }
 
-std::optional<CursorImage> decode_cursor_record(std::span<const std::uint8_t> record) {
-  if (record.size() != kCursorRecordSize ||
-      word_at(record, kCursorWidthOffset) != kCursorSizeWord ||
-      word_at(record, kCursorHeightOffset) != kCursorSizeWord) {
-    return std::nullopt;
+std::variant<CursorImage, CursorRecordFault> decode_cursor_record_or_fault(
+    std::span<const std::uint8_t> record) {
+  CursorRecordFault fault;
+  if (record.size() != kCursorRecordSize) return fault;
+  fault.width_minus_1 = word_at(record, kCursorWidthOffset);
+  fault.height_minus_1 = word_at(record, kCursorHeightOffset);
+  if (fault.width_minus_1 != kCursorSizeWord || fault.height_minus_1 != kCursorSizeWord) {
+    fault.kind = CursorRecordFault::Kind::kSizeWords;
+    return fault;
   }
   CursorImage image;
   for (int r = 0; r < kCursorSize; ++r) {
     for (int p = 0; p < kCursorPlaneCount; ++p) {
       const std::size_t at = cursor_plane_offset(r, p);
-      if ((record[at + 1] & 1u) != 0) return std::nullopt;
+      if ((record[at + 1] & 1u) != 0) {
+        fault.kind = CursorRecordFault::Kind::kSixteenthPixel;
+        fault.row = r;
+        fault.plane = p;
+        return fault;
+      }
       for (int c = 0; c < kCursorSize; ++c) {
         if ((record[at + static_cast<std::size_t>(c / 8)] >> (7 - c % 8) & 1u) != 0) {
           image.pixels[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] |=
@@ -49,6 +58,12 @@ std::optional<CursorImage> decode_cursor_record(std::span<const std::uint8_t> re
     }
   }
   return image;
+}
+
+std::optional<CursorImage> decode_cursor_record(std::span<const std::uint8_t> record) {
+  std::variant<CursorImage, CursorRecordFault> decoded = decode_cursor_record_or_fault(record);
+  if (CursorImage* image = std::get_if<CursorImage>(&decoded)) return *image;
+  return std::nullopt;
 }
 
 }  // namespace formats

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <variant>
 
 namespace formats {
 
@@ -60,9 +61,26 @@ struct CursorImage {
 // stored.
 CursorRecord encode_cursor_record(const CursorImage& image);
 
+// Why a record is no cursor. The record is read in this order: its length,
+// the two size words, then the rows top down and within a row planes 0 to 3;
+// the first fault found is the one reported.
+struct CursorRecordFault {
+  enum class Kind { kLength, kSizeWords, kSixteenthPixel };
+  Kind kind = Kind::kLength;
+  std::uint16_t width_minus_1 = 0;   // kSizeWords and kSixteenthPixel
+  std::uint16_t height_minus_1 = 0;  // kSizeWords and kSixteenthPixel
+  int row = 0;                       // kSixteenthPixel: 0-14
+  int plane = 0;                     // kSixteenthPixel: 0-3
+
+  bool operator==(const CursorRecordFault&) const = default;
+};
+
+// The image of a record, or its first fault. The padding is not read.
+std::variant<CursorImage, CursorRecordFault> decode_cursor_record_or_fault(
+    std::span<const std::uint8_t> record);
+
 // The image of a record; nullopt when record is not 135 bytes long, its size
-// words are not 14, 14, or it sets a sixteenth pixel. The padding is not
-// read.
+// words are not 14, 14, or it sets a sixteenth pixel.
 std::optional<CursorImage> decode_cursor_record(std::span<const std::uint8_t> record);
 
 }  // namespace formats

@@ -7,13 +7,13 @@
 #include <string>
 #include <string_view>
 
-#include "viewer_fixtures.h"
+#include "formats/cursor_record.h"
 
 namespace {
 
 // '.' background (0), G light green (10), C light cyan (11), K black (12),
 // R dull red (13), Y yellow (14), W white (15).
-constexpr std::string_view kCursors[][15] = {
+constexpr std::string_view kCursors[][formats::kCursorSize] = {
     {"......WWW......", "......WRW......", "......WRW......", "......WRW......", "......WRW......",
      "......WRW......", "WWWWWWKKKWWWWWW", "WRRRRRKYKRRRRRW", "WWWWWWKKKWWWWWW", "......WRW......",
      "......WRW......", "......WRW......", "......WRW......", "......WRW......", "......WWW......"},
@@ -62,13 +62,14 @@ int main(int argc, char** argv) {
   }
   std::string file;
   for (const auto& rows : kCursors) {
-    viewer_testing::CursorPixels pixels{};
-    for (std::size_t r = 0; r < 15; ++r) {
-      for (std::size_t c = 0; c < 15; ++c) {
-        pixels[r][c] = static_cast<std::uint8_t>(code_of(rows[r][c]));
+    formats::CursorImage image;
+    for (std::size_t r = 0; r < image.pixels.size(); ++r) {
+      for (std::size_t c = 0; c < image.pixels[r].size(); ++c) {
+        image.pixels[r][c] = static_cast<std::uint8_t>(code_of(rows[r][c]));
       }
     }
-    file += viewer_testing::cursor_record(pixels);
+    const formats::CursorRecord record = formats::encode_cursor_record(image);
+    file.append(record.begin(), record.end());
   }
   std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
   out.write(file.data(), static_cast<std::streamsize>(file.size()));

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <ostream>
+
+#include "formats/reference_tables.h"
 
 namespace viewer_testing {
 
@@ -11,77 +14,70 @@ std::string col2_bytes(const std::vector<State>& states) {
   std::string bytes;
   for (std::size_t i = 0; i < states.size(); ++i) {
     const State& s = states[i];
-    auto noise = static_cast<char>(0xA5 ^ i);
-    // Byte 6: state in bits 4-6, bit 7 and bits 0-3 set to something else.
-    auto byte6 = static_cast<char>(0x80 | (s.state << 4) | 0x0B);
-    bytes += std::string{static_cast<char>(s.z),
-                         static_cast<char>(s.n),
-                         noise,
-                         noise,
-                         noise,
-                         noise,
-                         byte6,
-                         noise,
-                         noise};
+    const auto noise = static_cast<char>(0xA5 ^ i);
+    formats::NuclideRecord fields;
+    fields.z = static_cast<std::uint8_t>(s.z);
+    fields.n = static_cast<std::uint8_t>(s.n);
+    fields.state = static_cast<std::uint8_t>(s.state);
+    fields.flag = true;
+    std::array<char, formats::kNuclideRecordSize> record = formats::encode_nuclide_record(fields);
+    // Noise in every byte but Z, N and the state's, and in the low bits of
+    // the state's byte.
+    for (std::size_t at = 0; at < record.size(); ++at) {
+      if (at != formats::kRecordZ && at != formats::kRecordN && at != formats::kRecordState) {
+        record[at] = noise;
+      }
+    }
+    record[formats::kRecordState] = static_cast<char>(record[formats::kRecordState] | 0x0B);
+    bytes.append(record.data(), record.size());
   }
   return bytes;
 }
 
-ChartBytes::ChartBytes(std::size_t slot_count) : slots_(slot_count), fixed_(309, '\0') {
-  for (int k = 1; k <= 9; ++k) legend(k, "", 0);
-  for (std::size_t i = 0; i < slot_count; ++i) fixed_ += std::string("\xFA\xFF\x09", 3);
+ChartBytes::ChartBytes(std::size_t slot_count) : slots_(slot_count, formats::kEmptySlot) {
+  for (int k = 1; k <= static_cast<int>(formats::kLegendEntryCount); ++k) legend(k, "", 0);
 }
 
 void ChartBytes::header(int r, const std::string& text) {
-  std::string field = text.substr(0, 25);
-  field.resize(25, '\0');
-  fixed_.replace(static_cast<std::size_t>(25 * r), 25, field);
+  headers_[static_cast<std::size_t>(r)] = text;
 }
 
-void ChartBytes::title(const std::string& text) {
-  // OKAPIX keeps the line end of a short title.
-  std::string field = (text + "\r\n").substr(0, 14);
-  field.resize(15, '\0');
-  fixed_.replace(150, 15, field);
-}
+// OKAPIX keeps the line end of a short title or legend text.
+void ChartBytes::title(const std::string& text) { title_line_ = text + "\r\n"; }
 
 void ChartBytes::legend(int k, const std::string& text, std::uint8_t colour_code) {
-  std::string entry = (text + "\r\n").substr(0, 14);
-  entry.resize(15, '\0');
-  entry += static_cast<char>(colour_code);
-  fixed_.replace(static_cast<std::size_t>(165 + 16 * (k - 1)), 16, entry);
+  formats::LegendEntry& entry = legend_[static_cast<std::size_t>(k - 1)];
+  entry.bytes.fill('\0');
+  const std::string line = (text + "\r\n").substr(0, formats::kLegendTextSize);
+  std::copy(line.begin(), line.end(), entry.bytes.begin());
+  entry.bytes[formats::kLegendColourByte] = static_cast<char>(colour_code);
 }
 
 void ChartBytes::assign(std::size_t i, int legend_entry, const std::string& text) {
   std::size_t position = text_start() + texts_.size();
-  texts_ += text + "\r\n";
+  texts_ += formats::encode_nuclide_text(formats::NuclideText{text});
   raw_slot(i, static_cast<std::uint16_t>(position), static_cast<std::uint8_t>(legend_entry));
 }
 
 void ChartBytes::raw_slot(std::size_t i, std::uint16_t position, std::uint8_t entry) {
-  std::string slot{static_cast<char>(position & 0xFF), static_cast<char>(position >> 8),
-                   static_cast<char>(entry)};
-  fixed_.replace(309 + 3 * i, 3, slot);
+  slots_[i] = formats::ChartSlot{position, entry};
 }
 
-std::string ChartBytes::bytes() const { return fixed_ + texts_ + "\x12\x34"; }
+std::string ChartBytes::bytes() const {
+  formats::ChartFile chart;
+  for (const std::string& text : headers_) chart.append_header_field(text);
+  chart.append_title_field(title_line_);
+  chart.append_legend(legend_);
+  chart.append_empty_slots(slots_.size());
+  for (std::size_t i = 0; i < slots_.size(); ++i) chart.set_slot(i, slots_[i]);
+  // The text area as the test made it, which need not be records.
+  const formats::ChartTrailer trailer{{'\x12', '\x34'}};
+  return chart.bytes() + texts_ + std::string(trailer.bytes.data(), trailer.bytes.size());
+}
 
 std::string cursor_record(const CursorPixels& pixels) {
-  std::string record = {14, 0, 14, 0};
-  for (int r = 0; r < 15; ++r) {
-    for (int plane = 3; plane >= 0; --plane) {
-      unsigned char bytes[2] = {0, 0};
-      for (int c = 0; c < 15; ++c) {
-        if ((pixels[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] >> plane) & 1) {
-          bytes[c / 8] = static_cast<unsigned char>(bytes[c / 8] | (0x80 >> (c % 8)));
-        }
-      }
-      record += static_cast<char>(bytes[0]);
-      record += static_cast<char>(bytes[1]);
-    }
-  }
-  record.append(11, '\0');
-  return record;
+  const formats::CursorRecord record = formats::encode_cursor_record(formats::CursorImage{pixels});
+  return std::string(record.begin(), record.end());
 }
 
 std::ostream& operator<<(std::ostream& out, const Rgb& rgb) {

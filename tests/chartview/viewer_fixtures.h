@@ -1,6 +1,6 @@
-// Hand-made files for the chartview tests, written byte by byte from the
-// layouts that OKAPIX and curedit write, and PNG pictures read back with
-// libpng.
+// Hand-made files for the chartview tests, composed with the encoders of
+// formats/ as OKAPIX and curedit write them (and, where a test needs it, as
+// they never would), and PNG pictures read back with libpng.
 #pragma once
 
 #include <array>
@@ -9,6 +9,9 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "formats/chart_file.h"
+#include "formats/cursor_record.h"
 
 namespace viewer_testing {
 
@@ -19,8 +22,8 @@ struct State {
   int state = 0;
 };
 
-// The 9-byte records of the states. The bytes that are not Z, N or the state
-// bits carry noise, as the host's file does.
+// The records of the states. The bits that are not Z, N or the state carry
+// noise, as the host's file does.
 std::string col2_bytes(const std::vector<State>& states);
 
 // A chart file for slot_count nuclide states, as OKAPIX writes it: six
@@ -41,19 +44,21 @@ class ChartBytes {
   // Appends bytes to the text area as they are.
   void append_text_area(const std::string& bytes) { texts_ += bytes; }
 
-  std::size_t text_start() const { return 309 + 3 * slots_; }
+  std::size_t text_start() const { return formats::chart_slot_offset(slots_.size()); }
   std::size_t text_area_size() const { return texts_.size(); }
   // The whole file, trailer included.
   std::string bytes() const;
 
  private:
-  std::size_t slots_;
-  std::string fixed_;  // header, title, legend, slot table
+  std::array<std::string, formats::kHeaderFieldCount> headers_;
+  std::string title_line_;
+  std::array<formats::LegendEntry, formats::kLegendEntryCount> legend_{};
+  std::vector<formats::ChartSlot> slots_;
   std::string texts_;
 };
 
-// A cursor's ColourCodes, pixels[row][column], and its 135-byte record.
-using CursorPixels = std::array<std::array<std::uint8_t, 15>, 15>;
+// A cursor's ColourCodes, pixels[row][column], and its record.
+using CursorPixels = decltype(formats::CursorImage::pixels);
 std::string cursor_record(const CursorPixels& pixels);
 
 struct Rgb {

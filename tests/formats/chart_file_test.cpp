@@ -57,6 +57,7 @@ TEST(ChartFileTest, FixedRegionsSitAtTheirOffsets) {
   chart.set_slot(1, ChartSlot{9309, 2});
   EXPECT_EQ(chart.bytes().substr(312, 3), "\x5D\x24\x02");
   EXPECT_EQ(chart.bytes().substr(9309), "C12\r\n");
+  EXPECT_EQ(encode_nuclide_text(NuclideText{"fourteen chars"}), "fourteen chars\r\n");
 }
 
 TEST(ChartFileTest, LimitsFollowFromSixteenBitPositions) {

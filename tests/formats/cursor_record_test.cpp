@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
+#include <utility>
+#include <variant>
 
 namespace formats {
 namespace {
@@ -83,6 +86,50 @@ TEST(CursorRecordTest, DecodeRefusesWhatIsNoCursor) {
   for (const CursorRecord& record : bad) EXPECT_EQ(decode_cursor_record(record), std::nullopt);
   EXPECT_EQ(decode_cursor_record(std::span(good).first(134)), std::nullopt);
   EXPECT_TRUE(decode_cursor_record(good).has_value());
+}
+
+TEST(CursorRecordTest, DecodeNamesTheFirstFault) {
+  using Kind = CursorRecordFault::Kind;
+  const CursorRecord good = encode_cursor_record(with_pixel(14, 14, 15));
+  auto changed = [&](std::initializer_list<std::pair<std::size_t, std::uint8_t>> bytes) {
+    CursorRecord record = good;
+    for (auto [offset, value] : bytes) record[offset] = value;
+    return record;
+  };
+  struct Case {
+    const char* what;
+    CursorRecord record;
+    CursorRecordFault fault;
+  };
+  const Case cases[] = {
+      {"width 16", changed({{0, 15}}), {Kind::kSizeWords, 15, 14, 0, 0}},
+      {"height 270, and a stray pixel",
+       changed({{3, 1}, {5, 0x01}}),
+       {Kind::kSizeWords, 14, 270, 0, 0}},
+      {"plane 3 of row 6", changed({{4 + 8 * 6 + 1, 0x01}}), {Kind::kSixteenthPixel, 14, 14, 6, 3}},
+      {"plane 0 of row 14, beside pixel 14",
+       changed({{4 + 8 * 14 + 7, 0x03}}),
+       {Kind::kSixteenthPixel, 14, 14, 14, 0}},
+      // Rows top down, and within a row plane 0 before plane 3.
+      {"rows 9 and 2",
+       changed({{4 + 8 * 9 + 7, 0x01}, {4 + 8 * 2 + 5, 0x01}}),
+       {Kind::kSixteenthPixel, 14, 14, 2, 1}},
+      {"planes 3 and 2 of row 4",
+       changed({{4 + 8 * 4 + 1, 0x01}, {4 + 8 * 4 + 3, 0x01}}),
+       {Kind::kSixteenthPixel, 14, 14, 4, 2}},
+  };
+  for (const Case& c : cases) {
+    auto decoded = decode_cursor_record_or_fault(c.record);
+    ASSERT_TRUE(std::holds_alternative<CursorRecordFault>(decoded)) << c.what;
+    EXPECT_EQ(std::get<CursorRecordFault>(decoded), c.fault) << c.what;
+    EXPECT_EQ(decode_cursor_record(c.record), std::nullopt) << c.what;
+  }
+  auto short_record = decode_cursor_record_or_fault(std::span(good).first(134));
+  ASSERT_TRUE(std::holds_alternative<CursorRecordFault>(short_record));
+  EXPECT_EQ(std::get<CursorRecordFault>(short_record).kind, Kind::kLength);
+  auto decoded = decode_cursor_record_or_fault(good);
+  ASSERT_TRUE(std::holds_alternative<CursorImage>(decoded));
+  EXPECT_EQ(std::get<CursorImage>(decoded), with_pixel(14, 14, 15));
 }
 
 }  // namespace
