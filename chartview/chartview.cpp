@@ -17,6 +17,7 @@
 #include "chartview/options.h"
 #include "chartview/png_file.h"
 #include "chartview/png_stream.h"
+#include "common/run_end.h"
 #include "common/version.h"
 
 namespace viewer {
@@ -86,41 +87,47 @@ constexpr std::string_view kHelp[] = {
     "the picture not written; 2 bad arguments.",
 };
 
-struct Failure {
-  std::string message;
-};
-
 std::string error_line(std::string_view dos_path, std::string_view reason) {
   return "ERROR: " + std::string(dos_path) + ": " + std::string(reason);
 }
 
-// Runs f; a Refusal of the file dos_path becomes a Failure naming the file.
+// Runs f; a Refusal of the file dos_path ends the run with a line naming the file.
 template <typename F>
 auto naming(std::string_view dos_path, F f) {
   try {
     return f();
   } catch (const Refusal& refusal) {
-    throw Failure{error_line(dos_path, refusal.what())};
+    companions::end_run(error_line(dos_path, refusal.what()));
   }
 }
 
 std::string system_error(std::string_view what, int error_number) {
   return std::string(what) + " (" + std::strerror(error_number) + ")";
 }
+std::string system_error(std::string_view what, const dosfs::Status& status) {
+  return std::string(what) + " (" + status.text() + ")";
+}
+
+// The errno of the file's last failure; EIO for a read that came short of
+// what the file's size promised without one.
+int read_error(const dosfs::File& file) {
+  return !file.status().ok() ? file.status().error_number() : EIO;
+}
 
 dosfs::File open_input(dosfs::FileSystem& fs, std::string_view dos_path) {
-  int error_number = 0;
-  dosfs::File file = fs.open(dos_path, dosfs::OpenMode::kRead, error_number);
+  dosfs::File file = fs.open(dos_path, dosfs::OpenMode::kRead);
   if (file.is_open()) return file;
+  const int error_number = file.status().error_number();
   if (error_number == ENOENT || error_number == ENOTDIR) {
-    throw Failure{error_line(dos_path, "file not found")};
+    companions::end_run(error_line(dos_path, "file not found"));
   }
-  throw Failure{error_line(dos_path, system_error("cannot be opened", error_number))};
+  companions::end_run(error_line(dos_path, system_error("cannot be opened", file.status())));
 }
 
 std::uint64_t input_size(dosfs::File& file, std::string_view dos_path) {
   std::int64_t size = file.size();
-  if (size < 0) throw Failure{error_line(dos_path, system_error("cannot be read", file.error()))};
+  if (size < 0)
+    companions::end_run(error_line(dos_path, system_error("cannot be read", file.status())));
   return static_cast<std::uint64_t>(size);
 }
 
@@ -128,8 +135,7 @@ std::uint64_t input_size(dosfs::File& file, std::string_view dos_path) {
 std::string read_input(dosfs::File& file, std::uint64_t size, std::string_view dos_path) {
   std::string bytes(static_cast<std::size_t>(size), '\0');
   if (file.read(bytes.data(), bytes.size()) != bytes.size()) {
-    int error_number = file.error() != 0 ? file.error() : EIO;
-    throw Failure{error_line(dos_path, system_error("cannot be read", error_number))};
+    companions::end_run(error_line(dos_path, system_error("cannot be read", read_error(file))));
   }
   return bytes;
 }
@@ -140,13 +146,13 @@ std::string write_output(dosfs::FileSystem& fs, const std::string& dos_path,
                          const std::optional<std::string>& native_path, std::string_view bytes) {
   const std::string& shown = native_path ? *native_path : dos_path;
   dosfs::ReplaceFile output;
-  int error_number =
+  dosfs::Status status =
       native_path ? output.create_native(fs, *native_path) : output.create(fs, dos_path);
-  if (error_number == 0 && !output.file().write(bytes)) error_number = output.file().error();
-  if (error_number == 0) error_number = output.commit();
-  if (error_number != 0) {
+  if (status.ok()) status = output.file().write(bytes);
+  if (status.ok()) status = output.commit();
+  if (!status.ok()) {
     output.discard();
-    throw Failure{error_line(shown, system_error("cannot be written", error_number))};
+    companions::end_run(error_line(shown, system_error("cannot be written", status)));
   }
   return shown;
 }
@@ -155,7 +161,7 @@ std::string png_bytes(const Image& image, const std::string& shown_path) {
   std::string png;
   std::string reason;
   if (!encode_png(image, png, reason)) {
-    throw Failure{error_line(shown_path, "cannot be made (" + reason + ")")};
+    companions::end_run(error_line(shown_path, "cannot be made (" + reason + ")"));
   }
   return png;
 }
@@ -178,11 +184,11 @@ dosfs::File open_input_explained(dosfs::FileSystem& fs, std::string_view dos_pat
                                  std::ostream& err) {
   try {
     return open_input(fs, dos_path);
-  } catch (const Failure& failure) {
+  } catch (const companions::RunEnd& failure) {
     if (failure.message == error_line(dos_path, "file not found")) {
       err << failure.message << "\n";
       explain_missing_folder(fs, dos_path, err);
-      throw Failure{};
+      companions::end_run("");
     }
     throw;
   }
@@ -235,7 +241,7 @@ int draw_chart_file(const Options& options, std::ostream& out, std::ostream& err
   write_output(fs, output_path, options.file, document);
   out << shown << " written: " << size_text(layout.width, layout.height) << ", " << states.size()
       << " nuclide states, " << chart.assigned_count << " of them assigned\n";
-  return kExitOk;
+  return companions::kExitOk;
 }
 
 // The sheet is read, drawn and written one band (a row of cursors) at a
@@ -248,9 +254,9 @@ int draw_cursor_file(const Options& options, std::ostream& out, std::ostream& er
   naming(kCursorPath, [&] { check_cursor_file_size(size); });
   std::uint64_t total = size / kCursorRecordSize;
   if (total > max_sheet_cursors()) {
-    throw Failure{error_line(kCursorPath, std::to_string(total) +
-                                              " cursors are more than one picture holds (" +
-                                              std::to_string(max_sheet_cursors()) + " at most)")};
+    companions::end_run(error_line(
+        kCursorPath, std::to_string(total) + " cursors are more than one picture holds (" +
+                         std::to_string(max_sheet_cursors()) + " at most)"));
   }
 
   std::string count = std::to_string(total) + (total == 1 ? " cursor" : " cursors");
@@ -260,21 +266,20 @@ int draw_cursor_file(const Options& options, std::ostream& out, std::ostream& er
 
   const std::string& shown = options.file ? *options.file : std::string(kCursorPicturePath);
   dosfs::ReplaceFile output;
-  int error_number = options.file ? output.create_native(fs, *options.file)
-                                  : output.create(fs, kCursorPicturePath);
-  if (error_number != 0) {
-    throw Failure{error_line(shown, system_error("cannot be written", error_number))};
+  dosfs::Status status = options.file ? output.create_native(fs, *options.file)
+                                      : output.create(fs, kCursorPicturePath);
+  if (!status.ok()) {
+    companions::end_run(error_line(shown, system_error("cannot be written", status)));
   }
-  bool stored = true;
   PngStream png([&](const std::uint8_t* data, std::size_t length) {
-    stored = output.file().write(data, length);
-    return stored;
+    status = output.file().write(data, length);
+    return status.ok();
   });
   auto picture_failed = [&]() {
-    if (!stored) {
-      return Failure{error_line(shown, system_error("cannot be written", output.file().error()))};
+    if (!status.ok()) {
+      return companions::RunEnd{error_line(shown, system_error("cannot be written", status))};
     }
-    return Failure{error_line(shown, "cannot be made (" + png.error() + ")")};
+    return companions::RunEnd{error_line(shown, "cannot be made (" + png.error() + ")")};
   };
   if (!png.begin(layout.width, layout.height, band.palette())) throw picture_failed();
 
@@ -283,8 +288,8 @@ int draw_cursor_file(const Options& options, std::ostream& out, std::ostream& er
   for (int b = 0; b < layout.band_count(); ++b) {
     records.resize(static_cast<std::size_t>(layout.count_in_band(b)) * kCursorRecordSize);
     if (file.read(records.data(), records.size()) != records.size()) {
-      int read_error = file.error() != 0 ? file.error() : EIO;
-      throw Failure{error_line(kCursorPath, system_error("cannot be read", read_error))};
+      companions::end_run(
+          error_line(kCursorPath, system_error("cannot be read", read_error(file))));
     }
     naming(kCursorPath, [&] {
       parse_cursor_records(records, static_cast<std::uint64_t>(layout.first_in_band(b)), cursors);
@@ -295,12 +300,12 @@ int draw_cursor_file(const Options& options, std::ostream& out, std::ostream& er
     }
   }
   if (!png.finish()) throw picture_failed();
-  error_number = output.commit();
-  if (error_number != 0) {
-    throw Failure{error_line(shown, system_error("cannot be written", error_number))};
+  status = output.commit();
+  if (!status.ok()) {
+    companions::end_run(error_line(shown, system_error("cannot be written", status)));
   }
   out << shown << " written: " << size_text(layout.width, layout.height) << ", " << count << "\n";
-  return kExitOk;
+  return companions::kExitOk;
 }
 
 int show(std::ostream& out, std::span<const std::string_view> lines, int status) {
@@ -315,29 +320,29 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
   ParsedOptions parsed = parse_options(arguments);
   if (!parsed.options) {
     if (!parsed.problem.empty()) err << parsed.problem << "\n";
-    return show(err, kUsage, kExitUsage);
+    return show(err, kUsage, companions::kExitUsage);
   }
   const Options& options = *parsed.options;
   try {
     switch (options.job) {
       case Job::kHelp:
-        return show(out, kHelp, kExitOk);
+        return show(out, kHelp, companions::kExitOk);
       case Job::kVersion:
         out << "chartview " << companions::kVersion << "\n";
-        return kExitOk;
+        return companions::kExitOk;
       case Job::kCursors:
         return draw_cursor_file(options, out, err, fs);
       case Job::kChart:
         return draw_chart_file(options, out, err, fs);
     }
-  } catch (const Failure& failure) {
+  } catch (const companions::RunEnd& failure) {
     if (!failure.message.empty()) err << failure.message << "\n";
   } catch (const std::bad_alloc&) {
     err << "ERROR: too little memory to draw the picture\n";
   } catch (const std::exception& error) {
     err << "ERROR: " << error.what() << "\n";
   }
-  return kExitRefused;
+  return companions::kExitFatal;
 }
 
 }  // namespace viewer

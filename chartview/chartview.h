@@ -23,15 +23,14 @@
 
 namespace viewer {
 
-inline constexpr int kExitOk = 0;       // picture written, help shown
-inline constexpr int kExitRefused = 1;  // a file missing or refused, the picture not written
-inline constexpr int kExitUsage = 2;    // bad arguments
-
 inline constexpr const char* kCol2Path = "Refdata\\Col2.if1";
 inline constexpr const char* kCursorPath = "IFILES\\cursor.if0";
 inline constexpr const char* kCursorPicturePath = "IFILES\\cursor.png";
 
-// One run of chartview with these arguments in the data directory of fs.
+// One run of chartview with these arguments in the data directory of fs; the
+// exit status (common/run_end.h): kExitOk when the picture is written or the
+// help shown, kExitFatal when a file is missing or refused or the picture is
+// not written, kExitUsage for bad arguments.
 int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
         dosfs::FileSystem& fs);
 

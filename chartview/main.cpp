@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "chartview/chartview.h"
+#include "common/run_end.h"
 #include "dosfs/stop_signals.h"
 
 int main(int argc, char** argv) {
@@ -26,8 +27,8 @@ int main(int argc, char** argv) {
                                : errno != 0 ? errno
                                             : EIO));
   }
-  if (status == viewer::kExitOk && (output_failed || dosfs::stop_signal() != 0)) {
-    status = viewer::kExitRefused;
+  if (status == companions::kExitOk && (output_failed || dosfs::stop_signal() != 0)) {
+    status = companions::kExitFatal;
   }
   return status;
 }

@@ -1,12 +1,12 @@
 // The start-up, display set-up and end of curedit; see curedit.h.
 #include "curedit.h"
 
+#include "common/run_end.h"
 #include "common/version.h"
 #include "cursor_record.h"
 #include "display/font8x8.h"
 #include "editor.h"
 #include "messages.h"
-#include "program_end.h"
 
 namespace curedit {
 
@@ -48,8 +48,7 @@ std::string version_line() { return "curedit " + std::string(companions::kVersio
 namespace {
 
 bool cursor_file_exists(dosfs::FileSystem& fs) {
-  int error_number = 0;
-  dosfs::File file = fs.open(kCursorFilePath, dosfs::OpenMode::kRead, error_number);
+  dosfs::File file = fs.open(kCursorFilePath, dosfs::OpenMode::kRead);
   return file.is_open();  // closed again as it goes
 }
 
@@ -65,20 +64,20 @@ int run_curedit(Platform platform) {
     if (cursor_file_exists(platform.fs)) {
       std::optional<bool> choice = ask_about_existing_file(platform.console);
       // Any answer but 1 and 2 ends the program at once, with nothing more said.
-      if (!choice) return kExitNormal;
+      if (!choice) return companions::kExitOk;
       erase_file = *choice;
     }
     if (!setup_display(platform.graphics)) {
-      end_with_message(messages::kGraphicsFailed, kExitFatal);
+      companions::end_run(std::string(messages::kGraphicsFailed));
     }
     draw_help_lines(platform.graphics.screen());
     edit_cursors(erase_file, EditorIo{platform.graphics.screen(), platform.keyboard, platform.clock,
                                       platform.fs});
-    end_with_message("", kExitNormal);
-  } catch (const ProgramEnd& end) {
+    companions::end_run("", companions::kExitOk);
+  } catch (const companions::RunEnd& end) {
     platform.graphics.close_mode();
     platform.console.write(end.message + "\n");
-    return end.exit_status;
+    return end.status;
   }
 }
 

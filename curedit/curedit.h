@@ -56,8 +56,8 @@ struct Platform {
   dosfs::FileSystem& fs;
 };
 
-// Runs curedit and gives its exit status: kExitFatal after the graphics or
-// the file error, kExitNormal on every other end.
+// Runs curedit and gives its exit status (common/run_end.h): kExitFatal
+// after the graphics or the file error, kExitOk on every other end.
 int run_curedit(Platform platform);
 
 }  // namespace curedit

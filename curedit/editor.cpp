@@ -5,10 +5,10 @@
 #include <string>
 #include <system_error>
 
+#include "common/run_end.h"
 #include "cursor_record.h"
 #include "dosfs/record_file.h"
 #include "messages.h"
-#include "program_end.h"
 
 namespace curedit {
 
@@ -73,8 +73,8 @@ void edit_cursors(bool erase_file, EditorIo io) {
   // Records go to the file's end as it is at each write, under a lock, so
   // that two editors on one file keep each other's records.
   dosfs::RecordFile file;
-  if (file.open(io.fs, kCursorFilePath, erase_file) != 0) {
-    end_with_message(file_error_message(io.fs), kExitFatal);
+  if (!file.open(io.fs, kCursorFilePath, erase_file).ok()) {
+    companions::end_run(file_error_message(io.fs));
   }
 
   EditorState state;
@@ -84,15 +84,15 @@ void edit_cursors(bool erase_file, EditorIo io) {
     switch (key_code) {
       case keys::kEnter: {
         formats::CursorRecord record = capture_cursor_record(io.screen);
-        if (file.append(record.data(), record.size()) != 0) {
-          end_with_message(file_error_message(io.fs), kExitFatal);
+        if (!file.append(record.data(), record.size()).ok()) {
+          companions::end_run(file_error_message(io.fs));
         }
         io.screen.fill_rectangle(kWorkBandFill, kBackgroundColour);
         start_cursor(io.screen, state);
         continue;
       }
       case keys::kEscape:
-        if (file.close() != 0) end_with_message(file_error_message(io.fs), kExitFatal);
+        if (!file.close().ok()) companions::end_run(file_error_message(io.fs));
         return;
       case keys::kSpace:
         draw_cell(io.screen, state, static_cast<ColourCode>(state.current_colour));

@@ -68,7 +68,7 @@ struct EditorIo {
 // at the file's end as it is at that moment, under a lock (so two editors on
 // one file keep each other's records), and reaches the operating system
 // before the next key is read. Returns with the file closed. Ends the
-// program (end_with_message) with the file error when the file cannot be
+// run (companions::end_run) with the file error when the file cannot be
 // opened, a record cannot be written (the part of it that got in is cut off
 // again) or the file cannot be closed.
 // REQUIRES: the graphics mode is open and the help lines are drawn.

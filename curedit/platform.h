@@ -7,19 +7,16 @@
 #include <optional>
 #include <string_view>
 
+#include "common/console.h"
 #include "display/framebuffer.h"
 #include "display/palette.h"
 
 namespace curedit {
 
-// The text screen: standard output and standard input.
-class Console {
+// The text screen: standard output (the programs' console) and standard
+// input.
+class Console : public companions::Console {
  public:
-  virtual ~Console() = default;
-  // Writes the bytes as they are (no line end is added).
-  virtual void write(std::string_view text) = 0;
-  // Blanks the text screen and homes its cursor, where there is a screen.
-  virtual void clear_screen() = 0;
   // Reads one word (leading white space skipped, ended by white space or
   // the end of input) and gives its first character; nullopt when the input
   // ends before a word. The rest of the word is read and dropped, however

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "common/console.h"
 #include "platform.h"
 
 namespace curedit {
@@ -13,15 +14,15 @@ class StdioConsole final : public Console {
   explicit StdioConsole(std::FILE* in = stdin, std::FILE* out = stdout) : in_(in), out_(out) {}
 
   // Writes and flushes, so that a prompt shows before the program waits.
-  void write(std::string_view text) override;
+  void write(std::string_view text) override { out_.write(text); }
   // Only a terminal is cleared; piped or redirected output gets no escape
   // bytes.
-  void clear_screen() override;
+  void clear_screen() override { out_.clear_screen(); }
   std::optional<char> read_word_initial() override;
 
  private:
   std::FILE* in_;
-  std::FILE* out_;
+  companions::StdoutConsole out_;
 };
 
 }  // namespace curedit

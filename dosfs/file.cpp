@@ -35,14 +35,16 @@ int FaultPlan::check(Op op) {
 File::File(File&& other) noexcept
     : stream_(std::exchange(other.stream_, nullptr)),
       faults_(other.faults_),
-      error_(other.error_) {}
+      path_(std::move(other.path_)),
+      status_(std::move(other.status_)) {}
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
     if (stream_ != nullptr) std::fclose(stream_);
     stream_ = std::exchange(other.stream_, nullptr);
     faults_ = other.faults_;
-    error_ = other.error_;
+    path_ = std::move(other.path_);
+    status_ = std::move(other.status_);
   }
   return *this;
 }
@@ -59,14 +61,25 @@ File::~File() {
   if (stream_ != nullptr) std::fclose(stream_);
 }
 
+namespace {
+
+int errno_or_io() { return errno != 0 ? errno : EIO; }
+
+}  // namespace
+
+const Status& File::fail(Op op, int error_number) {
+  status_ = Status(error_number, op, path_);
+  return status_;
+}
+
 bool File::gate(Op op) {
   if (stream_ == nullptr) {
-    error_ = EBADF;
+    fail(op, EBADF);
     return false;
   }
   int injected = faults_ != nullptr ? faults_->check(op) : 0;
   if (injected != 0) {
-    error_ = injected;
+    fail(op, injected);
     return false;
   }
   return true;
@@ -77,83 +90,72 @@ std::size_t File::read(void* data, std::size_t size) {
   errno = 0;
   std::size_t got = std::fread(data, 1, size, stream_);
   if (got < size && std::ferror(stream_)) {
-    error_ = errno != 0 ? errno : EIO;
+    fail(Op::kRead, errno_or_io());
     std::clearerr(stream_);
   }
   return got;
 }
 
-bool File::write(const void* data, std::size_t size) {
-  if (size == 0) return true;
-  if (!gate(Op::kWrite)) return false;
+Status File::write(const void* data, std::size_t size) {
+  if (size == 0) return {};
+  if (!gate(Op::kWrite)) return status_;
   errno = 0;
   if (std::fwrite(data, 1, size, stream_) != size) {
-    error_ = errno != 0 ? errno : EIO;
+    fail(Op::kWrite, errno_or_io());
     std::clearerr(stream_);
-    return false;
+    return status_;
   }
-  return true;
+  return {};
 }
 
-bool File::seek(std::int64_t offset, int whence) {
-  if (!gate(Op::kSeek)) return false;
+Status File::seek(std::int64_t offset, int whence) {
+  if (!gate(Op::kSeek)) return status_;
   errno = 0;
   if (std::fseek(stream_, static_cast<long>(offset), whence) != 0) {
-    error_ = errno != 0 ? errno : EIO;
-    return false;
+    return fail(Op::kSeek, errno_or_io());
   }
-  return true;
+  return {};
 }
 
 std::int64_t File::tell() {
   if (!gate(Op::kTell)) return -1;
   errno = 0;
   long position = std::ftell(stream_);
-  if (position < 0) error_ = errno != 0 ? errno : EIO;
+  if (position < 0) fail(Op::kTell, errno_or_io());
   return position;
 }
 
 std::int64_t File::size() {
   std::int64_t here = tell();
-  if (here < 0 || !seek(0, SEEK_END)) return -1;
+  if (here < 0 || !seek(0, SEEK_END).ok()) return -1;
   std::int64_t end = tell();
-  if (end < 0 || !seek(here, SEEK_SET)) return -1;
+  if (end < 0 || !seek(here, SEEK_SET).ok()) return -1;
   return end;
 }
 
-bool File::flush() {
-  if (!gate(Op::kWrite)) return false;
+Status File::flush() {
+  if (!gate(Op::kWrite)) return status_;
   errno = 0;
-  if (std::fflush(stream_) != 0) {
-    error_ = errno != 0 ? errno : EIO;
-    return false;
-  }
-  return true;
+  if (std::fflush(stream_) != 0) return fail(Op::kWrite, errno_or_io());
+  return {};
 }
 
-bool File::sync() {
-  if (!gate(Op::kSync)) return false;
+Status File::sync() {
+  if (!gate(Op::kSync)) return status_;
   if (int error_number = platform::sync_stream(stream_); error_number != 0) {
-    error_ = error_number;
-    return false;
+    return fail(Op::kSync, error_number);
   }
-  return true;
+  return {};
 }
 
-bool File::close() {
-  if (stream_ == nullptr) return true;
+Status File::close() {
+  if (stream_ == nullptr) return {};
   int injected = faults_ != nullptr ? faults_->check(Op::kClose) : 0;
   errno = 0;
   int result = std::fclose(std::exchange(stream_, nullptr));
-  if (injected != 0) {
-    error_ = injected;
-    return false;
-  }
-  if (result != 0) {
-    error_ = errno != 0 ? errno : EIO;
-    return false;
-  }
-  return true;
+  if (injected != 0) return fail(Op::kClose, injected);
+  if (result != 0) return fail(Op::kClose, errno_or_io());
+  return {};
 }
 
 std::filesystem::path FileSystem::resolve(std::string_view dos_path) const {
@@ -166,36 +168,35 @@ std::filesystem::path FileSystem::resolve_beside(const std::filesystem::path& ne
   return resolve_dos_path(neighbour.parent_path(), parts.empty() ? std::string() : parts.back());
 }
 
-File FileSystem::open(std::string_view dos_path, OpenMode mode, int& error_number) {
-  return open_native(resolve(dos_path), mode, error_number);
+File FileSystem::open(std::string_view dos_path, OpenMode mode) {
+  return open_native(resolve(dos_path), mode);
 }
 
-File FileSystem::open_native(const std::filesystem::path& path, OpenMode mode, int& error_number) {
-  error_number = faults_.check(Op::kOpen);
-  if (error_number != 0) return File();
+File FileSystem::open_native(const std::filesystem::path& path, OpenMode mode) {
+  if (int injected = faults_.check(Op::kOpen); injected != 0) {
+    return File(Status(injected, Op::kOpen, path));
+  }
   std::error_code ec;
   // A directory opens for reading on some systems; it is no file of ours.
-  if (std::filesystem::is_directory(path, ec)) {
-    error_number = EISDIR;
-    return File();
-  }
+  if (std::filesystem::is_directory(path, ec)) return File(Status(EISDIR, Op::kOpen, path));
   errno = 0;
   std::FILE* stream = platform::open_stream(path, mode);
-  if (stream == nullptr) {
-    error_number = errno != 0 ? errno : EIO;
-    return File();
+  if (stream == nullptr) return File(Status(errno_or_io(), Op::kOpen, path));
+  return File(stream, &faults_, path);
+}
+
+Status FileSystem::rename(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (int injected = faults_.check(Op::kRename); injected != 0) {
+    return Status(injected, Op::kRename, from);
   }
-  return File(stream, &faults_);
+  return Status(platform::replace(from, to), Op::kRename, from);
 }
 
-int FileSystem::rename(const std::filesystem::path& from, const std::filesystem::path& to) {
-  if (int injected = faults_.check(Op::kRename); injected != 0) return injected;
-  return platform::replace(from, to);
-}
-
-int FileSystem::remove(const std::filesystem::path& path) {
-  if (int injected = faults_.check(Op::kRemove); injected != 0) return injected;
-  return platform::remove_file(path);
+Status FileSystem::remove(const std::filesystem::path& path) {
+  if (int injected = faults_.check(Op::kRemove); injected != 0) {
+    return Status(injected, Op::kRemove, path);
+  }
+  return Status(platform::remove_file(path), Op::kRemove, path);
 }
 
 ReplaceFile::ReplaceFile(ReplaceFile&& other) noexcept
@@ -232,15 +233,15 @@ std::string unique_suffix() {
 
 }  // namespace
 
-int ReplaceFile::create(FileSystem& fs, std::string_view dos_path) {
+Status ReplaceFile::create(FileSystem& fs, std::string_view dos_path) {
   return create_at(fs, fs.resolve(dos_path));
 }
 
-int ReplaceFile::create_native(FileSystem& fs, const std::filesystem::path& path) {
+Status ReplaceFile::create_native(FileSystem& fs, const std::filesystem::path& path) {
   return create_at(fs, fs.root() / path);
 }
 
-int ReplaceFile::create_at(FileSystem& fs, const std::filesystem::path& target) {
+Status ReplaceFile::create_at(FileSystem& fs, const std::filesystem::path& target) {
   discard();
   fs_ = &fs;
   target_ = target;
@@ -254,53 +255,54 @@ int ReplaceFile::create_at(FileSystem& fs, const std::filesystem::path& target) 
   prefix.append(target_.filename().string(), 0, 64);
   prefix.append(".tmp-");
   remove_dead_temporaries(target_.parent_path(), prefix);
-  int error_number = 0;
+  Status status;
   for (int tries = 0; tries < 100; ++tries) {
     std::filesystem::path candidate = target_.parent_path() / (prefix + unique_suffix());
-    file_ = fs.open_native(candidate, OpenMode::kCreateNew, error_number);
+    file_ = fs.open_native(candidate, OpenMode::kCreateNew);
     if (!file_.is_open()) {
-      if (error_number != EEXIST) break;
+      status = file_.status();
+      if (status.error_number() != EEXIST) break;
       continue;
     }
     Hold hold = hold_temporary(file_.descriptor(), candidate);
     if (hold.lost) {
-      file_.close();  // removed as a dead one before we held it: not ours now
+      file_.close().ignore();  // removed as a dead one before we held it: not ours now
       continue;
     }
     temp_ = std::move(candidate);
     if (hold.error != 0) {
       discard();
-      return hold.error;
+      return Status(hold.error, Op::kOpen, temp_);
     }
     lock_fd_ = hold.lock_fd;
-    return 0;
+    return {};
   }
-  return error_number;
+  return status;
 }
 
-int ReplaceFile::commit() {
-  if (fs_ == nullptr || temp_.empty()) return EBADF;
-  int error_number = copy_permissions(file_.descriptor(), target_);
-  if (error_number == 0 && !file_.sync()) error_number = file_.error();
-  if (error_number == 0 && !file_.close()) error_number = file_.error();
+Status ReplaceFile::commit() {
+  if (fs_ == nullptr || temp_.empty()) return Status(EBADF, Op::kClose, target_);
+  Status status(copy_permissions(file_.descriptor(), target_), Op::kWrite, temp_);
+  if (status.ok()) status = file_.sync();
+  if (status.ok()) status = file_.close();
   // The temporary is still held: no other run takes it for a dead one.
-  if (error_number == 0) error_number = fs_->rename(temp_, target_);
-  if (error_number != 0) {
+  if (status.ok()) status = fs_->rename(temp_, target_);
+  if (!status.ok()) {
     discard();
-    return error_number;
+    return status;
   }
   sync_directory(target_.parent_path());
   temp_.clear();
   release_temporary(std::exchange(lock_fd_, -1));
-  return 0;
+  return {};
 }
 
 void ReplaceFile::discard() {
-  if (file_.is_open()) file_.close();
+  if (file_.is_open()) file_.close().ignore();
   if (fs_ != nullptr && !temp_.empty()) {
     // A failing removal must not leave the temporary behind: retry once
     // without the fault gate, which only tests arm.
-    if (fs_->remove(temp_) != 0) platform::remove_file(temp_);
+    if (!fs_->remove(temp_).ok()) platform::remove_file(temp_);
   }
   temp_.clear();
   release_temporary(std::exchange(lock_fd_, -1));

@@ -6,6 +6,10 @@
 // fail with a chosen errno, once (transient) or from then on (persistent),
 // the way SQLite tests its I/O errors. Once a stop signal has come (see
 // stop_signals.h), every operation but a removal fails with EINTR.
+//
+// Every operation that can fail gives a Status (status.h); those that give a
+// value instead (read, tell, size, open) keep the status of the file's last
+// failure in File::status().
 #pragma once
 
 #include <cstdint>
@@ -14,9 +18,9 @@
 #include <string>
 #include <string_view>
 
-namespace dosfs {
+#include "dosfs/status.h"
 
-enum class Op { kOpen, kRead, kWrite, kSeek, kTell, kSync, kClose, kRename, kRemove };
+namespace dosfs {
 
 class FaultPlan {
  public:
@@ -61,39 +65,46 @@ class File {
   ~File();
 
   bool is_open() const { return stream_ != nullptr; }
-  // errno of the last failed operation on this file (0 when none failed).
-  int error() const { return error_; }
+  // The last failed operation on this file (ok when none failed); for a file
+  // that did not open, why.
+  const Status& status() const { return status_; }
   // The operating system's descriptor of the open file, or -1.
   int descriptor() const;
 
   // Reads up to size bytes; returns how many were read. Fewer than size
-  // means the end of the file or an error: tell them apart with error().
+  // means the end of the file or an error: tell them apart with status().
   std::size_t read(void* data, std::size_t size);
   // Writes all size bytes or fails.
-  bool write(const void* data, std::size_t size);
-  bool write(std::string_view bytes) { return write(bytes.data(), bytes.size()); }
-  bool seek(std::int64_t offset, int whence = SEEK_SET);
-  bool rewind() { return seek(0, SEEK_SET); }
+  Status write(const void* data, std::size_t size);
+  Status write(std::string_view bytes) { return write(bytes.data(), bytes.size()); }
+  Status seek(std::int64_t offset, int whence = SEEK_SET);
+  Status rewind() { return seek(0, SEEK_SET); }
   // Current position, or -1 on failure.
   std::int64_t tell();
   // Size of the file (moves to its end and back), or -1 on failure.
   std::int64_t size();
   // Hands buffered bytes to the operating system.
-  bool flush();
+  Status flush();
   // Hands buffered bytes to the operating system and waits until they are
   // on the disk.
-  bool sync();
-  // Closes the stream; false when buffered data could not be written.
-  bool close();
+  Status sync();
+  // Closes the stream; a failure when buffered data could not be written.
+  Status close();
 
  private:
   friend class FileSystem;
-  File(std::FILE* stream, FaultPlan* faults) : stream_(stream), faults_(faults) {}
+  File(std::FILE* stream, FaultPlan* faults, std::filesystem::path path)
+      : stream_(stream), faults_(faults), path_(std::move(path)) {}
+  // A file that did not open, and why.
+  explicit File(Status failed_open) : status_(std::move(failed_open)) {}
   bool gate(Op op);
+  // Notes the failure of op with error_number; returns it.
+  const Status& fail(Op op, int error_number);
 
   std::FILE* stream_ = nullptr;
   FaultPlan* faults_ = nullptr;
-  int error_ = 0;
+  std::filesystem::path path_;
+  Status status_;
 };
 
 // The file system as the programs see it: DOS paths below a root directory.
@@ -112,12 +123,12 @@ class FileSystem {
   static std::filesystem::path resolve_beside(const std::filesystem::path& neighbour,
                                               std::string_view dos_path);
 
-  // Opens dos_path; on failure the File is closed and error_number is set.
-  File open(std::string_view dos_path, OpenMode mode, int& error_number);
-  File open_native(const std::filesystem::path& path, OpenMode mode, int& error_number);
-  // 0 or errno.
-  int rename(const std::filesystem::path& from, const std::filesystem::path& to);
-  int remove(const std::filesystem::path& path);
+  // Opens dos_path; on failure the File is closed and its status() says
+  // why.
+  File open(std::string_view dos_path, OpenMode mode);
+  File open_native(const std::filesystem::path& path, OpenMode mode);
+  Status rename(const std::filesystem::path& from, const std::filesystem::path& to);
+  Status remove(const std::filesystem::path& path);
 
  private:
   std::filesystem::path root_;
@@ -144,17 +155,17 @@ class ReplaceFile {
   ReplaceFile& operator=(const ReplaceFile&) = delete;
   ~ReplaceFile();
 
-  // Creates the temporary for the target dos_path; 0 or errno.
-  int create(FileSystem& fs, std::string_view dos_path);
+  // Creates the temporary for the target dos_path.
+  Status create(FileSystem& fs, std::string_view dos_path);
   // The same for a target given as a host path.
-  int create_at(FileSystem& fs, const std::filesystem::path& target);
+  Status create_at(FileSystem& fs, const std::filesystem::path& target);
   // The same for a host path (relative ones below fs.root()).
-  int create_native(FileSystem& fs, const std::filesystem::path& path);
+  Status create_native(FileSystem& fs, const std::filesystem::path& path);
   File& file() { return file_; }
   const std::filesystem::path& target() const { return target_; }
-  // Closes the temporary and renames it over the target; 0 or errno. On
-  // failure the temporary is removed and the target left as it was.
-  int commit();
+  // Closes the temporary and renames it over the target. On failure the
+  // temporary is removed and the target left as it was.
+  Status commit();
   // Removes the temporary (if any); the target stays as it was.
   void discard();
 

@@ -80,29 +80,33 @@ int error_or_io() { return errno != 0 ? errno : EIO; }
 }  // namespace
 
 RecordFile::RecordFile(RecordFile&& other) noexcept
-    : descriptor_(std::exchange(other.descriptor_, -1)), faults_(other.faults_) {}
+    : descriptor_(std::exchange(other.descriptor_, -1)),
+      path_(std::move(other.path_)),
+      faults_(other.faults_) {}
 
 RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
   if (this != &other) {
-    close();
+    close().ignore();
     descriptor_ = std::exchange(other.descriptor_, -1);
+    path_ = std::move(other.path_);
     faults_ = other.faults_;
   }
   return *this;
 }
 
-RecordFile::~RecordFile() { close(); }
+RecordFile::~RecordFile() { close().ignore(); }
 
-int RecordFile::open(FileSystem& fs, std::string_view dos_path, bool empty_first) {
-  close();
+Status RecordFile::open(FileSystem& fs, std::string_view dos_path, bool empty_first) {
+  close().ignore();
   faults_ = &fs.faults();
-  if (int injected = faults_->check(Op::kOpen); injected != 0) return injected;
-  std::filesystem::path path = fs.resolve(dos_path);
+  path_ = fs.resolve(dos_path);
+  auto failed = [&](int error_number) { return Status(error_number, Op::kOpen, path_); };
+  if (int injected = faults_->check(Op::kOpen); injected != 0) return failed(injected);
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return EISDIR;
+  if (std::filesystem::is_directory(path_, ec)) return failed(EISDIR);
   errno = 0;
-  int descriptor = open_for_appending(path);
-  if (descriptor < 0) return error_or_io();
+  int descriptor = open_for_appending(path_);
+  if (descriptor < 0) return failed(error_or_io());
   if (empty_first) {
     // Emptied under the lock, so that no record another program is adding
     // at this moment is torn.
@@ -110,7 +114,7 @@ int RecordFile::open(FileSystem& fs, std::string_view dos_path, bool empty_first
     if (!lock(descriptor)) {
       int error_number = error_or_io();
       close_descriptor(descriptor);
-      return error_number;
+      return failed(error_number);
     }
     // A device such as /dev/null or /dev/full has no length to cut.
     struct stat status {};
@@ -121,21 +125,22 @@ int RecordFile::open(FileSystem& fs, std::string_view dos_path, bool empty_first
     unlock(descriptor);
     if (result != 0) {
       close_descriptor(descriptor);
-      return error_number;
+      return failed(error_number);
     }
   }
   descriptor_ = descriptor;
-  return 0;
+  return {};
 }
 
-int RecordFile::append(const void* data, std::size_t size) {
-  if (descriptor_ < 0) return EBADF;
+Status RecordFile::append(const void* data, std::size_t size) {
+  auto failed = [&](int error_number) { return Status(error_number, Op::kWrite, path_); };
+  if (descriptor_ < 0) return failed(EBADF);
   if (int injected = faults_ != nullptr ? faults_->check(Op::kWrite) : 0; injected != 0) {
-    return injected;
+    return failed(injected);
   }
-  if (size == 0) return 0;
+  if (size == 0) return {};
   errno = 0;
-  if (!lock(descriptor_)) return error_or_io();
+  if (!lock(descriptor_)) return failed(error_or_io());
   std::int64_t start = file_size(descriptor_);
   const char* bytes = static_cast<const char*>(data);
   std::size_t written = 0;
@@ -156,16 +161,16 @@ int RecordFile::append(const void* data, std::size_t size) {
   // and only it: while the lock is held nobody else adds to the file.
   if (error_number != 0 && written > 0 && start >= 0) cut_to(descriptor_, start);
   unlock(descriptor_);
-  return error_number;
+  return failed(error_number);
 }
 
-int RecordFile::close() {
-  if (descriptor_ < 0) return 0;
+Status RecordFile::close() {
+  if (descriptor_ < 0) return {};
   int injected = faults_ != nullptr ? faults_->check(Op::kClose) : 0;
   errno = 0;
   int result = close_descriptor(std::exchange(descriptor_, -1));
-  if (injected != 0) return injected;
-  return result != 0 ? error_or_io() : 0;
+  if (injected != 0) return Status(injected, Op::kClose, path_);
+  return Status(result != 0 ? error_or_io() : 0, Op::kClose, path_);
 }
 
 }  // namespace dosfs

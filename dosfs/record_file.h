@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <string_view>
 
 #include "file.h"
@@ -32,20 +33,21 @@ class RecordFile {
   ~RecordFile();
 
   // Opens dos_path for adding records, creating it if it is missing; with
-  // empty_first an existing file is emptied. 0 or errno.
-  int open(FileSystem& fs, std::string_view dos_path, bool empty_first);
+  // empty_first an existing file is emptied.
+  Status open(FileSystem& fs, std::string_view dos_path, bool empty_first);
   bool is_open() const { return descriptor_ >= 0; }
 
-  // Adds the size bytes at the end of the file, whole or not at all. 0 or
-  // errno; on failure the file is as it was before the call (as far as the
-  // operating system lets the partial bytes be cut off again).
-  int append(const void* data, std::size_t size);
+  // Adds the size bytes at the end of the file, whole or not at all; on
+  // failure the file is as it was before the call (as far as the operating
+  // system lets the partial bytes be cut off again).
+  Status append(const void* data, std::size_t size);
 
-  // Closes the file; 0 or errno.
-  int close();
+  // Closes the file.
+  Status close();
 
  private:
   int descriptor_ = -1;
+  std::filesystem::path path_;
   FaultPlan* faults_ = nullptr;
 };
 

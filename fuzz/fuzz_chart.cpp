@@ -16,12 +16,12 @@
 #include <string>
 #include <string_view>
 
+#include "common/console.h"
 #include "dosfs/file.h"
 #include "formats/chart_file.h"
 #include "formats/little_endian.h"
 #include "formats/reference_tables.h"
 #include "fuzz_support.h"
-#include "okapix/console.h"
 #include "okapix/okapix.h"
 
 namespace {
@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   dir.write("personal/fuzz.cmp", input);
 
   dosfs::FileSystem fs(dir.path());
-  okapix::CapturingConsole console;
+  companions::CapturingConsole console;
   int status = okapix::run({"fuzz"}, console, fs);
 
   std::string chart;

@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
+#include "common/run_end.h"
 #include "curedit/editor.h"
 #include "curedit/platform.h"
-#include "curedit/program_end.h"
 #include "display/framebuffer.h"
 #include "dosfs/file.h"
 #include "formats/cursor_record.h"
@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CountingClock clock;
   try {
     curedit::edit_cursors(erase_file, curedit::EditorIo{screen, keyboard, clock, fs});
-  } catch (const curedit::ProgramEnd&) {
+  } catch (const companions::RunEnd&) {
     fuzzing::check(false, "the editor ends only with Esc when the file can be written");
   }
 

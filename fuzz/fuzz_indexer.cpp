@@ -11,10 +11,10 @@
 #include <string>
 #include <string_view>
 
+#include "common/console.h"
 #include "dosfs/file.h"
 #include "formats/index_file.h"
 #include "fuzz_support.h"
-#include "okapix/console.h"
 #include "okapix/index/scan_file.h"
 #include "okapix/okapix.h"
 
@@ -25,12 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   dir.write("personal/fuzz.per", personal);
 
   dosfs::FileSystem fs(dir.path());
-  okapix::CapturingConsole console;
+  companions::CapturingConsole console;
   int status = okapix::run({"fuzz"}, console, fs);
 
   auto scan = [&](const okapix::ScanPlan& plan) {
-    int error_number = 0;
-    dosfs::File file = fs.open("personal\\fuzz.per", dosfs::OpenMode::kRead, error_number);
+    dosfs::File file = fs.open("personal\\fuzz.per", dosfs::OpenMode::kRead);
     fuzzing::check(file.is_open(), "the personal file opens");
     return okapix::scan_file(file, plan);
   };

@@ -7,14 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "common/console.h"
+#include "common/run_end.h"
 #include "dosfs/stop_signals.h"
-#include "okapix/messages.h"
 #include "okapix/okapix.h"
-#include "okapix/run.h"
+#include "okapix/text/messages.h"
 
 namespace {
 
-int run_okapix(int argc, char** argv, okapix::StdoutConsole& console) {
+int run_okapix(int argc, char** argv, companions::StdoutConsole& console) {
   try {
     std::vector<std::string> arguments(argv + 1, argv + argc);
     dosfs::FileSystem fs(".");
@@ -24,7 +25,7 @@ int run_okapix(int argc, char** argv, okapix::StdoutConsole& console) {
   } catch (const std::exception& error) {
     console.write(std::string("ERROR: ") + error.what() + "\n");
   }
-  return okapix::kExitFatal;
+  return companions::kExitFatal;
 }
 
 }  // namespace
@@ -32,7 +33,7 @@ int run_okapix(int argc, char** argv, okapix::StdoutConsole& console) {
 int main(int argc, char** argv) {
   const bool output_open = dosfs::reserve_standard_streams();
   dosfs::StopSignals stop_signals;
-  okapix::StdoutConsole console;
+  companions::StdoutConsole console;
   int status = run_okapix(argc, argv, console);
   // Whatever the job did, a run that was told to stop or could not say what
   // it did has not ended well.
@@ -43,8 +44,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s (%s)\n", okapix::messages::kCannotWriteOutput.data(),
                  std::strerror(output_error));
   }
-  if (status == okapix::kExitOk && (output_error != 0 || dosfs::stop_signal() != 0)) {
-    status = okapix::kExitFatal;
+  if (status == companions::kExitOk && (output_error != 0 || dosfs::stop_signal() != 0)) {
+    status = companions::kExitFatal;
   }
   return status;
 }

@@ -1,31 +1,40 @@
 // The entry point of OKAPIX: the command line, the file names, and which job
-// the run does.
+// the run does. The jobs (index/, chart/) take open files and give what goes
+// into the output; the files are opened, created and committed here.
 #include "okapix/okapix.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <variant>
 
+#include "common/run_end.h"
 #include "common/version.h"
 #include "okapix/chart/compile_chart.h"
 #include "okapix/help.h"
 #include "okapix/index/personal_scanner.h"
-#include "okapix/messages.h"
-#include "okapix/run.h"
+#include "okapix/text/failure.h"
+#include "okapix/text/messages.h"
 
 namespace okapix {
 namespace {
 
-int show_usage(Run& run) {
-  for (std::string_view line : messages::kUsage) run.print_line(line);
+using companions::Console;
+using companions::end_run;
+using companions::kExitFatal;
+using companions::kExitOk;
+using companions::kExitUsage;
+
+int show_usage(Console& console) {
+  for (std::string_view line : messages::kUsage) console.write_line(line);
   return kExitUsage;
 }
 
-int show_help(Run& run) {
-  run.console.clear_screen();
-  for (std::string_view line : messages::kHelp) run.print_line(line);
-  show_usage(run);
+int show_help(Console& console) {
+  console.clear_screen();
+  for (std::string_view line : messages::kHelp) console.write_line(line);
+  show_usage(console);
   return kExitOk;
 }
 
@@ -47,80 +56,142 @@ std::string data_directory(const dosfs::FileSystem& fs) {
 }
 
 // Printed after the message of a failed run: the folder that is missing,
-// where OKAPIX looked for it, and where OKAPIX is started.
-void print_where_to_start(Run& run) {
-  if (!has_folder(run.fs, "personal")) {
-    run.print_line(std::string(help::kNoPersonalFolder_1) + data_directory(run.fs) +
-                   std::string(help::kNoPersonalFolder_2));
-  } else if (!run.chart_file_name.empty() && !has_folder(run.fs, "Refdata")) {
-    run.print_line(std::string(help::kNoRefdataFolder_1) + data_directory(run.fs) +
-                   std::string(help::kNoRefdataFolder_2));
+// where OKAPIX looked for it, and where OKAPIX is started. Refdata\ is looked
+// for only by the chart job.
+void print_where_to_start(Console& console, const dosfs::FileSystem& fs, bool chart_job) {
+  if (!has_folder(fs, "personal")) {
+    console.write_line(std::string(help::kNoPersonalFolder_1) + data_directory(fs) +
+                       std::string(help::kNoPersonalFolder_2));
+  } else if (chart_job && !has_folder(fs, "Refdata")) {
+    console.write_line(std::string(help::kNoRefdataFolder_1) + data_directory(fs) +
+                       std::string(help::kNoRefdataFolder_2));
   }
 }
 
-// Opens path for reading into run.input_file; true when it opened, false
-// when there is no such file. Any other failure ends the run.
-bool open_input(Run& run, const std::string& path) {
-  int error_number = 0;
-  run.input_file_name = path;
-  run.input_path = run.fs.resolve(path);
-  run.input_file = run.fs.open_native(run.input_path, dosfs::OpenMode::kRead, error_number);
-  if (run.input_file.is_open() || is_absent(error_number)) return run.input_file.is_open();
-  run.print_and_end(io_failure_message(messages::kCannotRead, path, error_number));
+// An input file of the run: its DOS path (for messages), its host path
+// (outputs are made beside it) and the open file.
+struct Input {
+  std::string name;
+  std::filesystem::path path;
+  dosfs::File file;
+};
+
+// Opens dos_path for reading; nullopt when there is no such file. Any other
+// failure ends the run.
+std::optional<Input> open_input(dosfs::FileSystem& fs, const std::string& dos_path) {
+  Input input{dos_path, fs.resolve(dos_path), {}};
+  input.file = fs.open_native(input.path, dosfs::OpenMode::kRead);
+  if (input.file.is_open()) return input;
+  const int error_number = input.file.status().error_number();
+  if (is_absent(error_number)) return std::nullopt;
+  end_run(io_failure_message(messages::kCannotRead, dos_path, error_number));
 }
 
-int dispatch(Run& run, const std::vector<std::string>& arguments) {
+[[noreturn]] void fail_to_write(std::string_view dos_path, const dosfs::Status& status) {
+  end_run(io_failure_message(messages::kCannotWrite, dos_path, status.error_number()));
+}
+
+// Creates the output dos_path in the directory of the input; a failure ends
+// the run.
+void create_output(dosfs::ReplaceFile& output, dosfs::FileSystem& fs, const Input& input,
+                   std::string_view dos_path) {
+  const dosfs::Status status =
+      output.create_at(fs, dosfs::FileSystem::resolve_beside(input.path, dos_path));
+  if (!status.ok()) fail_to_write(dos_path, status);
+}
+
+// Writes bytes into output and renames it over its target; a failure ends
+// the run (and the target stays as it was).
+void write_output(dosfs::ReplaceFile& output, std::string_view dos_path, std::string_view bytes) {
+  dosfs::Status status = output.file().write(bytes);
+  if (status.ok()) status = output.commit();
+  if (!status.ok()) fail_to_write(dos_path, status);
+}
+
+ScanPlan scan_plan() {
+  const char* threads = std::getenv("OKAPIX_THREADS");
+  ScanPlan plan;
+  plan.threads =
+      scan_threads(threads != nullptr ? std::optional<std::string_view>(threads) : std::nullopt);
+  return plan;
+}
+
+void index_job(Console& console, dosfs::FileSystem& fs, Input& input, const std::string& name) {
+  const std::string index_name = "PERSONAL\\" + name + ".fat";
+  console.write_line(messages::kScanningFile);
+  auto outcome = index_personal_file(input.file, input.name, scan_plan());
+  if (auto* error = std::get_if<ScanError>(&outcome)) end_run(std::move(error->message));
+  const formats::IndexFile& index = std::get<formats::IndexFile>(outcome);
+  if (!index.sorted) {
+    console.write_line(messages::kNotSorted);
+    console.write_line(messages::kSortedFaster);
+  }
+  dosfs::ReplaceFile output;
+  create_output(output, fs, input, index_name);
+  console.write_line(messages::kCreatingFat);
+  const std::string bytes = formats::encode_index_file(index);
+  if (dosfs::Status status = output.file().write(bytes); !status.ok()) {
+    fail_to_write(index_name, status);
+  }
+  input.file.close().ignore();  // fully read: a failing close loses nothing
+  if (dosfs::Status status = output.commit(); !status.ok()) fail_to_write(index_name, status);
+  console.write_line(messages::kScanningFinished);
+}
+
+void chart_job(Console& console, dosfs::FileSystem& fs, Input& input,
+               const std::string& chart_name) {
+  ReferenceTables tables = load_reference_tables(fs);
+  ChartSource source(input.file, input.name);
+  test_source_layout(source, console);
+  dosfs::ReplaceFile output;
+  create_output(output, fs, input, chart_name);
+  console.write_line(messages::kCreatingBin);
+  const CompiledChart compiled = compile_chart(source, tables, fs);
+  write_output(output, chart_name, compiled.chart.bytes());
+  console.write_line(std::string(messages::kAssignedCount_1) + std::to_string(compiled.assigned));
+  console.write_line(messages::kChartFinished);
+  input.file.close().ignore();  // fully read: a failing close loses nothing
+}
+
+int dispatch(Console& console, dosfs::FileSystem& fs, const std::vector<std::string>& arguments,
+             bool& chart_job_started) {
   // The options of today come before the banner and before any file.
   if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
-    run.print(help::kText);
+    console.write(help::kText);
     return kExitOk;
   }
   if (arguments.size() == 1 && arguments[0] == "--version") {
-    run.print_line("OKAPIX " + std::string(companions::kVersion));
+    console.write_line("OKAPIX " + std::string(companions::kVersion));
     return kExitOk;
   }
-  run.print_line(messages::kVersion);
-  if (arguments.size() != 1) return show_usage(run);
+  console.write_line(messages::kVersion);
+  if (arguments.size() != 1) return show_usage(console);
   const std::string& name = arguments[0];
-  run.work_buffer = "personal\\" + name;
-  if (name.starts_with('?')) return show_help(run);
+  const std::string base = "personal\\" + name;
+  if (name.starts_with('?')) return show_help(console);
   // An empty name would name the file ".per" itself.
-  if (name.empty() || run.work_buffer.find('.') != std::string::npos) return show_usage(run);
+  if (name.empty() || base.find('.') != std::string::npos) return show_usage(console);
 
-  if (open_input(run, run.work_buffer + ".per")) {
-    run.work_buffer = "PERSONAL\\" + name + ".fat";
-    const char* threads = std::getenv("OKAPIX_THREADS");
-    ScanPlan plan;
-    plan.threads =
-        scan_threads(threads != nullptr ? std::optional<std::string_view>(threads) : std::nullopt);
-    scan_personal_file(run, plan);
-    run.input_file.close();  // fully read: a failing close loses nothing
-    if (int error_number = run.output_file.commit(); error_number != 0) {
-      run.print_and_end(io_failure_message(messages::kCannotWrite, run.work_buffer, error_number));
-    }
-    run.print_line(messages::kScanningFinished);
+  if (std::optional<Input> personal = open_input(fs, base + ".per")) {
+    index_job(console, fs, *personal, name);
     return kExitOk;
   }
-
-  if (!open_input(run, run.work_buffer + ".cmp")) {
-    run.print_and_end(run.work_buffer + ".cmp" + std::string(messages::kDoesNotExist));
-  }
-  run.chart_file_name = run.work_buffer + ".bin";
-  compile_chart(run);
-  run.input_file.close();
+  std::optional<Input> source = open_input(fs, base + ".cmp");
+  if (!source) end_run(base + ".cmp" + std::string(messages::kDoesNotExist));
+  chart_job_started = true;
+  chart_job(console, fs, *source, base + ".bin");
   return kExitOk;
 }
 
 }  // namespace
 
 int run(const std::vector<std::string>& arguments, Console& console, dosfs::FileSystem& fs) {
-  Run state(console, fs);
+  bool chart_job_started = false;
   try {
-    return dispatch(state, arguments);
-  } catch (const EndOfRun& end) {
-    state.output_file.discard();
-    state.print_line(end.message);
-    if (end.status == kExitFatal) print_where_to_start(state);
+    return dispatch(console, fs, arguments, chart_job_started);
+  } catch (const companions::RunEnd& end) {
+    console.write_line(end.message);
+    if (end.status == kExitFatal) print_where_to_start(console, fs, chart_job_started);
     return end.status;
   }
 }

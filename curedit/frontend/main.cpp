@@ -6,21 +6,19 @@
 #include <string_view>
 #include <vector>
 
+#include "common/run_end.h"
 #include "curedit/curedit.h"
 #include "curedit/frontend/sdl_screen.h"
 #include "curedit/messages.h"
-#include "curedit/program_end.h"
 #include "curedit/stdio_console.h"
 
 namespace {
-
-constexpr int kExitUsage = 2;
 
 // Prints text on stream; status, or kExitFatal when the text could not be
 // written.
 int show(std::FILE* stream, std::string_view text, int status) {
   std::fwrite(text.data(), 1, text.size(), stream);
-  return std::fflush(stream) == 0 && !std::ferror(stream) ? status : curedit::kExitFatal;
+  return std::fflush(stream) == 0 && !std::ferror(stream) ? status : companions::kExitFatal;
 }
 
 }  // namespace
@@ -29,12 +27,12 @@ int main(int argc, char** argv) {
   std::vector<std::string_view> arguments(argv + 1, argv + argc);
   switch (curedit::read_command_line(arguments)) {
     case curedit::Request::kHelp:
-      return show(stdout, curedit::messages::kHelp, curedit::kExitNormal);
+      return show(stdout, curedit::messages::kHelp, companions::kExitOk);
     case curedit::Request::kVersion:
-      return show(stdout, curedit::version_line() + "\n", curedit::kExitNormal);
+      return show(stdout, curedit::version_line() + "\n", companions::kExitOk);
     case curedit::Request::kBadArguments:
-      show(stderr, curedit::messages::kUsage, kExitUsage);
-      return kExitUsage;
+      show(stderr, curedit::messages::kUsage, companions::kExitUsage);
+      return companions::kExitUsage;
     case curedit::Request::kEdit:
       break;
   }
@@ -52,5 +50,5 @@ int main(int argc, char** argv) {
   } catch (const std::exception& error) {
     std::printf("ERROR: %s\n", error.what());
   }
-  return curedit::kExitFatal;
+  return companions::kExitFatal;
 }

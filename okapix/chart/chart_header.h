@@ -12,8 +12,9 @@
 #include <array>
 #include <string_view>
 
+#include "dosfs/file.h"
 #include "formats/chart_file.h"
-#include "okapix/chart/chart_run.h"
+#include "okapix/chart/chart_pass.h"
 
 namespace okapix {
 
@@ -38,18 +39,18 @@ inline constexpr std::array<ColourName, 10> kColourNameTable = {{
     {"ROSE", "PINK", 8},
 }};
 
-// Rewinds the source, reads the fixed block again and composes the chart
-// file up to the end of its slot table in chart.chart; the output file is
-// created here, so that a chart file that cannot be made is reported first.
-void write_chart_header(ChartRun& chart);
+// Reads the fixed block again from the start of the source and composes the
+// chart file up to the end of its slot table in pass.chart; the number of
+// slots is taken again from the size of Refdata\Col2.if1 in fs.
+void compose_chart_header(ChartPass& pass, dosfs::FileSystem& fs);
 
-// The k-th colour line (1-9) stands in work_buffer: upper-cases it in place
-// and sets the colour code of legend entry k to that of the first table
-// entry one of whose names occurs in it, or ends the run.
-void set_legend_colour(ChartRun& chart, int k);
+// Sets the colour code of legend entry k (1-9) from the k-th colour line:
+// that of the first table entry one of whose names occurs in the line, upper
+// case, or ends the run.
+void set_legend_colour(ChartPass& pass, int k, std::string_view line);
 
-// The k-th legend text line stands in work_buffer: sets the text of legend
-// entry k to the line from column 2 on, 14 bytes at most.
-void set_legend_text(ChartRun& chart, int k);
+// Sets the text of legend entry k (1-9) to the k-th legend text line from
+// column 2 on, 14 bytes at most.
+void set_legend_text(ChartPass& pass, int k, std::string_view line);
 
 }  // namespace okapix

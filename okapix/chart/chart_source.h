@@ -6,8 +6,8 @@
 // byte '*') and short lines (2 bytes or fewer, line end included), wherever
 // they stand. A read takes at most 198 bytes up to and including the next
 // LF, so the rest of a longer line comes back as a line of its own; a zero
-// byte ends what the passes see of a line. Every line read counts in
-// run.line_counter, the skipped ones too.
+// byte ends what the passes see of a line. Every line read counts in the
+// line number, the skipped ones too.
 //
 // The accepted lines begin with a fixed block of 25:
 //
@@ -21,10 +21,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
-#include "okapix/index/line_reader.h"
-#include "okapix/run.h"
+#include "common/console.h"
+#include "dosfs/file.h"
+#include "okapix/text/line_reader.h"
 
 namespace okapix {
 
@@ -34,10 +36,13 @@ inline constexpr int kColourClassCount = 9;
 
 class ChartSource {
  public:
-  // REQUIRES: run.input_file is the open chart source.
-  explicit ChartSource(Run& run);
+  // REQUIRES: file is the open chart source and outlives this; name is its
+  // DOS path, for the messages.
+  ChartSource(dosfs::File& file, std::string_view name);
 
-  // Back to the start of the source; a failure ends the run.
+  // The DOS path of the source.
+  const std::string& name() const { return name_; }
+  // Back to the start of the source (line number 0); a failure ends the run.
   void rewind();
   // The next accepted line, in line() (its bytes up to the first zero byte,
   // line end included); false at the end of the source. A read error ends
@@ -62,7 +67,6 @@ class ChartSource {
         if (!next_run()) return false;
         continue;
       }
-      ++run_.line_counter;
       ++line_number_;
       read = std::string_view(start, extent.visible);
       return true;
@@ -73,11 +77,7 @@ class ChartSource {
   static bool accepted(std::string_view read) { return read.size() > 2 && read[0] != '*'; }
   // The line last accepted; valid until the next call on the source.
   std::string_view line() const { return line_; }
-  // next_source_line(), and the line copied into run.work_buffer, for the
-  // passes that change it in place.
-  bool next_source_line_to_buffer();
-  // Number in the file of the line last read (run.line_counter runs on
-  // over all passes).
+  // Number in the file of the line last read, skipped lines included.
   std::int64_t line_number() const { return line_number_; }
 
  private:
@@ -85,16 +85,17 @@ class ChartSource {
   // at the end of the source. A read error ends the run.
   bool next_run();
 
-  Run& run_;
+  std::string name_;
   LineReader reader_;
   RunReads reads_{kMaxSourceRead};  // the unread part of the reader's last run
   std::int64_t line_number_ = 0;
   std::string_view line_;
 };
 
-// Tests the fixed block from the start of the source; returns only when it
-// has the layout above, otherwise ends the run with a message that names
-// the offending line.
-void test_source_layout(Run& run, ChartSource& source);
+// The format test: prints its opening line on console and tests the fixed
+// block from the start of the source; returns only when it has the layout
+// above, with the source back at its start for the header pass, otherwise
+// ends the run with a message that names the offending line.
+void test_source_layout(ChartSource& source, companions::Console& console);
 
 }  // namespace okapix

@@ -3,10 +3,12 @@
 #include <optional>
 #include <string_view>
 
+#include "common/run_end.h"
 #include "formats/reference_tables.h"
 #include "okapix/chart/chart_header.h"
-#include "okapix/index/decimal.h"
-#include "okapix/messages.h"
+#include "okapix/text/decimal.h"
+#include "okapix/text/failure.h"
+#include "okapix/text/messages.h"
 
 namespace okapix {
 namespace {
@@ -48,41 +50,29 @@ int read_digit(std::string_view line, std::size_t column) {
   return !byte.empty() && is_digit(byte[0]) ? byte[0] - '0' : 0;
 }
 
-formats::ChartTrailer read_chart_trailer(Run& run) {
-  dosfs::File check = open_or_end(run, kCheckPath, messages::kCheckNotPresent);
+formats::ChartTrailer read_chart_trailer(dosfs::FileSystem& fs) {
+  dosfs::File check = open_or_end(fs, kCheckPath, messages::kCheckNotPresent);
   char bytes[formats::kCheckFileSize];
   std::size_t got = check.read(bytes, sizeof bytes);
   std::optional<formats::ChartTrailer> trailer =
       formats::decode_chart_trailer(std::string_view(bytes, got));
   if (!trailer) {
-    if (check.error() != 0) {
-      run.print_and_end(io_failure_message(messages::kCannotRead, kCheckPath, check.error()));
+    if (!check.status().ok()) {
+      companions::end_run(
+          io_failure_message(messages::kCannotRead, kCheckPath, check.status().error_number()));
     }
-    run.print_and_end(std::string(messages::kCheckTooShort_1) +
-                      std::to_string(formats::kCheckFileSize) +
-                      std::string(messages::kCheckTooShort_2));
+    companions::end_run(std::string(messages::kCheckTooShort_1) +
+                        std::to_string(formats::kCheckFileSize) +
+                        std::string(messages::kCheckTooShort_2));
   }
   return *trailer;
 }
 
-[[noreturn]] void refuse_texts_past_limit(Run& run, std::int64_t line_number) {
-  run.print_and_end(std::string(messages::kTextsTooLong_1) + run.input_file_name +
-                    std::string(messages::kTextsTooLong_2) + std::to_string(line_number) +
-                    std::string(messages::kTextsTooLong_3));
-}
-
-void write_chart_file(Run& run, const formats::ChartFile& chart) {
-  dosfs::File& file = run.output_file.file();
-  int error_number = 0;
-  if (!file.write(chart.bytes())) {
-    error_number = file.error();
-  } else {
-    error_number = run.output_file.commit();
-  }
-  if (error_number != 0) {
-    run.print_and_end(
-        io_failure_message(messages::kCannotWrite, run.chart_file_name, error_number));
-  }
+[[noreturn]] void refuse_texts_past_limit(const ChartSource& source) {
+  companions::end_run(std::string(messages::kTextsTooLong_1) + source.name() +
+                      std::string(messages::kTextsTooLong_2) +
+                      std::to_string(source.line_number()) +
+                      std::string(messages::kTextsTooLong_3));
 }
 
 }  // namespace
@@ -99,8 +89,7 @@ void normalise_text(std::string& text) {
   }
 }
 
-void assign_nuclides(ChartRun& chart) {
-  Run& run = chart.run;
+int assign_nuclides(ChartPass& chart, dosfs::FileSystem& fs) {
   int assigned = 0;
   formats::NuclideText text;
   NuclideFinder finder(chart.tables);
@@ -134,27 +123,24 @@ void assign_nuclides(ChartRun& chart) {
     // Only when Col2.if1 lost records between the load and the header pass.
     if (slot >= chart.chart.slot_count()) continue;
 
-    if (chart.chart.size() >= formats::kChartAddressLimit)
-      refuse_texts_past_limit(run, chart.source.line_number());
+    if (chart.chart.size() >= formats::kChartAddressLimit) refuse_texts_past_limit(chart.source);
     std::size_t position = chart.chart.append_text(text);
     chart.chart.set_slot(slot, formats::ChartSlot{static_cast<std::uint16_t>(position),
                                                   static_cast<std::uint8_t>(legend_entry)});
     ++assigned;
   }
 
-  chart.chart.append_trailer(read_chart_trailer(run));
-  write_chart_file(run, chart.chart);
-  run.print_line(std::string(messages::kAssignedCount_1) + std::to_string(assigned));
+  chart.chart.append_trailer(read_chart_trailer(fs));
+  return assigned;
 }
 
-void compile_chart(Run& run) {
-  ChartRun chart(run);
-  load_reference_tables(run, chart.tables);
-  run.line_counter = 0;
-  test_source_layout(run, chart.source);
-  write_chart_header(chart);
-  assign_nuclides(chart);
-  run.print_line(messages::kChartFinished);
+CompiledChart compile_chart(ChartSource& source, ReferenceTables& tables, dosfs::FileSystem& fs) {
+  ChartPass pass(source, tables);
+  compose_chart_header(pass, fs);
+  CompiledChart compiled;
+  compiled.assigned = assign_nuclides(pass, fs);
+  compiled.chart = std::move(pass.chart);
+  return compiled;
 }
 
 }  // namespace okapix

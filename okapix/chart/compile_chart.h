@@ -20,27 +20,37 @@
 // takes it; when its text is empty after normalise_text the state is lost
 // to it, and its slot stays empty.
 //
-// The chart file appears complete or not at all: it is composed in memory
-// and written over the final name only when the whole run has succeeded.
+// The chart file is composed in memory; the command line writes it over the
+// final name only when the whole run has succeeded, so that it appears
+// complete or not at all.
 #pragma once
 
 #include <string>
 
-#include "okapix/chart/chart_run.h"
-#include "okapix/run.h"
+#include "dosfs/file.h"
+#include "formats/chart_file.h"
+#include "okapix/chart/chart_pass.h"
+#include "okapix/chart/chart_source.h"
+#include "okapix/chart/nuclide_tables.h"
 
 namespace okapix {
 
-// The chart path. REQUIRES: run.input_file is the chart source, open at its
-// start, run.input_path its host path and run.chart_file_name is set (the
-// chart file is made beside the source). Ends through print_and_end on every
-// failure; on success the chart file is in place and the closing message
-// printed.
-void compile_chart(Run& run);
+struct CompiledChart {
+  formats::ChartFile chart;  // every region, the trailer included
+  int assigned = 0;          // nuclide states given a text
+};
+
+// The header pass and the assignment pass over source, which stands at its
+// start (as test_source_layout leaves it), against tables. fs holds the
+// reference files that the passes read again: Refdata\Col2.if1 for the
+// number of slots, Refdata\Check.if1 for the trailer. Ends the run on every
+// failure.
+CompiledChart compile_chart(ChartSource& source, ReferenceTables& tables, dosfs::FileSystem& fs);
 
 // The assignment pass, from behind the fixed block to the end of the
-// source; then the trailer, the chart file written and the count printed.
-void assign_nuclides(ChartRun& chart);
+// source; then the trailer from Refdata\Check.if1. Returns the number of
+// nuclide states assigned.
+int assign_nuclides(ChartPass& pass, dosfs::FileSystem& fs);
 
 // CR and LF become blanks; then trailing blanks are cut, looking from the
 // last character down to the second only: a text of one character, or of a

@@ -4,22 +4,23 @@
 #include <new>
 #include <string>
 
-#include "okapix/messages.h"
+#include "common/run_end.h"
+#include "okapix/text/failure.h"
+#include "okapix/text/messages.h"
 
 namespace okapix {
 namespace {
 
-[[noreturn]] void fail_to_read(Run& run, std::string_view dos_path, int error_number) {
-  run.print_and_end(io_failure_message(messages::kCannotRead, dos_path, error_number));
+[[noreturn]] void fail_to_read(std::string_view dos_path, int error_number) {
+  companions::end_run(io_failure_message(messages::kCannotRead, dos_path, error_number));
 }
 
 // Reads up to size bytes of file into out; a read error ends the run, the
 // end of the file does not.
-void read_up_to(Run& run, dosfs::File& file, std::string_view dos_path, std::string& out,
-                std::size_t size) {
+void read_up_to(dosfs::File& file, std::string_view dos_path, std::string& out, std::size_t size) {
   out.resize(size);
   std::size_t got = file.read(out.data(), size);
-  if (got < size && file.error() != 0) fail_to_read(run, dos_path, file.error());
+  if (got < size && !file.status().ok()) fail_to_read(dos_path, file.status().error_number());
   out.resize(got);
 }
 
@@ -49,35 +50,37 @@ MassIndexTable decode_mass_index_table(std::string_view fat_bytes) {
   return table;
 }
 
-std::size_t nuclide_state_count(Run& run, std::uint64_t size) {
+std::size_t nuclide_state_count(std::uint64_t size) {
   const std::uint64_t states = formats::nuclide_record_count(size);
   if (states > formats::kMaxNuclideStates) {
-    run.print_and_end(std::string(messages::kTooManyStates_1) + std::to_string(states) +
-                      std::string(messages::kTooManyStates_2) +
-                      std::to_string(formats::kMaxNuclideStates) +
-                      std::string(messages::kTooManyStates_3));
+    companions::end_run(std::string(messages::kTooManyStates_1) + std::to_string(states) +
+                        std::string(messages::kTooManyStates_2) +
+                        std::to_string(formats::kMaxNuclideStates) +
+                        std::string(messages::kTooManyStates_3));
   }
   return static_cast<std::size_t>(states);
 }
 
-void load_reference_tables(Run& run, ReferenceTables& tables) {
-  dosfs::File col2 = open_or_end(run, kCol2Path, messages::kCol2NotFound);
+ReferenceTables load_reference_tables(dosfs::FileSystem& fs) {
+  ReferenceTables tables;
+  dosfs::File col2 = open_or_end(fs, kCol2Path, messages::kCol2NotFound);
   std::int64_t size = col2.size();
-  if (size < 0) fail_to_read(run, kCol2Path, col2.error());
-  const std::size_t states = nuclide_state_count(run, static_cast<std::uint64_t>(size));
+  if (size < 0) fail_to_read(kCol2Path, col2.status().error_number());
+  const std::size_t states = nuclide_state_count(static_cast<std::uint64_t>(size));
   std::string bytes;
   try {
-    read_up_to(run, col2, kCol2Path, bytes, states * formats::kNuclideRecordSize);
+    read_up_to(col2, kCol2Path, bytes, states * formats::kNuclideRecordSize);
     tables.nuclides = decode_nuclide_table(bytes);
   } catch (const std::bad_alloc&) {
-    run.print_and_end(std::string(messages::kTooFewMemory));
+    companions::end_run(std::string(messages::kTooFewMemory));
   }
-  col2.close();  // fully read: a failing close loses nothing
+  col2.close().ignore();  // fully read: a failing close loses nothing
 
-  dosfs::File fat = open_or_end(run, kFatPath, messages::kFatNotFound);
-  read_up_to(run, fat, kFatPath, bytes, formats::kMassIndexCapacity * formats::kMassIndexEntrySize);
+  dosfs::File fat = open_or_end(fs, kFatPath, messages::kFatNotFound);
+  read_up_to(fat, kFatPath, bytes, formats::kMassIndexCapacity * formats::kMassIndexEntrySize);
   tables.mass_index = decode_mass_index_table(bytes);
-  fat.close();
+  fat.close().ignore();
+  return tables;
 }
 
 namespace {

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "dosfs/file.h"
 #include "formats/reference_tables.h"
-#include "okapix/run.h"
 
 namespace okapix {
 
@@ -55,12 +55,12 @@ MassIndexTable decode_mass_index_table(std::string_view fat_bytes);
 
 // The number of nuclide states of a Col2.if1 of size bytes; ends the run
 // with a message when a chart file cannot address them all.
-std::size_t nuclide_state_count(Run& run, std::uint64_t size);
+std::size_t nuclide_state_count(std::uint64_t size);
 
-// Loads Refdata\Col2.if1 and Refdata\Fat.if1; ends the run with a message
-// when either cannot be opened or read, or Col2.if1 holds more nuclide
-// states than a chart file can address.
-void load_reference_tables(Run& run, ReferenceTables& tables);
+// Loads Refdata\Col2.if1 and Refdata\Fat.if1 of fs; ends the run with a
+// message when either cannot be opened or read, or Col2.if1 holds more
+// nuclide states than a chart file can address.
+ReferenceTables load_reference_tables(dosfs::FileSystem& fs);
 
 // The index of the first free entry of Z, N and state within the range of
 // mass number A = Z + N, which is then marked used; nullopt when there is

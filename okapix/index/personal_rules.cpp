@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "formats/index_file.h"
-#include "okapix/index/decimal.h"
+#include "okapix/text/decimal.h"
 
 namespace okapix {
 

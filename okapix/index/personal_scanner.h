@@ -1,22 +1,36 @@
-// The personal-file scanner: one checking pass over a personal file that
-// stops at the first line breaking a rule (personal_rules.h) and, when the
-// whole file passes, writes the index file.
+// The indexing job: one checking pass over a personal file that stops at the
+// first line breaking a rule (personal_rules.h) and, when the whole file
+// passes, gives the index of it.
 //
 // The positions of the index are gathered in the same pass: a line's start
-// is known when it is read, and they are written only once every line has
-// passed, so the index file is the one a second pass would have made.
+// is known when it is read, so the index is the one a second pass would have
+// made.
 #pragma once
 
-#include "okapix/index/personal_rules.h"
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "dosfs/file.h"
+#include "formats/index_file.h"
 #include "okapix/index/scan_file.h"
-#include "okapix/run.h"
 
 namespace okapix {
 
-// Runs the scan over run.input_file; run.work_buffer holds the index file's
-// path, which is made in the directory of run.input_path. Returns when the
-// index file is written (run.output_file, not yet committed); every failure
-// ends the run through print_and_end.
-void scan_personal_file(Run& run, const ScanPlan& plan);
+// Why a personal file gives no index: the line where the scan stopped and
+// the message line that says why (a broken rule, a read error, a file that
+// changed while it was read, a position past what POS holds, no entry).
+struct ScanError {
+  std::int64_t line = 0;
+  std::string message;
+};
+
+// Scans the personal file open at its start; input_name is its DOS path, for
+// the messages. The index file's TYPE field says whether the entries are
+// sorted by A.
+std::variant<formats::IndexFile, ScanError> index_personal_file(dosfs::File& input,
+                                                                std::string_view input_name,
+                                                                const ScanPlan& plan);
 
 }  // namespace okapix

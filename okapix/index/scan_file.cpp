@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "okapix/index/line_reader.h"
 #include "okapix/index/scan_reads.h"
+#include "okapix/text/line_reader.h"
 
 #if !defined(_WIN32)
 #include <sys/stat.h>

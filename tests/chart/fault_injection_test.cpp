@@ -21,7 +21,7 @@ namespace {
 const std::string kOldChart = "an older chart file\r\n";
 
 // A console that can act on the file system when a given text is printed.
-class WatchingConsole final : public okapix::Console {
+class WatchingConsole final : public companions::Console {
  public:
   std::function<void(std::string_view)> on_write;
   void write(std::string_view text) override {

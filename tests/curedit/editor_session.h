@@ -12,9 +12,9 @@
 #include <string>
 #include <utility>
 
+#include "common/run_end.h"
 #include "curedit/curedit.h"
 #include "curedit/editor.h"
-#include "curedit/program_end.h"
 #include "fakes.h"
 #include "formats/cursor_record.h"
 #include "test_support.h"
@@ -37,16 +37,16 @@ struct EditorSession {
 
   // Runs the editor to its end; nullopt when it returned after Esc, else the
   // program end it asked for.
-  std::optional<curedit::ProgramEnd> edit(ScriptedKeyboard& keyboard, bool erase_file = true) {
+  std::optional<companions::RunEnd> edit(ScriptedKeyboard& keyboard, bool erase_file = true) {
     try {
       curedit::edit_cursors(erase_file, curedit::EditorIo{graphics.screen(), keyboard, clock, fs});
-    } catch (const curedit::ProgramEnd& end) {
+    } catch (const companions::RunEnd& end) {
       return end;
     }
     EXPECT_EQ(keyboard.reads_past_end(), 0) << "the script did not end with Esc";
     return std::nullopt;
   }
-  std::optional<curedit::ProgramEnd> edit(const KeyScript& script, bool erase_file = true) {
+  std::optional<companions::RunEnd> edit(const KeyScript& script, bool erase_file = true) {
     ScriptedKeyboard keyboard(script);
     return edit(keyboard, erase_file);
   }

@@ -332,7 +332,7 @@ TEST(CursorFileTest, AFileThatCannotBeOpenedEndsTheProgram) {
     ASSERT_TRUE(end.has_value());
     EXPECT_EQ(end->message, std::string(curedit::messages::kFileError) + "\n" +
                                 std::string(curedit::messages::kNoCursorFolder));
-    EXPECT_EQ(end->exit_status, curedit::kExitFatal);
+    EXPECT_EQ(end->status, companions::kExitFatal);
     EXPECT_FALSE(no_directory.dir.exists("IFILES"));
   }
   {
@@ -373,7 +373,7 @@ TEST(CursorFileTest, AFailingWriteEndsTheProgramAndKeepsTheRecordsBefore) {
           }
           if (end) {
             EXPECT_EQ(end->message, curedit::messages::kFileError);
-            EXPECT_EQ(end->exit_status, curedit::kExitFatal);
+            EXPECT_EQ(end->status, companions::kExitFatal);
           }
           if (session.dir.exists(kCursorFile)) {
             std::string file = session.cursor_file();
@@ -402,13 +402,13 @@ TEST(CursorFileTest, AFullDiskEndsTheProgram) {
   auto end = session.edit(KeyScript().type(" ").enter().escape());
   ASSERT_TRUE(end.has_value());
   EXPECT_EQ(end->message, curedit::messages::kFileError);
-  EXPECT_EQ(end->exit_status, curedit::kExitFatal);
+  EXPECT_EQ(end->status, companions::kExitFatal);
 }
 
 TEST(CursorFileTest, ARecordWrittenInPartIsCutOff) {
   // A file size limit of 200 bytes lets the second record only partly in.
   EditorSession session;
-  std::optional<curedit::ProgramEnd> end;
+  std::optional<companions::RunEnd> end;
   {
     testing_support::FileSizeLimit limit(200);
     end = session.edit(KeyScript().type(" ").enter().right().type(" ").enter().escape());

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 
 #include "test_support.h"
@@ -20,19 +21,18 @@ TEST(FileTest, CountsEveryOperationAndFailsTheArmedOne) {
   TempDataDir dir;
   dir.write("a.txt", "hello");
   FileSystem fs(dir.path());
-  int error_number = 0;
-  File file = fs.open("A.TXT", OpenMode::kRead, error_number);
+  File file = fs.open("A.TXT", OpenMode::kRead);
   ASSERT_TRUE(file.is_open());
   char buffer[8];
   EXPECT_EQ(file.read(buffer, sizeof buffer), 5u);
-  EXPECT_EQ(file.error(), 0);  // a short read at the end is no error
+  EXPECT_EQ(file.status().error_number(), 0);  // a short read at the end is no error
   EXPECT_EQ(fs.faults().count(), 2u);
 
-  fs.faults().arm(4, EIO, false);  // operation 4 fails, once
-  ASSERT_TRUE(file.rewind());      // operation 3
+  fs.faults().arm(4, EIO, false);   // operation 4 fails, once
+  ASSERT_TRUE(file.rewind().ok());  // operation 3
   EXPECT_EQ(file.read(buffer, 5), 0u);
-  EXPECT_EQ(file.error(), EIO);
-  EXPECT_TRUE(file.rewind());
+  EXPECT_EQ(file.status().error_number(), EIO);
+  EXPECT_TRUE(file.rewind().ok());
   EXPECT_EQ(file.read(buffer, 5), 5u);
   EXPECT_EQ(fs.faults().failures(), 1u);
 }
@@ -41,21 +41,23 @@ TEST(FileTest, PersistentFaultsKeepFailing) {
   TempDataDir dir;
   FileSystem fs(dir.path());
   fs.faults().arm(1, ENOSPC, true);
-  int error_number = 0;
-  EXPECT_FALSE(fs.open("x", OpenMode::kWrite, error_number).is_open());
-  EXPECT_EQ(error_number, ENOSPC);
-  EXPECT_FALSE(fs.open("x", OpenMode::kWrite, error_number).is_open());
+  File failed = fs.open("x", OpenMode::kWrite);
+  EXPECT_FALSE(failed.is_open());
+  EXPECT_EQ(failed.status().error_number(), ENOSPC);
+  EXPECT_FALSE(fs.open("x", OpenMode::kWrite).is_open());
   fs.faults().disarm();
-  EXPECT_TRUE(fs.open("x", OpenMode::kWrite, error_number).is_open());
+  EXPECT_TRUE(fs.open("x", OpenMode::kWrite).is_open());
 }
 
 TEST(FileTest, DirectoriesDoNotOpenAsFiles) {
   TempDataDir dir;
   dir.make_dir("personal/x.per");
   FileSystem fs(dir.path());
-  int error_number = 0;
-  EXPECT_FALSE(fs.open("personal\\x.per", OpenMode::kRead, error_number).is_open());
-  EXPECT_EQ(error_number, EISDIR);
+  File file = fs.open("personal\\x.per", OpenMode::kRead);
+  EXPECT_FALSE(file.is_open());
+  EXPECT_EQ(file.status().error_number(), EISDIR);
+  EXPECT_EQ(file.status().operation(), Op::kOpen);
+  EXPECT_EQ(file.status().path(), fs.resolve("personal\\x.per"));
 }
 
 TEST(ReplaceFileTest, CommitReplacesTheTargetUnderItsOwnSpelling) {
@@ -63,10 +65,10 @@ TEST(ReplaceFileTest, CommitReplacesTheTargetUnderItsOwnSpelling) {
   dir.write("personal/OLD.FAT", "old");
   FileSystem fs(dir.path());
   ReplaceFile out;
-  ASSERT_EQ(out.create(fs, "PERSONAL\\old.fat"), 0);
-  ASSERT_TRUE(out.file().write("new"));
+  ASSERT_EQ(out.create(fs, "PERSONAL\\old.fat").error_number(), 0);
+  ASSERT_TRUE(out.file().write("new").ok());
   EXPECT_EQ(dir.read("personal/OLD.FAT"), "old");  // not before the commit
-  ASSERT_EQ(out.commit(), 0);
+  ASSERT_EQ(out.commit().error_number(), 0);
   EXPECT_EQ(dir.list(), (std::vector<std::string>{"personal", "personal/OLD.FAT"}));
   EXPECT_EQ(dir.read("personal/OLD.FAT"), "new");
 }
@@ -77,8 +79,8 @@ TEST(ReplaceFileTest, AnUncommittedFileLeavesNothingBehind) {
   FileSystem fs(dir.path());
   {
     ReplaceFile out;
-    ASSERT_EQ(out.create(fs, "personal\\x.bin"), 0);
-    ASSERT_TRUE(out.file().write("partial"));
+    ASSERT_EQ(out.create(fs, "personal\\x.bin").error_number(), 0);
+    ASSERT_TRUE(out.file().write("partial").ok());
   }
   EXPECT_EQ(dir.list(), (std::vector<std::string>{"personal", "personal/x.bin"}));
   EXPECT_EQ(dir.read("personal/x.bin"), "old");
@@ -87,20 +89,29 @@ TEST(ReplaceFileTest, AnUncommittedFileLeavesNothingBehind) {
 TEST(ReplaceFileTest, AFailedCommitKeepsTheOlderFile) {
   // A commit is sync, close, rename: a failure of any of them (and of the
   // removal of the temporary after it) leaves the older file and nothing else.
+  // The failure says which step failed, on the temporary.
   struct Case {
     const char* step;
     std::uint64_t operation;  // counted from the first of the commit
+    Op op;
   };
-  for (const Case& c : {Case{"sync", 1}, Case{"close", 2}, Case{"rename", 3}}) {
+  for (const Case& c :
+       {Case{"sync", 1, Op::kSync}, Case{"close", 2, Op::kClose}, Case{"rename", 3, Op::kRename}}) {
     SCOPED_TRACE(c.step);
     TempDataDir dir;
     dir.write("personal/x.bin", "old");
     FileSystem fs(dir.path());
     ReplaceFile out;
-    ASSERT_EQ(out.create(fs, "personal\\x.bin"), 0);
-    ASSERT_TRUE(out.file().write("new"));
+    ASSERT_EQ(out.create(fs, "personal\\x.bin").error_number(), 0);
+    ASSERT_TRUE(out.file().write("new").ok());
     fs.faults().arm(fs.faults().count() + c.operation, EIO, true);
-    EXPECT_EQ(out.commit(), EIO);
+    const Status status = out.commit();
+    EXPECT_EQ(status.error_number(), EIO);
+    EXPECT_FALSE(status.ok());
+    EXPECT_EQ(status.operation(), c.op);
+    EXPECT_EQ(op_name(status.operation()), c.step);
+    EXPECT_TRUE(status.path().filename().string().starts_with(".x.bin.tmp-")) << status.path();
+    EXPECT_EQ(status.text(), std::strerror(EIO));
     EXPECT_EQ(dir.list(), (std::vector<std::string>{"personal", "personal/x.bin"}));
     EXPECT_EQ(dir.read("personal/x.bin"), "old");
   }
@@ -132,9 +143,9 @@ TEST(ReplaceFileTest, TheReplacedFileKeepsItsPermissionBits) {
     }
     FileSystem files(dir.path());
     ReplaceFile out;
-    ASSERT_EQ(out.create(files, "personal\\x.fat"), 0);
-    ASSERT_TRUE(out.file().write("new"));
-    ASSERT_EQ(out.commit(), 0);
+    ASSERT_EQ(out.create(files, "personal\\x.fat").error_number(), 0);
+    ASSERT_TRUE(out.file().write("new").ok());
+    ASSERT_EQ(out.commit().error_number(), 0);
     EXPECT_EQ(fs::status(dir.path() / "personal/x.fat").permissions(), c.after);
   }
 }
@@ -146,9 +157,9 @@ TEST(ReplaceFileTest, ALinkIsReplacedWhereItPoints) {
   std::filesystem::create_symlink("../elsewhere/x.fat", dir.path() / "personal/x.fat");
   FileSystem fs(dir.path());
   ReplaceFile out;
-  ASSERT_EQ(out.create(fs, "personal\\x.fat"), 0);
-  ASSERT_TRUE(out.file().write("new"));
-  ASSERT_EQ(out.commit(), 0);
+  ASSERT_EQ(out.create(fs, "personal\\x.fat").error_number(), 0);
+  ASSERT_TRUE(out.file().write("new").ok());
+  ASSERT_EQ(out.commit().error_number(), 0);
   EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "personal/x.fat"));
   EXPECT_EQ(dir.read("elsewhere/x.fat"), "new");
   EXPECT_EQ(dir.list(), (std::vector<std::string>{"elsewhere", "elsewhere/x.fat", "personal",
@@ -159,8 +170,8 @@ TEST(ReplaceFileTest, MissingDirectoryIsReported) {
   TempDataDir dir;
   FileSystem fs(dir.path());
   ReplaceFile out;
-  EXPECT_EQ(out.create(fs, "personal\\x.fat"), ENOENT);
-  EXPECT_EQ(out.commit(), EBADF);
+  EXPECT_EQ(out.create(fs, "personal\\x.fat").error_number(), ENOENT);
+  EXPECT_EQ(out.commit().error_number(), EBADF);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ constexpr char kDosFile[] = "ifiles\\cursor.if0";  // the folder in any letter c
 std::string record(char fill) { return std::string(135, fill); }
 
 int append(RecordFile& file, const std::string& bytes) {
-  return file.append(bytes.data(), bytes.size());
+  return file.append(bytes.data(), bytes.size()).error_number();
 }
 
 TEST(RecordFileTest, TwoWritersKeepEveryRecordOfBoth) {
@@ -40,17 +40,17 @@ TEST(RecordFileTest, TwoWritersKeepEveryRecordOfBoth) {
     FileSystem fs(dir.path());
     RecordFile first;
     RecordFile second;
-    ASSERT_EQ(first.open(fs, kDosFile, /*empty_first=*/true), 0);
-    ASSERT_EQ(second.open(fs, kDosFile, /*empty_first=*/false), 0);
+    ASSERT_EQ(first.open(fs, kDosFile, /*empty_first=*/true).error_number(), 0);
+    ASSERT_EQ(second.open(fs, kDosFile, /*empty_first=*/false).error_number(), 0);
     // The first writer's next record goes behind the second's, not over it
     // at the offset where the first one left off.
     EXPECT_EQ(append(first, record('a')), 0);
     EXPECT_EQ(append(second, record('b')), 0);
     EXPECT_EQ(append(second, record('c')), 0);
     EXPECT_EQ(append(first, record('d')), 0);
-    EXPECT_EQ(first.close(), 0);
+    EXPECT_EQ(first.close().error_number(), 0);
     EXPECT_EQ(append(second, record('e')), 0);
-    EXPECT_EQ(second.close(), 0);
+    EXPECT_EQ(second.close().error_number(), 0);
     EXPECT_EQ(dir.read(kFile), record('a') + record('b') + record('c') + record('d') + record('e'));
   }
 }
@@ -60,9 +60,9 @@ TEST(RecordFileTest, AddingKeepsWhatTheFileHeld) {
   dir.write(kFile, "seven b");
   FileSystem fs(dir.path());
   RecordFile file;
-  ASSERT_EQ(file.open(fs, kDosFile, false), 0);
+  ASSERT_EQ(file.open(fs, kDosFile, false).error_number(), 0);
   EXPECT_EQ(append(file, record('a')), 0);
-  EXPECT_EQ(file.close(), 0);
+  EXPECT_EQ(file.close().error_number(), 0);
   EXPECT_EQ(dir.read(kFile), "seven b" + record('a'));
 }
 
@@ -70,11 +70,11 @@ TEST(RecordFileTest, OpenFailures) {
   TempDataDir dir;
   FileSystem fs(dir.path());
   RecordFile file;
-  EXPECT_EQ(file.open(fs, kDosFile, true), ENOENT);  // no folder IFILES
+  EXPECT_EQ(file.open(fs, kDosFile, true).error_number(), ENOENT);  // no folder IFILES
   dir.make_dir("IFILES/cursor.if0");
-  EXPECT_EQ(file.open(fs, kDosFile, false), EISDIR);
+  EXPECT_EQ(file.open(fs, kDosFile, false).error_number(), EISDIR);
   EXPECT_FALSE(file.is_open());
-  EXPECT_EQ(file.append("x", 1), EBADF);
+  EXPECT_EQ(file.append("x", 1).error_number(), EBADF);
 }
 
 // A write that reaches the file size limit lets part of its record in; that
@@ -86,8 +86,8 @@ TEST(RecordFileTest, AFailedWriteCutsBackOnlyItsOwnPartialRecord) {
   FileSystem fs(dir.path());
   RecordFile first;
   RecordFile second;
-  ASSERT_EQ(first.open(fs, kDosFile, true), 0);
-  ASSERT_EQ(second.open(fs, kDosFile, false), 0);
+  ASSERT_EQ(first.open(fs, kDosFile, true).error_number(), 0);
+  ASSERT_EQ(second.open(fs, kDosFile, false).error_number(), 0);
   ASSERT_EQ(append(first, record('a')), 0);
   ASSERT_EQ(append(second, record('b')), 0);
   ASSERT_EQ(append(second, record('c')), 0);
@@ -111,7 +111,7 @@ TEST(RecordFileTest, AFullDiskFailsTheWrite) {
   std::filesystem::create_symlink("/dev/full", dir.path() / kFile);
   FileSystem fs(dir.path());
   RecordFile file;
-  ASSERT_EQ(file.open(fs, kDosFile, true), 0);
+  ASSERT_EQ(file.open(fs, kDosFile, true).error_number(), 0);
   EXPECT_EQ(append(file, record('a')), ENOSPC);
 }
 
@@ -123,7 +123,7 @@ TEST(RecordFileTest, EachWriteWaitsForTheLock) {
   dir.write(kFile, "");
   FileSystem fs(dir.path());
   RecordFile file;
-  ASSERT_EQ(file.open(fs, kDosFile, false), 0);
+  ASSERT_EQ(file.open(fs, kDosFile, false).error_number(), 0);
   int other = ::open((dir.path() / kFile).c_str(), O_WRONLY | O_APPEND);
   ASSERT_GE(other, 0);
   ASSERT_EQ(::flock(other, LOCK_EX), 0);
@@ -145,13 +145,13 @@ TEST(RecordFileTest, OperationsPassTheFaultGate) {
   FileSystem fs(dir.path());
   RecordFile file;
   fs.faults().arm(1, EACCES, false);
-  EXPECT_EQ(file.open(fs, kDosFile, true), EACCES);
+  EXPECT_EQ(file.open(fs, kDosFile, true).error_number(), EACCES);
   EXPECT_FALSE(dir.exists(kFile));
-  ASSERT_EQ(file.open(fs, kDosFile, true), 0);
+  ASSERT_EQ(file.open(fs, kDosFile, true).error_number(), 0);
   fs.faults().arm(3, ENOSPC, false);
   EXPECT_EQ(append(file, record('a')), ENOSPC);
   EXPECT_EQ(append(file, record('b')), 0);
-  EXPECT_EQ(file.close(), 0);
+  EXPECT_EQ(file.close().error_number(), 0);
   EXPECT_EQ(dir.read(kFile), record('b'));
   EXPECT_EQ(fs.faults().count(), 5u);
 }

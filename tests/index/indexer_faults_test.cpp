@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "common/console.h"
 #include "dosfs/file.h"
 #include "fault_loop.h"
-#include "okapix/console.h"
 #include "okapix/okapix.h"
 #include "test_support.h"
 
@@ -35,7 +35,7 @@ struct Outcome {
 Outcome run_okapix(const TempDataDir& dir, const Fault* fault = nullptr) {
   dosfs::FileSystem fs(dir.path());
   if (fault) fault->arm(fs.faults());
-  okapix::CapturingConsole console;
+  companions::CapturingConsole console;
   Outcome outcome;
   outcome.status = okapix::run({"notes"}, console, fs);
   outcome.output = console.text();

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/console.h"
 #include "dosfs/file.h"
-#include "okapix/console.h"
 #include "okapix/index/personal_scanner.h"
 #include "okapix/okapix.h"
 #include "test_support.h"
@@ -122,7 +122,7 @@ Outcome okapix_index(const std::string& text) {
   TempDataDir dir;
   dir.write("personal/gen.per", text);
   dosfs::FileSystem fs(dir.path());
-  okapix::CapturingConsole console;
+  companions::CapturingConsole console;
   Outcome outcome;
   outcome.status = okapix::run({"gen"}, console, fs);
   outcome.output = console.text();

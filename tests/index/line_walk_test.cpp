@@ -2,7 +2,7 @@
 // stand for: the walk over many lines at once (with both instruction sets,
 // which must walk alike), the element-pattern search, and the reads that a
 // run of whole reads holds.
-#include "okapix/index/line_walk.h"
+#include "okapix/text/line_walk.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "okapix/index/line_reader.h"
 #include "okapix/index/personal_rules.h"
 #include "okapix/index/personal_scanner.h"
+#include "okapix/text/line_reader.h"
 
 namespace okapix {
 namespace {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "okapix/index/line_reader.h"
+#include "okapix/text/line_reader.h"
 
 namespace okapix {
 namespace {

@@ -30,8 +30,7 @@ ScanSummary scan_text(const std::string& text, const ScanPlan& plan) {
   TempDataDir dir;
   dir.write("personal/p.per", text);
   dosfs::FileSystem fs(dir.path());
-  int error_number = 0;
-  dosfs::File file = fs.open("personal\\p.per", dosfs::OpenMode::kRead, error_number);
+  dosfs::File file = fs.open("personal\\p.per", dosfs::OpenMode::kRead);
   EXPECT_TRUE(file.is_open());
   return okapix::scan_file(file, plan);
 }

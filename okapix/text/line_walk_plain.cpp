@@ -1,7 +1,7 @@
 // The plain code of the walk: the second pass, which hands on the lines of
 // the stop bytes, the end of a run, and the whole walk where there are no
 // vector instructions.
-#include "okapix/index/line_walk_parts.h"
+#include "okapix/text/line_walk_parts.h"
 
 namespace okapix::walk_parts {
 namespace {

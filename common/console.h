@@ -1,11 +1,12 @@
-// The console of OKAPIX: everything the program says goes to standard output
-// through one of these, so that a run can be captured in-process.
+// The console of the programs: everything a program says on its text screen
+// goes through one of these, so that a run can be captured in-process.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
-namespace okapix {
+namespace companions {
 
 class Console {
  public:
@@ -14,20 +15,29 @@ class Console {
   virtual void write(std::string_view text) = 0;
   // Clears the text screen and homes the cursor, where there is a screen.
   virtual void clear_screen() = 0;
+
+  // Writes text followed by one line feed.
+  void write_line(std::string_view text) {
+    write(text);
+    write("\n");
+  }
 };
 
-// Standard output. The screen is cleared only when standard output is a
-// terminal, so that piped output holds no escape bytes. A write that fails
-// (a closed pipe, a full disk) does not stop the run: the failure is kept
-// for the exit status.
-class StdoutConsole final : public Console {
+// A stream (standard output unless told otherwise), flushed after every
+// write so that a prompt shows before the program waits. The screen is
+// cleared only when the stream is a terminal, so that piped output holds no
+// escape bytes. A write that fails (a closed pipe, a full disk) does not
+// stop the run: the failure is kept for the exit status.
+class StdoutConsole : public Console {
  public:
+  explicit StdoutConsole(std::FILE* out = stdout) : out_(out) {}
   void write(std::string_view text) override;
   void clear_screen() override;
   // errno of the first write that failed, 0 when none did.
   int error() const { return error_; }
 
  private:
+  std::FILE* out_;
   int error_ = 0;
 };
 
@@ -42,4 +52,4 @@ class CapturingConsole final : public Console {
   std::string text_;
 };
 
-}  // namespace okapix
+}  // namespace companions

@@ -1,6 +1,6 @@
-#include "okapix/index/line_reader.h"
+#include "okapix/text/line_reader.h"
 
-#include "okapix/index/line_walk_parts.h"
+#include "okapix/text/line_walk_parts.h"
 
 #if OKAPIX_AVX2_WALK
 #include <immintrin.h>

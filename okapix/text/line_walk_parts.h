@@ -14,7 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "okapix/index/line_walk.h"
+#include "okapix/text/line_walk.h"
 
 namespace okapix::walk_parts {
 

@@ -1,8 +1,8 @@
-#include "okapix/index/line_walk.h"
+#include "okapix/text/line_walk.h"
 
 #include <stdexcept>
 
-#include "okapix/index/line_walk_parts.h"
+#include "okapix/text/line_walk_parts.h"
 
 namespace okapix {
 

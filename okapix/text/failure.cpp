@@ -1,9 +1,10 @@
-#include "okapix/run.h"
+#include "okapix/text/failure.h"
 
 #include <cerrno>
 #include <cstring>
 
-#include "okapix/messages.h"
+#include "common/run_end.h"
+#include "okapix/text/messages.h"
 
 namespace okapix {
 
@@ -24,17 +25,13 @@ bool is_absent(int error_number) {
   return error_number == ENOENT || error_number == ENOTDIR || error_number == ENAMETOOLONG;
 }
 
-dosfs::File open_or_end(Run& run, std::string_view dos_path, std::string_view absent_message) {
-  int error_number = 0;
-  dosfs::File file = run.fs.open(dos_path, dosfs::OpenMode::kRead, error_number);
+dosfs::File open_or_end(dosfs::FileSystem& fs, std::string_view dos_path,
+                        std::string_view absent_message) {
+  dosfs::File file = fs.open(dos_path, dosfs::OpenMode::kRead);
   if (file.is_open()) return file;
-  if (is_absent(error_number)) run.print_and_end(std::string(absent_message));
-  run.print_and_end(io_failure_message(messages::kCannotRead, dos_path, error_number));
-}
-
-int create_output_beside_input(Run& run, std::string_view dos_path) {
-  return run.output_file.create_at(run.fs,
-                                   dosfs::FileSystem::resolve_beside(run.input_path, dos_path));
+  const int error_number = file.status().error_number();
+  if (is_absent(error_number)) companions::end_run(std::string(absent_message));
+  companions::end_run(io_failure_message(messages::kCannotRead, dos_path, error_number));
 }
 
 }  // namespace okapix

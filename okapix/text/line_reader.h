@@ -22,7 +22,7 @@
 #endif
 
 #include "dosfs/file.h"
-#include "okapix/index/line_walk.h"
+#include "okapix/text/line_walk.h"
 
 namespace okapix {
 
@@ -171,8 +171,8 @@ class FileBytes final : public ByteSource {
   FileBytes() = default;
   explicit FileBytes(dosfs::File& file) : file_(&file) {}
   std::size_t read(char* data, std::size_t size) override { return file_->read(data, size); }
-  int error() const override { return file_->error(); }
-  bool rewind() override { return file_->rewind(); }
+  int error() const override { return file_->status().error_number(); }
+  bool rewind() override { return file_->rewind().ok(); }
 
  private:
   dosfs::File* file_ = nullptr;

@@ -1,0 +1,33 @@
+#include "dosfs/status.h"
+
+#include <cstring>
+
+namespace dosfs {
+
+std::string_view op_name(Op op) {
+  switch (op) {
+    case Op::kOpen:
+      return "open";
+    case Op::kRead:
+      return "read";
+    case Op::kWrite:
+      return "write";
+    case Op::kSeek:
+      return "seek";
+    case Op::kTell:
+      return "tell";
+    case Op::kSync:
+      return "sync";
+    case Op::kClose:
+      return "close";
+    case Op::kRename:
+      return "rename";
+    case Op::kRemove:
+      return "remove";
+  }
+  return "operation";
+}
+
+std::string Status::text() const { return ok() ? std::string() : std::strerror(error_number_); }
+
+}  // namespace dosfs

@@ -1,0 +1,45 @@
+// The outcome of a file operation: success, or the errno with which it
+// failed, which operation it was and on which path. Every operation of the
+// file layer that can fail gives one (or, where it gives a value such as a
+// byte count, keeps one for its file), and none may be dropped unread.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace dosfs {
+
+enum class Op { kOpen, kRead, kWrite, kSeek, kTell, kSync, kClose, kRename, kRemove };
+
+// "open", "read", ...: the operation as a message names it.
+std::string_view op_name(Op op);
+
+class [[nodiscard]] Status {
+ public:
+  // Success.
+  Status() = default;
+  // A failure with error_number (0 is taken as success), of op on path.
+  Status(int error_number, Op op, std::filesystem::path path = {})
+      : error_number_(error_number), op_(op), path_(std::move(path)) {}
+
+  bool ok() const { return error_number_ == 0; }
+  // errno of the failure; 0 on success.
+  int error_number() const { return error_number_; }
+  Op operation() const { return op_; }
+  // The host path the operation was on; empty where none is known.
+  const std::filesystem::path& path() const { return path_; }
+  // The system's text for the errno ("Permission denied"); empty on success.
+  std::string text() const;
+
+  // Marks a status as looked at where nothing is to be done about it (a
+  // failure on a path that is being cleaned up anyway).
+  void ignore() const {}
+
+ private:
+  int error_number_ = 0;
+  Op op_ = Op::kOpen;
+  std::filesystem::path path_;
+};
+
+}  // namespace dosfs
