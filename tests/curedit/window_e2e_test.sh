@@ -257,7 +257,7 @@ for signal in $signals; do
     kill -"$signal" "$curedit_pid"
   fi
   finish_curedit
-  [ "$status" -eq 0 ] || fail "exit status $status after SIG$signal"
+  [ "$status" -eq 0 ] || fail "exit status $status after SIG$signal: $(cat "$work/stderr")"
   cmp "$work/stdout" "$work/expected" || fail "standard output after SIG$signal: $(od -c "$work/stdout")"
   [ "$(ls "$data/IFILES")" = "$(basename "$file")" ] || fail "files: $(ls "$data/IFILES")"
   file_size_is "$file" 135 || fail "file after SIG$signal is $(stat -c %s "$file") bytes"
