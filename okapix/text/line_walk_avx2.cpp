@@ -62,7 +62,8 @@ OKAPIX_TARGET_AVX2 LineWalk walk_avx2(const Walk& walk) {
       __m256i least = _mm256_min_epu8(low, high);
       __m256i zeros = _mm256_cmpeq_epi8(least, zero);
       // One branch for both: a zero byte, or a line too long.
-      if ((_mm256_testz_si256(zeros, zeros) == 0) | (first_line_bytes(open, feeds) > max_line)) {
+      if ((static_cast<int>(_mm256_testz_si256(zeros, zeros) == 0) |
+           static_cast<int>(first_line_bytes(open, feeds) > max_line)) != 0) {
         halted = true;
         break;
       }

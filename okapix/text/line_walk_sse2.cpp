@@ -46,8 +46,8 @@ LineWalk walk_sse2(const Walk& walk) {
         lowest = _mm_min_epu8(lowest, bytes[i]);
       }
       // One branch for both: a zero byte, or a line too long.
-      if ((_mm_movemask_epi8(_mm_cmpeq_epi8(lowest, zero)) != 0) |
-          (first_line_bytes(open, feeds) > max_line)) {
+      if ((static_cast<int>(_mm_movemask_epi8(_mm_cmpeq_epi8(lowest, zero)) != 0) |
+           static_cast<int>(first_line_bytes(open, feeds) > max_line)) != 0) {
         halted = true;
         break;
       }
