@@ -24,7 +24,6 @@ Hold hold_temporary(int, const std::filesystem::path&) { return {}; }
 void release_temporary(int) {}
 void remove_dead_temporaries(const std::filesystem::path&, std::string_view) {}
 int copy_permissions(int, const std::filesystem::path&) { return 0; }
-int sync_descriptor(int fd) { return _commit(fd) == 0 ? 0 : errno; }
 void sync_directory(const std::filesystem::path&) {}
 
 #else
@@ -96,13 +95,6 @@ int copy_permissions(int fd, const std::filesystem::path& target) {
   struct stat old {};
   if (stat(target.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) return 0;
   return fchmod(fd, old.st_mode & 0777) == 0 ? 0 : errno;
-}
-
-int sync_descriptor(int fd) {
-  while (fsync(fd) != 0) {
-    if (errno != EINTR) return errno;
-  }
-  return 0;
 }
 
 void sync_directory(const std::filesystem::path& dir) {

@@ -36,8 +36,6 @@ void remove_dead_temporaries(const std::filesystem::path& dir, std::string_view 
 // the file at target, when there is one. 0 or errno.
 int copy_permissions(int fd, const std::filesystem::path& target);
 
-// Writes the data of the file on fd to the disk. 0 or errno.
-int sync_descriptor(int fd);
 // Writes the entries of directory dir (a rename in it) to the disk, where the
 // system allows it; failures are not reported, the rename having been done.
 void sync_directory(const std::filesystem::path& dir);
