@@ -165,8 +165,10 @@ ProgramResult run_program(const std::filesystem::path& built_program,
   return result;
 }
 
-int start_program(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                  const std::filesystem::path& directory, int output_fd) {
+int start_program(const std::filesystem::path& built_program,
+                  const std::vector<std::string>& arguments, const std::filesystem::path& directory,
+                  int output_fd) {
+  const std::filesystem::path program = program_to_run(built_program);
   CommandLine command(program, arguments);  // made before the fork
   pid_t pid = fork();
   if (pid == 0) {

@@ -53,10 +53,11 @@ ProgramResult run_program(const std::filesystem::path& program,
                           const std::filesystem::path& directory, std::string_view stdin_bytes = {},
                           bool merge_stderr = false);
 
-// Starts program with arguments in directory, standard input on the null
-// device, standard output on output_fd (-1: closed) and standard error
-// inherited, every signal at its default action and none blocked, whatever
-// this process does with them. Returns the process number.
+// Starts program (or what stands for it, see program_to_run) with arguments
+// in directory, standard input on the null device, standard output on
+// output_fd (-1: closed) and standard error inherited, every signal at its
+// default action and none blocked, whatever this process does with them.
+// Returns the process number.
 int start_program(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                   const std::filesystem::path& directory, int output_fd);
 // Waits for a started program: its exit status, or 128 + the signal that
