@@ -36,4 +36,8 @@ void append_name(std::filesystem::path& directory, const std::string& name);
 // Distinguishes this process from others running at the same time.
 unsigned long process_id();
 
+// The processors that this process may run on (its affinity mask where the
+// system has one); 0 when it cannot be told.
+unsigned processors_of_this_process();
+
 }  // namespace dosfs::platform

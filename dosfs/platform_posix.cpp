@@ -3,6 +3,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <thread>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 #include "platform.h"
 
@@ -52,5 +57,24 @@ int sync_stream(std::FILE* stream) {
 void append_name(std::filesystem::path& directory, const std::string& name) { directory /= name; }
 
 unsigned long process_id() { return static_cast<unsigned long>(getpid()); }
+
+unsigned processors_of_this_process() {
+#if defined(__linux__)
+  // A mask as large as the kernel's, whatever the number of processors.
+  for (std::size_t count = 1024; count <= (std::size_t{1} << 20); count *= 2) {
+    cpu_set_t* set = CPU_ALLOC(count);
+    if (set == nullptr) break;
+    const std::size_t size = CPU_ALLOC_SIZE(count);
+    CPU_ZERO_S(size, set);
+    const int result = sched_getaffinity(0, size, set);
+    const int error = errno;
+    const int processors = result == 0 ? CPU_COUNT_S(size, set) : 0;
+    CPU_FREE(set);
+    if (result == 0) return static_cast<unsigned>(processors);
+    if (error != EINVAL) break;
+  }
+#endif
+  return std::thread::hardware_concurrency();
+}
 
 }  // namespace dosfs::platform

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <thread>
 
 #include "platform.h"
 
@@ -145,5 +146,15 @@ void append_name(std::filesystem::path& directory, const std::string& name) {
 }
 
 unsigned long process_id() { return static_cast<unsigned long>(_getpid()); }
+
+unsigned processors_of_this_process() {
+  // The affinity mask covers the processor group the process runs in.
+  DWORD_PTR process = 0;
+  DWORD_PTR system = 0;
+  if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system) && process != 0) {
+    return static_cast<unsigned>(__builtin_popcountll(static_cast<unsigned long long>(process)));
+  }
+  return std::thread::hardware_concurrency();
+}
 
 }  // namespace dosfs::platform

@@ -44,6 +44,14 @@ inline constexpr std::string_view kText =
     "Quote the question mark (OKAPIX '?'): unquoted, the shell may replace it with\n"
     "the name of a one-letter file.\n"
     "\n"
+    "Environment:\n"
+    "  OKAPIX_THREADS=N    a personal file of 8 MiB or more is scanned by N threads\n"
+    "                      at once, N a whole number from 1 to 1024 in digits\n"
+    "                      alone; without it (or empty), one thread a processor\n"
+    "                      that OKAPIX may run on (its affinity mask and control\n"
+    "                      group's quota). Any other value is said on standard\n"
+    "                      error and left aside; the run goes on.\n"
+    "\n"
     "Exit status:\n"
     "  0  the job was done, or a help text or the version was shown\n"
     "  1  the run stopped with a message: a line that breaks a rule, a missing\n"
@@ -52,6 +60,15 @@ inline constexpr std::string_view kText =
     "     empty name, a name with a full stop)\n"
     "\n"
     "Manual: man OKAPIX\n";
+
+// On standard error, when OKAPIX_THREADS asks for no number of threads that
+// OKAPIX takes: the text before the value, before the largest number,
+// before the number of threads taken instead, and after it.
+inline constexpr std::string_view kBadThreads_1 = "OKAPIX: OKAPIX_THREADS=\"";
+inline constexpr std::string_view kBadThreads_2 = "\" is not a number of threads from 1 to ";
+inline constexpr std::string_view kBadThreads_3 =
+    ", so it is left aside: OKAPIX takes one thread a processor (";
+inline constexpr std::string_view kBadThreads_4 = ").";
 
 // After the message of a failed run, when the current directory has no
 // personal folder: the text before and after the directory's path.

@@ -1,6 +1,7 @@
 // OKAPIX for the command line: the real console and the current directory.
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <new>
@@ -19,7 +20,11 @@ int run_okapix(int argc, char** argv, companions::StdoutConsole& console) {
   try {
     std::vector<std::string> arguments(argv + 1, argv + argc);
     dosfs::FileSystem fs(".");
-    return okapix::run(arguments, console, fs);
+    companions::StdoutConsole warnings(stderr);
+    okapix::Environment environment;
+    if (const char* threads = std::getenv("OKAPIX_THREADS")) environment.threads = threads;
+    environment.warnings = &warnings;
+    return okapix::run(arguments, console, fs, environment);
   } catch (const std::bad_alloc&) {
     console.write("Too Few Memory To Run OKAPIX\n");
   } catch (const std::exception& error) {

@@ -3,7 +3,6 @@
 // into the output; the files are opened, created and committed here.
 #include "okapix/okapix.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -11,6 +10,7 @@
 
 #include "common/run_end.h"
 #include "common/version.h"
+#include "dosfs/processors.h"
 #include "okapix/chart/compile_chart.h"
 #include "okapix/help.h"
 #include "okapix/index/personal_scanner.h"
@@ -108,18 +108,49 @@ void write_output(dosfs::ReplaceFile& output, std::string_view dos_path, std::st
   if (!status.ok()) fail_to_write(dos_path, status);
 }
 
-ScanPlan scan_plan() {
-  const char* threads = std::getenv("OKAPIX_THREADS");
+// The value as the warning shows it: printable ASCII as it is, any other byte
+// as \xNN, so that no terminal escape passes.
+std::string shown(std::string_view value) {
+  std::string text;
+  for (char c : value) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F && c != '\\' && c != '"') {
+      text.push_back(c);
+    } else {
+      static constexpr char kDigits[] = "0123456789ABCDEF";
+      text += "\\x";
+      text.push_back(kDigits[byte >> 4]);
+      text.push_back(kDigits[byte & 15]);
+    }
+  }
+  return text;
+}
+
+// One thread a processor that the run may use, or as many as OKAPIX_THREADS
+// asks for; a value that asks for no number of them is said and left aside.
+ScanPlan scan_plan(const Environment& environment) {
   ScanPlan plan;
-  plan.threads =
-      scan_threads(threads != nullptr ? std::optional<std::string_view>(threads) : std::nullopt);
+  plan.threads = dosfs::usable_processors();
+  // An empty value counts as none, as for most settings of the environment.
+  if (!environment.threads || environment.threads->empty()) return plan;
+  if (std::optional<unsigned> asked = threads_asked(*environment.threads)) {
+    plan.threads = *asked;
+  } else if (environment.warnings != nullptr) {
+    environment.warnings->write_line(
+        std::string(help::kBadThreads_1) + shown(*environment.threads) +
+        std::string(help::kBadThreads_2) + std::to_string(kMostThreads) +
+        std::string(help::kBadThreads_3) + std::to_string(plan.threads) +
+        std::string(help::kBadThreads_4));
+  }
   return plan;
 }
 
-void index_job(Console& console, dosfs::FileSystem& fs, Input& input, const std::string& name) {
+void index_job(Console& console, dosfs::FileSystem& fs, Input& input, const std::string& name,
+               const Environment& environment) {
   const std::string index_name = "PERSONAL\\" + name + ".fat";
+  const ScanPlan plan = scan_plan(environment);
   console.write_line(messages::kScanningFile);
-  auto outcome = index_personal_file(input.file, input.name, scan_plan());
+  auto outcome = index_personal_file(input.file, input.name, plan);
   if (auto* error = std::get_if<ScanError>(&outcome)) end_run(std::move(error->message));
   const formats::IndexFile& index = std::get<formats::IndexFile>(outcome);
   if (!index.sorted) {
@@ -154,7 +185,7 @@ void chart_job(Console& console, dosfs::FileSystem& fs, Input& input,
 }
 
 int dispatch(Console& console, dosfs::FileSystem& fs, const std::vector<std::string>& arguments,
-             bool& chart_job_started) {
+             const Environment& environment, bool& chart_job_started) {
   // The options of today come before the banner and before any file.
   if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
     console.write(help::kText);
@@ -173,7 +204,7 @@ int dispatch(Console& console, dosfs::FileSystem& fs, const std::vector<std::str
   if (name.empty() || base.find('.') != std::string::npos) return show_usage(console);
 
   if (std::optional<Input> personal = open_input(fs, base + ".per")) {
-    index_job(console, fs, *personal, name);
+    index_job(console, fs, *personal, name, environment);
     return kExitOk;
   }
   std::optional<Input> source = open_input(fs, base + ".cmp");
@@ -185,10 +216,11 @@ int dispatch(Console& console, dosfs::FileSystem& fs, const std::vector<std::str
 
 }  // namespace
 
-int run(const std::vector<std::string>& arguments, Console& console, dosfs::FileSystem& fs) {
+int run(const std::vector<std::string>& arguments, Console& console, dosfs::FileSystem& fs,
+        const Environment& environment) {
   bool chart_job_started = false;
   try {
-    return dispatch(console, fs, arguments, chart_job_started);
+    return dispatch(console, fs, arguments, environment, chart_job_started);
   } catch (const companions::RunEnd& end) {
     console.write_line(end.message);
     if (end.status == kExitFatal) print_where_to_start(console, fs, chart_job_started);

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
+#include <functional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -98,20 +101,24 @@ class PieceBytes final : public ByteSource {
   bool cut_short_ = false;
 };
 
-// The first line start at or after offset (0 < offset < size): the byte
-// after the first line feed from offset - 1 on, or size.
-std::int64_t line_start_from(int descriptor, std::int64_t offset, std::int64_t size) {
-  char window[4096];
-  for (std::int64_t at = offset - 1; at < size;) {
-    auto want = static_cast<std::size_t>(std::min<std::int64_t>(sizeof window, size - at));
-    ssize_t got = pread(descriptor, window, want, at);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return size;  // the piece's own reads will meet the failure
-    const void* lf = std::memchr(window, '\n', static_cast<std::size_t>(got));
-    if (lf != nullptr) return at + (static_cast<const char*>(lf) - window) + 1;
-    at += got;
-  }
-  return size;
+// Where a piece may begin near nominal (0 < nominal < size): right after the
+// first line feed at or after nominal - 1, if one lies within
+// kEdgeSearchBytes; else -1, and the piece before runs on over this one. A
+// line without line feed for that long breaks the length rule (or is hidden
+// behind a zero byte, which one thread reads as well as many), so the search
+// never runs through a file without line feeds.
+std::int64_t edge_near(int descriptor, std::int64_t nominal, std::int64_t size) {
+  char window[kEdgeSearchBytes];
+  const std::int64_t at = nominal - 1;
+  const auto want = static_cast<std::size_t>(std::min<std::int64_t>(sizeof window, size - at));
+  ssize_t got = 0;
+  do {
+    got = pread(descriptor, window, want, at);
+  } while (got < 0 && errno == EINTR);
+  if (got <= 0) return -1;  // the piece's own reads will meet the failure
+  const void* lf = std::memchr(window, '\n', static_cast<std::size_t>(got));
+  if (lf == nullptr) return -1;
+  return at + (static_cast<const char*>(lf) - window) + 1;
 }
 
 ScanSummary scan_piece(int descriptor, std::int64_t begin, std::int64_t end, const ScanPlan& plan) {
@@ -122,23 +129,49 @@ ScanSummary scan_piece(int descriptor, std::int64_t begin, std::int64_t end, con
   return summary;
 }
 
-// The file's size bytes in pieces of about piece_bytes, over threads.
-ScanSummary scan_pieces(int descriptor, std::int64_t size, std::int64_t piece_bytes,
-                        unsigned threads, const ScanPlan& plan) {
-  std::int64_t count = (size + piece_bytes - 1) / piece_bytes;
-  std::vector<std::int64_t> starts(static_cast<std::size_t>(count) + 1, size);
-  starts[0] = 0;
-  for (std::int64_t k = 1; k < count; ++k) {
-    std::int64_t start = line_start_from(descriptor, k * piece_bytes, size);
-    starts[static_cast<std::size_t>(k)] = std::max(start, starts[static_cast<std::size_t>(k - 1)]);
+// Runs work on threads threads at once, this one among them: each thread
+// starts up to two more before it works, so that all of them run after a few
+// thread starts rather than after one start each in turn. A thread that the
+// system refuses leaves its share to the others.
+void run_team(unsigned member, unsigned threads, const std::function<void()>& work) {
+  std::thread helpers[2];
+  for (unsigned i = 0; i < 2; ++i) {
+    const unsigned helper = 2 * member + 1 + i;
+    if (helper >= threads) break;
+    try {
+      helpers[i] = std::thread(run_team, helper, threads, std::cref(work));
+    } catch (const std::system_error&) {
+      break;
+    }
   }
-  std::vector<ScanSummary> summaries(static_cast<std::size_t>(count));
+  work();
+  for (std::thread& helper : helpers) {
+    if (helper.joinable()) helper.join();
+  }
+}
+
+// The file's size bytes in the pieces that begin near nominal[k] (nominal[0]
+// is 0), over threads. Each piece finds its own edges, so that the threads
+// begin at once.
+ScanSummary scan_pieces(int descriptor, std::int64_t size, const std::vector<std::int64_t>& nominal,
+                        unsigned threads, const ScanPlan& plan) {
+  std::vector<ScanSummary> summaries(nominal.size());
   std::atomic<std::size_t> next{0};
   std::atomic<std::size_t> first_fault{summaries.size()};  // no piece after it counts
-  auto work = [&] {
+  const std::function<void()> work = [&] {
     for (std::size_t k; (k = next.fetch_add(1)) < summaries.size();) {
       if (k > first_fault.load()) continue;
-      summaries[k] = scan_piece(descriptor, starts[k], starts[k + 1], plan);
+      const std::int64_t begin = k == 0 ? 0 : edge_near(descriptor, nominal[k], size);
+      if (begin < 0) continue;  // the piece before takes its bytes
+      std::int64_t end = size;
+      for (std::size_t j = k + 1; j < nominal.size(); ++j) {
+        const std::int64_t edge = edge_near(descriptor, nominal[j], size);
+        if (edge >= 0) {
+          end = edge;
+          break;
+        }
+      }
+      summaries[k] = scan_piece(descriptor, begin, end, plan);
       if (summaries[k].fault != ScanFault::kNone) {
         std::size_t known = first_fault.load();
         while (k < known && !first_fault.compare_exchange_weak(known, k)) {
@@ -146,11 +179,7 @@ ScanSummary scan_pieces(int descriptor, std::int64_t size, std::int64_t piece_by
       }
     }
   };
-  std::vector<std::thread> workers;
-  unsigned helpers = std::min<unsigned>(threads, static_cast<unsigned>(count)) - 1;
-  for (unsigned i = 0; i < helpers; ++i) workers.emplace_back(work);
-  work();
-  for (std::thread& worker : workers) worker.join();
+  run_team(0, std::min<unsigned>(threads, static_cast<unsigned>(summaries.size())), work);
 
   ScanSummary summary;
   for (const ScanSummary& piece : summaries) merge_summary(summary, piece);
@@ -161,24 +190,46 @@ ScanSummary scan_pieces(int descriptor, std::int64_t size, std::int64_t piece_by
 
 }  // namespace
 
+std::vector<std::int64_t> piece_starts(std::int64_t size, unsigned threads,
+                                       std::size_t piece_bytes) {
+  std::vector<std::int64_t> starts{0};
+  if (size <= 0) return starts;
+  if (piece_bytes != 0) {
+    for (auto at = static_cast<std::int64_t>(piece_bytes); at < size;
+         at += static_cast<std::int64_t>(piece_bytes)) {
+      starts.push_back(at);
+    }
+    return starts;
+  }
+  threads = std::max(threads, 1u);
+  for (std::int64_t at = 0;;) {
+    std::int64_t piece = std::max((size - at) / (2 * std::int64_t{threads}), kSmallestPiece);
+    piece = (piece + kPage - 1) / kPage * kPage;
+    at += piece;
+    if (at >= size) break;
+    starts.push_back(at);
+  }
+  return starts;
+}
+
 ScanSummary scan_file(dosfs::File& file, const ScanPlan& plan) {
 #if OKAPIX_SCAN_PIECES
   int descriptor = file.descriptor();
   FileState before = state_of(descriptor);
   std::int64_t size = before.known ? static_cast<std::int64_t>(before.status.st_size) : 0;
-  std::int64_t piece_bytes = static_cast<std::int64_t>(plan.piece_bytes);
   unsigned threads = std::max(plan.threads, 1u);
-  if (piece_bytes == 0 && size >= kThreadsPayFrom) {
-    threads = static_cast<unsigned>(std::min<std::int64_t>(threads, size / kBytesPerThread));
-    // Four pieces a thread, so that one slowed down by the machine holds up
-    // the end less.
-    piece_bytes = (size + 4 * threads - 1) / (4 * threads);
+  if (plan.piece_bytes == 0) {
+    // Below kThreadsPayFrom threads cost more than they save; above it each
+    // takes at least kBytesPerThread.
+    threads = size < kThreadsPayFrom
+                  ? 1
+                  : static_cast<unsigned>(std::min<std::int64_t>(threads, size / kBytesPerThread));
   }
   ScanSummary summary;
-  bool in_pieces =
-      before.known && S_ISREG(before.status.st_mode) && threads > 1 && piece_bytes > 0 && size > 0;
+  bool in_pieces = before.known && S_ISREG(before.status.st_mode) && threads > 1 && size > 0;
   if (in_pieces) {
-    summary = scan_pieces(descriptor, size, piece_bytes, threads, plan);
+    summary =
+        scan_pieces(descriptor, size, piece_starts(size, threads, plan.piece_bytes), threads, plan);
   } else {
     LineReader reader(file, kMaxRead, plan.block_bytes);
     summary = scan_blocks(reader, plan.one_by_one);
@@ -196,18 +247,16 @@ ScanSummary scan_file(dosfs::File& file, const ScanPlan& plan) {
 #endif
 }
 
-unsigned scan_threads(std::optional<std::string_view> okapix_threads) {
-  if (okapix_threads) {
-    unsigned value = 0;
-    std::string_view text = *okapix_threads;
-    bool digits = !text.empty() && text.size() <= 4;
-    for (char c : text) {
-      if (c < '0' || c > '9') digits = false;
-      if (digits) value = value * 10 + static_cast<unsigned>(c - '0');
-    }
-    if (digits && value >= 1) return value;
+std::optional<unsigned> threads_asked(std::string_view setting) {
+  if (setting.empty()) return std::nullopt;
+  unsigned value = 0;
+  for (char c : setting) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<unsigned>(c - '0');
+    if (value > kMostThreads) return std::nullopt;
   }
-  return std::max(std::thread::hardware_concurrency(), 1u);
+  if (value < 1) return std::nullopt;
+  return value;
 }
 
 }  // namespace okapix

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "dosfs/file.h"
 #include "okapix/index/scan_summary.h"
@@ -30,11 +31,20 @@ inline constexpr std::size_t kScanBlock = std::size_t{256} << 10;
 inline constexpr std::int64_t kThreadsPayFrom = std::int64_t{8} << 20;
 // Each thread takes at least this much of a file.
 inline constexpr std::int64_t kBytesPerThread = std::int64_t{2} << 20;
+// Pieces begin large and grow smaller towards the end of the file, each a
+// share of what is left (half of it over the threads) but no smaller than
+// this, so that threads that the machine slows down hold up the end little.
+inline constexpr std::int64_t kSmallestPiece = std::int64_t{1} << 20;
+inline constexpr std::int64_t kPage = 4096;
+// How far a piece's edge is looked for from where it would fall, for the
+// next line start (see scan_file.cpp).
+inline constexpr std::size_t kEdgeSearchBytes = 512;
 
 struct ScanPlan {
   unsigned threads = 1;
   // Size of the pieces; 0 lets the file's size choose (and a file below
-  // kThreadsPayFrom stays one piece). Tests force small pieces.
+  // kThreadsPayFrom stays one piece). Tests force small pieces, which
+  // threads > 1 then scans over threads whatever the file's size.
   std::size_t piece_bytes = 0;
   std::size_t block_bytes = kScanBlock;  // at least 16 KiB
   bool one_by_one = false;               // the plain path, read by read
@@ -43,8 +53,18 @@ struct ScanPlan {
 // Scans the open file from its start.
 ScanSummary scan_file(dosfs::File& file, const ScanPlan& plan);
 
-// The number of threads that OKAPIX_THREADS asks for (a whole number from 1
-// up, given as its value), or else the number of processors.
-unsigned scan_threads(std::optional<std::string_view> okapix_threads);
+// Where the pieces of a file of size bytes would begin, before each is moved
+// on to a line start: 0 first, then every piece_bytes, or where piece_bytes
+// is 0 the sizes that balance threads (kSmallestPiece), on page boundaries.
+std::vector<std::int64_t> piece_starts(std::int64_t size, unsigned threads,
+                                       std::size_t piece_bytes);
+
+// The most threads that OKAPIX_THREADS may ask for.
+inline constexpr unsigned kMostThreads = 1024;
+
+// The number of threads that a value of OKAPIX_THREADS asks for: decimal
+// digits alone (no sign, no blank) that make a number from 1 to kMostThreads;
+// nullopt for any other text.
+std::optional<unsigned> threads_asked(std::string_view setting);
 
 }  // namespace okapix

@@ -13,10 +13,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "dosfs/file.h"
+#include "dosfs/processors.h"
 #include "okapix/index/scan_file.h"
 #include "test_support.h"
 
@@ -70,6 +72,9 @@ TEST(ScanPieces, EdgesOfPiecesAnywhereGiveThePlainResult) {
       {"reads of 298 bytes hidden behind zero bytes", head + zero_hidden + "$(7 Li)\r\n"},
       {"no line feed for many pieces", head + zero_hidden + "$(9 Be) no line end"},
       {"a first position only in a later piece", head + std::string(40, '\n') + "$(3 Li)\n"},
+      // No line start within reach of many edges: the piece before runs on.
+      {"a line hidden behind a zero byte, longer than an edge is looked for",
+       head + "$(5 B) x" + std::string(1, '\0') + std::string(1500, 'y') + "\n$(7 Li)\r\n"},
   };
   for (const Case& c : cases) {
     ScanSummary expected = plain_scan(c.text);
@@ -124,6 +129,79 @@ TEST(ScanPieces, ManyThreadsAndOneGiveTheSameOutputAndIndex) {
       EXPECT_EQ(results[i].status, results[0].status) << c.what;
       EXPECT_EQ(indexes[i], indexes[0]) << c.what;
     }
+  }
+}
+
+// OKAPIX_THREADS: a whole number from 1 to 1024 in digits alone is taken
+// (or an empty value, as none); any other is said on standard error, once,
+// before the scan, with the value shown safely, and the run goes on as
+// without it: the same output and index.
+TEST(ScanPieces, ABadNumberOfThreadsIsSaidAndLeftAside) {
+  const std::string text = entries(std::size_t{9} << 20, false);
+  TempDataDir plain_dir;
+  plain_dir.write("personal/big.per", text);
+  unsetenv("OKAPIX_THREADS");
+  const testing_support::ProgramResult plain =
+      testing_support::run_program(OKAPIX_BINARY, {"big"}, plain_dir.path(), {}, true);
+  ASSERT_EQ(plain.status, 0) << plain.output;
+  const std::string index = plain_dir.read("personal/big.fat");
+  const std::string banner = "OKAPIX, VERSION 2.0\n";
+  ASSERT_TRUE(plain.output.starts_with(banner));
+
+  struct Case {
+    std::string value;
+    std::string shown;  // in the warning; empty for a value that is taken
+  } cases[] = {
+      {"1", ""},
+      {"7", ""},
+      {"0004", ""},
+      {"1024", ""},
+      {"", ""},
+      {"0", "0"},
+      {"-1", "-1"},
+      {"abc", "abc"},
+      {"1e9", "1e9"},
+      {" 4", " 4"},
+      {"4 ", "4 "},
+      {"+4", "+4"},
+      {"1025", "1025"},
+      {"99999", "99999"},
+      {"4294967297", "4294967297"},
+      {"\x1b[2J\"\\", "\\x1B[2J\\x22\\x5C"},
+  };
+  for (const Case& c : cases) {
+    TempDataDir dir;
+    dir.write("personal/big.per", text);
+    setenv("OKAPIX_THREADS", c.value.c_str(), 1);
+    const testing_support::ProgramResult result =
+        testing_support::run_program(OKAPIX_BINARY, {"big"}, dir.path(), {}, true);
+    unsetenv("OKAPIX_THREADS");
+    SCOPED_TRACE("OKAPIX_THREADS=\"" + c.value + "\"");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(dir.read("personal/big.fat"), index);
+    if (c.shown.empty()) {
+      EXPECT_EQ(result.output, plain.output);
+      continue;
+    }
+    // The banner, then the one warning line, then what a run without the
+    // value prints. The count is that of the processors this test may use,
+    // which the program inherits (a Windows build under wine counts its own).
+    const std::string warning = "OKAPIX: OKAPIX_THREADS=\"" + c.shown +
+                                "\" is not a number of threads from 1 to 1024, so it is left "
+                                "aside: OKAPIX takes one thread a processor (";
+    ASSERT_TRUE(result.output.starts_with(banner + warning)) << result.output;
+    const std::string rest = result.output.substr(banner.size() + warning.size());
+    const std::size_t close = rest.find(").\n");
+    ASSERT_NE(close, std::string::npos) << result.output;
+    const std::string count = rest.substr(0, close);
+    EXPECT_TRUE(!count.empty() && count.find_first_not_of("0123456789") == std::string::npos &&
+                count[0] != '0')
+        << count;
+    const char* wine = std::getenv("COMPANIONS_UNDER_WINE");
+    if (wine == nullptr || std::string_view(wine) != "1") {
+      EXPECT_EQ(count, std::to_string(dosfs::usable_processors()));
+    }
+    EXPECT_EQ(banner + rest.substr(close + 3), plain.output);
   }
 }
 
