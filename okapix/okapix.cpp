@@ -130,7 +130,7 @@ std::string shown(std::string_view value) {
 // asks for; a value that asks for no number of them is said and left aside.
 ScanPlan scan_plan(const Environment& environment) {
   ScanPlan plan;
-  plan.threads = dosfs::usable_processors();
+  plan.threads = 0;  // one a processor
   // An empty value counts as none, as for most settings of the environment.
   if (!environment.threads || environment.threads->empty()) return plan;
   if (std::optional<unsigned> asked = threads_asked(*environment.threads)) {
@@ -139,7 +139,7 @@ ScanPlan scan_plan(const Environment& environment) {
     environment.warnings->write_line(
         std::string(help::kBadThreads_1) + shown(*environment.threads) +
         std::string(help::kBadThreads_2) + std::to_string(kMostThreads) +
-        std::string(help::kBadThreads_3) + std::to_string(plan.threads) +
+        std::string(help::kBadThreads_3) + std::to_string(dosfs::usable_processors()) +
         std::string(help::kBadThreads_4));
   }
   return plan;

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "dosfs/processors.h"
 #include "okapix/index/scan_reads.h"
 #include "okapix/text/line_reader.h"
 
@@ -217,14 +218,18 @@ ScanSummary scan_file(dosfs::File& file, const ScanPlan& plan) {
   int descriptor = file.descriptor();
   FileState before = state_of(descriptor);
   std::int64_t size = before.known ? static_cast<std::int64_t>(before.status.st_size) : 0;
-  unsigned threads = std::max(plan.threads, 1u);
+  unsigned threads = plan.threads;
   if (plan.piece_bytes == 0) {
     // Below kThreadsPayFrom threads cost more than they save; above it each
     // takes at least kBytesPerThread.
-    threads = size < kThreadsPayFrom
-                  ? 1
-                  : static_cast<unsigned>(std::min<std::int64_t>(threads, size / kBytesPerThread));
+    if (size < kThreadsPayFrom) {
+      threads = 1;
+    } else {
+      if (threads == 0) threads = dosfs::usable_processors();
+      threads = static_cast<unsigned>(std::min<std::int64_t>(threads, size / kBytesPerThread));
+    }
   }
+  threads = std::max(threads, 1u);
   ScanSummary summary;
   bool in_pieces = before.known && S_ISREG(before.status.st_mode) && threads > 1 && size > 0;
   if (in_pieces) {

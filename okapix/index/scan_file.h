@@ -41,6 +41,8 @@ inline constexpr std::int64_t kPage = 4096;
 inline constexpr std::size_t kEdgeSearchBytes = 512;
 
 struct ScanPlan {
+  // 0: one a processor that the run may use (dosfs::usable_processors()),
+  // asked only of a file large enough for threads.
   unsigned threads = 1;
   // Size of the pieces; 0 lets the file's size choose (and a file below
   // kThreadsPayFrom stays one piece). Tests force small pieces, which
