@@ -14,7 +14,7 @@
 
 #include "common/run_end.h"
 #include "curedit/editor.h"
-#include "curedit/platform.h"
+#include "curedit/devices.h"
 #include "display/framebuffer.h"
 #include "dosfs/file.h"
 #include "formats/cursor_record.h"
