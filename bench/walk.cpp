@@ -21,7 +21,8 @@
 #include "okapix/index/personal_rules.h"
 #include "okapix/index/scan_file.h"
 #include "okapix/index/scan_reads.h"
-#include "okapix/text/line_reader.h"
+#include "okapix/text/block_reader.h"
+#include "okapix/text/byte_source.h"
 #include "okapix/text/line_walk.h"
 
 namespace {
@@ -89,7 +90,7 @@ int main(int argc, char** argv) {
   std::vector<Run> runs;
   {
     MemoryBytes source(bytes);
-    okapix::LineReader reader(source, okapix::kMaxRead, okapix::kScanBlock);
+    okapix::BlockReader reader(source, okapix::kMaxRead, okapix::kScanBlock);
     okapix::ReadRun run;
     while (reader.next_run(run)) {
       runs.push_back({static_cast<std::size_t>(run.offset), run.size});

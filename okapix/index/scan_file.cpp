@@ -11,7 +11,7 @@
 
 #include "dosfs/processors.h"
 #include "okapix/index/scan_reads.h"
-#include "okapix/text/line_reader.h"
+#include "okapix/text/block_reader.h"
 
 #if !defined(_WIN32)
 #include <sys/stat.h>
@@ -29,7 +29,7 @@ ScanSummary scan_block(const ReadRun& run, bool one_by_one) {
 
 // Every block of reads from reader, scanned and merged, up to the first
 // fault.
-ScanSummary scan_blocks(LineReader& reader, bool one_by_one) {
+ScanSummary scan_blocks(BlockReader& reader, bool one_by_one) {
   ScanSummary summary;
   ReadRun run;
   while (summary.fault == ScanFault::kNone && reader.next_run(run)) {
@@ -124,7 +124,7 @@ std::int64_t edge_near(int descriptor, std::int64_t nominal, std::int64_t size) 
 
 ScanSummary scan_piece(int descriptor, std::int64_t begin, std::int64_t end, const ScanPlan& plan) {
   PieceBytes bytes(descriptor, begin, end);
-  LineReader reader(bytes, kMaxRead, plan.block_bytes, begin);
+  BlockReader reader(bytes, kMaxRead, plan.block_bytes, begin);
   ScanSummary summary = scan_blocks(reader, plan.one_by_one);
   if (summary.fault == ScanFault::kNone && bytes.cut_short()) summary.fault = ScanFault::kChanged;
   return summary;
@@ -236,7 +236,7 @@ ScanSummary scan_file(dosfs::File& file, const ScanPlan& plan) {
     summary =
         scan_pieces(descriptor, size, piece_starts(size, threads, plan.piece_bytes), threads, plan);
   } else {
-    LineReader reader(file, kMaxRead, plan.block_bytes);
+    BlockReader reader(file, kMaxRead, plan.block_bytes);
     summary = scan_blocks(reader, plan.one_by_one);
   }
   // A file that changed under the scan gives no index; one whose state
@@ -247,7 +247,7 @@ ScanSummary scan_file(dosfs::File& file, const ScanPlan& plan) {
   }
   return summary;
 #else
-  LineReader reader(file, kMaxRead, plan.block_bytes);
+  BlockReader reader(file, kMaxRead, plan.block_bytes);
   return scan_blocks(reader, plan.one_by_one);
 #endif
 }
