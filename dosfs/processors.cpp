@@ -72,11 +72,14 @@ std::vector<Hierarchy> hierarchies(const std::string& mountinfo) {
     if (words.size() < 5 || dash == words.end() || words.end() - dash < 4) continue;
     const std::string& type = dash[1];
     const std::string& options = dash[3];
-    if (type == "cgroup2") {
-      found.push_back({unescape(words[4]), unescape(words[3]), true});
-    } else if (type == "cgroup" && has_item(options, "cpu")) {
-      found.push_back({unescape(words[4]), unescape(words[3]), false});
-    }
+    Hierarchy hierarchy{unescape(words[4]), unescape(words[3]), type == "cgroup2"};
+    if (!hierarchy.unified && !(type == "cgroup" && has_item(options, "cpu"))) continue;
+    // A hierarchy mounted in several places is read once.
+    const bool known = std::any_of(found.begin(), found.end(), [&](const Hierarchy& other) {
+      return other.unified == hierarchy.unified && other.root == hierarchy.root &&
+             (hierarchy.unified || other.mount_point == hierarchy.mount_point);
+    });
+    if (!known) found.push_back(std::move(hierarchy));
   }
   return found;
 }
@@ -143,19 +146,21 @@ std::optional<unsigned> cgroup_processors(const std::filesystem::path& root) {
     // the mount's own root already stands for (a container sees only its
     // subtree); a group outside that root is taken as the root itself.
     std::filesystem::path relative;
-    std::filesystem::path group_path = std::filesystem::path(*group).lexically_normal();
-    std::filesystem::path mount_root = std::filesystem::path(hierarchy.root).lexically_normal();
-    std::filesystem::path below = group_path.lexically_relative(mount_root);
-    if (!below.empty() && *below.begin() != "..") relative = below == "." ? "" : below;
-    std::filesystem::path top = root / hierarchy.mount_point.relative_path();
-    std::filesystem::path at = top / relative;
+    const std::filesystem::path group_path = std::filesystem::path(*group).lexically_normal();
+    const std::filesystem::path mount_root =
+        std::filesystem::path(hierarchy.root).lexically_normal();
+    const std::filesystem::path below = group_path.lexically_relative(mount_root);
+    if (!below.empty() && *below.begin() != ".." && below != ".") relative = below;
+    // Its parts, without a trailing separator: "a/b/" is "a/b".
+    while (!relative.empty() && !relative.has_filename()) relative = relative.parent_path();
+    const std::filesystem::path top = root / hierarchy.mount_point.relative_path();
     // This group's quota and every one above it up to the mount point.
-    for (int level = 0; level < 256; ++level) {
+    for (std::filesystem::path below = relative;; below = below.parent_path()) {
+      const std::filesystem::path at = below.empty() ? top : top / below;
       if (std::optional<double> quota = quota_at(at, hierarchy.unified)) {
         least = least ? std::min(*least, *quota) : *quota;
       }
-      if (at.lexically_normal() == top.lexically_normal() || !at.has_relative_path()) break;
-      at = at.lexically_normal().parent_path();
+      if (below.empty()) break;
     }
   }
   if (!least) return std::nullopt;
