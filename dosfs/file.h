@@ -12,37 +12,45 @@
 // failure in File::status().
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
+#include "dosfs/mapped_part.h"
 #include "dosfs/status.h"
 
 namespace dosfs {
 
+// The counted gate. It may be passed from several threads at once (the
+// threads of one scan); the k-th operation is then the k-th to reach it.
 class FaultPlan {
  public:
+  FaultPlan() = default;
+  FaultPlan(const FaultPlan&) = delete;
+  FaultPlan& operator=(const FaultPlan&) = delete;
+
   // Fails operation number k (counted from 1 since the last reset) with
   // error_number; with persistent, every later operation fails too.
   void arm(std::uint64_t k, int error_number, bool persistent);
   void disarm();
   // Sets the operation count back to 0 (the plan stays armed).
   void reset_count() { count_ = 0; }
-  std::uint64_t count() const { return count_; }
+  std::uint64_t count() const { return count_.load(); }
   // Number of operations that were made to fail.
-  std::uint64_t failures() const { return failures_; }
+  std::uint64_t failures() const { return failures_.load(); }
 
   // Counts one operation; returns 0, or the errno with which it must fail.
   int check(Op op);
 
  private:
-  std::uint64_t count_ = 0;
+  std::atomic<std::uint64_t> count_{0};
   std::uint64_t fail_at_ = 0;  // 0: not armed
   int error_number_ = 0;
   bool persistent_ = false;
-  std::uint64_t failures_ = 0;
+  std::atomic<std::uint64_t> failures_{0};
 };
 
 enum class OpenMode {
@@ -74,6 +82,11 @@ class File {
   // Reads up to size bytes; returns how many were read. Fewer than size
   // means the end of the file or an error: tell them apart with status().
   std::size_t read(void* data, std::size_t size);
+  // Maps the file's bytes [begin, end) into part for reading (mapped_part.h):
+  // one operation of the gate. ENOSYS where the system maps no files, ENODEV
+  // where it does not map this one: the file is then read instead. Changes
+  // nothing in the File, so that threads may map parts of one file at once.
+  Status map(std::int64_t begin, std::int64_t end, MappedPart& part) const;
   // Writes all size bytes or fails.
   Status write(const void* data, std::size_t size);
   Status write(std::string_view bytes) { return write(bytes.data(), bytes.size()); }
@@ -93,11 +106,15 @@ class File {
 
  private:
   friend class FileSystem;
+  friend class MappedPart;
   File(std::FILE* stream, FaultPlan* faults, std::filesystem::path path)
       : stream_(stream), faults_(faults), path_(std::move(path)) {}
   // A file that did not open, and why.
   explicit File(Status failed_open) : status_(std::move(failed_open)) {}
   bool gate(Op op);
+  // 0 when op may go ahead; the errno with which it fails otherwise. Leaves
+  // the File as it is.
+  int gate_error(Op op) const;
   // Notes the failure of op with error_number; returns it.
   const Status& fail(Op op, int error_number);
 

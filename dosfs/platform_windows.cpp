@@ -157,4 +157,20 @@ unsigned processors_of_this_process() {
   return std::thread::hardware_concurrency();
 }
 
+// Parts of files are read, not mapped: a mapped file could not be cut short
+// or replaced by other programs while it is mapped.
+std::size_t map_granularity() { return 65536; }
+
+int map_part(std::FILE*, std::int64_t, std::size_t, const char*&) { return ENOSYS; }
+
+void unmap_part(const char*, std::size_t) {}
+
+void release_part(const char*, std::size_t) {}
+
+int guard_part(const char*, std::size_t) { return -1; }
+
+bool guard_tripped(int) { return false; }
+
+void unguard_part(int) {}
+
 }  // namespace dosfs::platform

@@ -24,6 +24,8 @@ std::string_view op_name(Op op) {
       return "rename";
     case Op::kRemove:
       return "remove";
+    case Op::kMap:
+      return "map";
   }
   return "operation";
 }

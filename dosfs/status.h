@@ -10,7 +10,7 @@
 
 namespace dosfs {
 
-enum class Op { kOpen, kRead, kWrite, kSeek, kTell, kSync, kClose, kRename, kRemove };
+enum class Op { kOpen, kRead, kWrite, kSeek, kTell, kSync, kClose, kRename, kRemove, kMap };
 
 // "open", "read", ...: the operation as a message names it.
 std::string_view op_name(Op op);

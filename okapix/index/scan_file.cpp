@@ -12,6 +12,7 @@
 #include "dosfs/processors.h"
 #include "okapix/index/scan_reads.h"
 #include "okapix/text/block_reader.h"
+#include "okapix/text/mapped_reader.h"
 
 #if !defined(_WIN32)
 #include <sys/stat.h>
@@ -27,9 +28,10 @@ ScanSummary scan_block(const ReadRun& run, bool one_by_one) {
   return one_by_one ? scan_reads_one_by_one(reads, run.offset) : scan_reads(reads, run.offset);
 }
 
-// Every block of reads from reader, scanned and merged, up to the first
-// fault.
-ScanSummary scan_blocks(BlockReader& reader, bool one_by_one) {
+// Every run of reads from reader (a BlockReader or a MappedReader), scanned
+// and merged, up to the first fault.
+template <typename Reader>
+ScanSummary scan_blocks(Reader& reader, bool one_by_one) {
   ScanSummary summary;
   ReadRun run;
   while (summary.fault == ScanFault::kNone && reader.next_run(run)) {
@@ -122,12 +124,41 @@ std::int64_t edge_near(int descriptor, std::int64_t nominal, std::int64_t size) 
   return at + (static_cast<const char*>(lf) - window) + 1;
 }
 
-ScanSummary scan_piece(int descriptor, std::int64_t begin, std::int64_t end, const ScanPlan& plan) {
-  PieceBytes bytes(descriptor, begin, end);
+// The bytes [begin, end) of the file, mapped where the system maps it (and
+// the plan allows), else read with pread.
+ScanSummary scan_piece(const dosfs::File& file, std::int64_t begin, std::int64_t end,
+                       const ScanPlan& plan, std::size_t window_bytes) {
+  if (begin >= end) return {};
+  if (plan.mapped) {
+    dosfs::MappedPart part;
+    const dosfs::Status mapped = file.map(begin, end, part);
+    if (mapped.ok()) {
+      MappedReader reader(part, kMaxRead, window_bytes);
+      ScanSummary summary = scan_blocks(reader, plan.one_by_one);
+      if (summary.fault == ScanFault::kNone && part.cut_short())
+        summary.fault = ScanFault::kChanged;
+      return summary;
+    }
+    if (mapped.error_number() != ENOSYS && mapped.error_number() != ENODEV) {
+      ScanSummary failed;
+      failed.fault = ScanFault::kReadError;
+      failed.error_number = mapped.error_number();
+      return failed;
+    }
+  }
+  PieceBytes bytes(file.descriptor(), begin, end);
   BlockReader reader(bytes, kMaxRead, plan.block_bytes, begin);
   ScanSummary summary = scan_blocks(reader, plan.one_by_one);
   if (summary.fault == ScanFault::kNone && bytes.cut_short()) summary.fault = ScanFault::kChanged;
   return summary;
+}
+
+// The window of a mapped piece: small enough that the windows of all
+// threads stay within kMappedWindows of resident memory.
+std::size_t window_for(unsigned threads, const ScanPlan& plan) {
+  if (plan.window_bytes != 0) return plan.window_bytes;
+  const std::size_t share = kMappedWindows / std::max(threads, 1u) / kPage * kPage;
+  return std::clamp(share, kSmallestWindow, kLargestWindow);
 }
 
 // Runs work on threads threads at once, this one among them: each thread
@@ -154,8 +185,11 @@ void run_team(unsigned member, unsigned threads, const std::function<void()>& wo
 // The file's size bytes in the pieces that begin near nominal[k] (nominal[0]
 // is 0), over threads. Each piece finds its own edges, so that the threads
 // begin at once.
-ScanSummary scan_pieces(int descriptor, std::int64_t size, const std::vector<std::int64_t>& nominal,
-                        unsigned threads, const ScanPlan& plan) {
+ScanSummary scan_pieces(const dosfs::File& file, std::int64_t size,
+                        const std::vector<std::int64_t>& nominal, unsigned threads,
+                        const ScanPlan& plan) {
+  const int descriptor = file.descriptor();
+  const std::size_t window_bytes = window_for(threads, plan);
   std::vector<ScanSummary> summaries(nominal.size());
   std::atomic<std::size_t> next{0};
   std::atomic<std::size_t> first_fault{summaries.size()};  // no piece after it counts
@@ -172,7 +206,7 @@ ScanSummary scan_pieces(int descriptor, std::int64_t size, const std::vector<std
           break;
         }
       }
-      summaries[k] = scan_piece(descriptor, begin, end, plan);
+      summaries[k] = scan_piece(file, begin, end, plan, window_bytes);
       if (summaries[k].fault != ScanFault::kNone) {
         std::size_t known = first_fault.load();
         while (k < known && !first_fault.compare_exchange_weak(known, k)) {
@@ -231,10 +265,11 @@ ScanSummary scan_file(dosfs::File& file, const ScanPlan& plan) {
   }
   threads = std::max(threads, 1u);
   ScanSummary summary;
-  bool in_pieces = before.known && S_ISREG(before.status.st_mode) && threads > 1 && size > 0;
-  if (in_pieces) {
-    summary =
-        scan_pieces(descriptor, size, piece_starts(size, threads, plan.piece_bytes), threads, plan);
+  const bool regular = before.known && S_ISREG(before.status.st_mode) && size > 0;
+  if (regular && threads > 1) {
+    summary = scan_pieces(file, size, piece_starts(size, threads, plan.piece_bytes), threads, plan);
+  } else if (regular && plan.mapped && size >= kMappedFrom) {
+    summary = scan_piece(file, 0, size, plan, window_for(1, plan));
   } else {
     BlockReader reader(file, kMaxRead, plan.block_bytes);
     summary = scan_blocks(reader, plan.one_by_one);

@@ -39,6 +39,15 @@ inline constexpr std::int64_t kPage = 4096;
 // How far a piece's edge is looked for from where it would fall, for the
 // next line start (see scan_file.cpp).
 inline constexpr std::size_t kEdgeSearchBytes = 512;
+// From this size on a file is mapped where the system maps files, piece by
+// piece (each piece one mapping, walked a window at a time, each window
+// given back once walked); a smaller one is read as the DOS program read
+// it. The windows of all threads take about kMappedWindows of resident
+// memory at most.
+inline constexpr std::int64_t kMappedFrom = std::int64_t{1} << 20;
+inline constexpr std::size_t kMappedWindows = std::size_t{8} << 20;
+inline constexpr std::size_t kSmallestWindow = std::size_t{64} << 10;
+inline constexpr std::size_t kLargestWindow = std::size_t{512} << 10;
 
 struct ScanPlan {
   // 0: one a processor that the run may use (dosfs::usable_processors()),
@@ -50,6 +59,12 @@ struct ScanPlan {
   std::size_t piece_bytes = 0;
   std::size_t block_bytes = kScanBlock;  // at least 16 KiB
   bool one_by_one = false;               // the plain path, read by read
+  // Mapped where the system maps files, from kMappedFrom on (and in pieces
+  // whatever their size); false reads every piece, as tests compare.
+  bool mapped = true;
+  // The window of a mapped piece; 0 lets the number of threads choose.
+  // Tests force small windows (more than kMaxRead bytes).
+  std::size_t window_bytes = 0;
 };
 
 // Scans the open file from its start.

@@ -56,7 +56,8 @@ void expect_same_summary(const ScanSummary& actual, const ScanSummary& expected,
 }
 
 // Each text is cut into pieces of every size from 1 byte up to a little
-// more than the place of its case, so that one edge falls on that place.
+// more than the place of its case, so that one edge falls on that place;
+// mapped pieces are walked in windows of many sizes.
 TEST(ScanPieces, EdgesOfPiecesAnywhereGiveThePlainResult) {
   const std::string head = "$(1 H) hydrogen\r\nfree text\r\n";
   const std::string zero_hidden = "$(5 B) x" + std::string(1, '\0') + std::string(600, 'y') + "\n";
@@ -79,13 +80,24 @@ TEST(ScanPieces, EdgesOfPiecesAnywhereGiveThePlainResult) {
   for (const Case& c : cases) {
     ScanSummary expected = plain_scan(c.text);
     for (std::size_t piece = 1; piece < c.text.size() + 2; ++piece) {
-      ScanPlan plan;
-      plan.threads = 4;
-      plan.piece_bytes = piece;
-      plan.block_bytes = 16 << 10;
-      expect_same_summary(scan_text(c.text, plan), expected,
-                          std::string(c.what) + ", pieces of " + std::to_string(piece));
-      if (testing::Test::HasFailure()) return;
+      // Pieces mapped, walked in windows whose edges fall anywhere too, and
+      // pieces read.
+      for (bool mapped : {true, false}) {
+        // Mappings made and dropped at once by several threads wait for
+        // each other in the system: tiny pieces are read only, and every
+        // fifth size of the others is mapped too.
+        if (mapped && (piece < 64 || piece % 5 != 0)) continue;
+        ScanPlan plan;
+        plan.threads = 4;
+        plan.piece_bytes = piece;
+        plan.block_bytes = 16 << 10;
+        plan.mapped = mapped;
+        plan.window_bytes = 299 + piece % 401;
+        expect_same_summary(scan_text(c.text, plan), expected,
+                            std::string(c.what) + ", pieces of " + std::to_string(piece) +
+                                (mapped ? ", mapped" : ", read"));
+        if (testing::Test::HasFailure()) return;
+      }
     }
   }
 }
