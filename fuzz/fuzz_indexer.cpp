@@ -3,8 +3,9 @@
 // points at the start of a read holding "$(" before any zero byte; a run that
 // fails must leave no index file. Either way no temporary file stays. The
 // scan over the cores, cut into pieces of a size taken from the input (so
-// that the edges of pieces fall anywhere), must give what the plain scan read
-// by read gives; and the walk over many lines at once, with each set of
+// that the edges of pieces fall anywhere), each mapped and walked in windows
+// of a size taken from it too, must give what the plain scan read by read
+// gives; and the walk over many lines at once, with each set of
 // vector instructions, what its plain code gives.
 #include <cstdint>
 #include <cstring>
@@ -81,6 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   pieces.threads = 3;
   pieces.piece_bytes = size > 0 ? 1 + data[size - 1] % 193 : 1;
   pieces.block_bytes = 16 << 10;
+  pieces.window_bytes = 299 + (size > 1 ? data[size - 2] * 3 : 0);
   const okapix::ScanSummary expected = scan(plain);
   const okapix::ScanSummary actual = scan(pieces);
   fuzzing::check(actual.reads == expected.reads && actual.checksum == expected.checksum &&
