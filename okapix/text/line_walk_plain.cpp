@@ -3,6 +3,8 @@
 // vector instructions.
 #include "okapix/text/line_walk_parts.h"
 
+#include <algorithm>
+
 namespace okapix::walk_parts {
 namespace {
 
@@ -73,7 +75,8 @@ LineWalk finish_walk(const Walk& walk, Place place, Stops& stops) {
   place.open = 0;
   stops.count = 0;
   while (true) {
-    const char* until = place.chunk + 64 * kSegmentChunks;
+    const auto left_in_run = static_cast<std::size_t>(walk.limit - place.chunk);
+    const char* until = place.chunk + std::min<std::size_t>(left_in_run, 64 * kSegmentChunks);
     bool halted = false;
     while (place.chunk < walk.limit && place.chunk < until) {
       std::size_t left =
