@@ -6,6 +6,7 @@
 #include <exception>
 #include <filesystem>
 #include <new>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -19,6 +20,7 @@
 #include "chartview/png_stream.h"
 #include "common/run_end.h"
 #include "common/version.h"
+#include "dosfs/program_files.h"
 
 namespace viewer {
 namespace {
@@ -178,6 +180,9 @@ void explain_missing_folder(dosfs::FileSystem& fs, std::string_view dos_path, st
   if (std::filesystem::is_directory(fs.resolve(folder), error)) return;
   err << "There is no folder " << folder << " here: start chartview in TABULON's data\n"
       << "directory, the one that holds personal, Refdata and IFILES.\n";
+  if (std::optional<std::filesystem::path> examples = dosfs::example_data_directory()) {
+    err << "An example data directory to copy and start in: " << examples->string() << "\n";
+  }
 }
 
 dosfs::File open_input_explained(dosfs::FileSystem& fs, std::string_view dos_path,
