@@ -49,7 +49,9 @@ constexpr std::string_view kHelp[] = {
     "  --cell PIXELS   cells this many pixels wide (3-200; the default fits the chart",
     "                  into about 1500 x 1100 pixels, cells of 9 to 39 pixels)",
     "  -o FILE         write to FILE, a path of this system (as the shell takes it),",
-    "                  instead of the file in personal (or IFILES for --cursors)",
+    "                  instead of the file in personal (or IFILES for --cursors);",
+    "                  a name ending in .png, .svg or .html (.htm) gives that kind",
+    "                  of picture; -o - writes the picture to standard output",
     "",
     "Start it in TABULON's data directory, the one that holds personal, IFILES and",
     "Refdata. It reads personal\\NAME.bin with Refdata\\Col2.if1, or",
@@ -159,6 +161,18 @@ std::string write_output(dosfs::FileSystem& fs, const std::string& dos_path,
   return shown;
 }
 
+// -o -: the picture goes to out, the standard output, and no line reports
+// it. A write that fails there ends the run without a message of its own:
+// the caller, who owns the stream, says why (main: the system's reason).
+bool to_standard_output(const Options& options) { return options.file && *options.file == "-"; }
+constexpr const char* kStandardOutput = "standard output";
+
+void write_to(std::ostream& out, std::string_view bytes) {
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.flush();
+  if (!out) companions::end_run("");
+}
+
 std::string png_bytes(const Image& image, const std::string& shown_path) {
   std::string png;
   std::string reason;
@@ -216,7 +230,9 @@ int draw_chart_file(const Options& options, std::ostream& out, std::ostream& err
   const std::string& name = options.name;
   const std::string chart_path = "personal\\" + name + ".bin";
   const std::string output_path = "personal\\" + name + extension(options.output);
-  const std::string& shown = options.file ? *options.file : output_path;
+  const std::string shown = to_standard_output(options) ? kStandardOutput
+                           : options.file                ? *options.file
+                                                         : output_path;
   dosfs::File chart_file = open_input_explained(fs, chart_path, err);
   dosfs::File col2_file = open_input_explained(fs, kCol2Path, err);
 
@@ -242,6 +258,10 @@ int draw_chart_file(const Options& options, std::ostream& out, std::ostream& err
     case Output::kSvg:
       document = chart_svg(states, chart, layout);
       break;
+  }
+  if (to_standard_output(options)) {
+    write_to(out, document);
+    return companions::kExitOk;
   }
   write_output(fs, output_path, options.file, document);
   out << shown << " written: " << size_text(layout.width, layout.height) << ", " << states.size()
@@ -269,18 +289,29 @@ int draw_cursor_file(const Options& options, std::ostream& out, std::ostream& er
   CursorSheetLayout layout = layout_cursor_sheet(total);
   Image band = make_band_image(layout);
 
-  const std::string& shown = options.file ? *options.file : std::string(kCursorPicturePath);
+  const bool standard_output = to_standard_output(options);
+  const std::string shown = standard_output ? kStandardOutput
+                            : options.file  ? *options.file
+                                            : std::string(kCursorPicturePath);
   dosfs::ReplaceFile output;
-  dosfs::Status status = options.file ? output.create_native(fs, *options.file)
-                                      : output.create(fs, kCursorPicturePath);
+  dosfs::Status status;
+  if (!standard_output) {
+    status = options.file ? output.create_native(fs, *options.file)
+                          : output.create(fs, kCursorPicturePath);
+  }
   if (!status.ok()) {
     companions::end_run(error_line(shown, system_error("cannot be written", status)));
   }
   PngStream png([&](const std::uint8_t* data, std::size_t length) {
+    if (standard_output) {
+      out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(length));
+      return static_cast<bool>(out);
+    }
     status = output.file().write(data, length);
     return status.ok();
   });
   auto picture_failed = [&]() {
+    if (standard_output && !out) return companions::RunEnd{""};
     if (!status.ok()) {
       return companions::RunEnd{error_line(shown, system_error("cannot be written", status))};
     }
@@ -305,6 +336,10 @@ int draw_cursor_file(const Options& options, std::ostream& out, std::ostream& er
     }
   }
   if (!png.finish()) throw picture_failed();
+  if (standard_output) {
+    write_to(out, "");
+    return companions::kExitOk;
+  }
   status = output.commit();
   if (!status.ok()) {
     companions::end_run(error_line(shown, system_error("cannot be written", status)));
