@@ -49,7 +49,7 @@ inline constexpr std::string_view kText =
     "  1  the run stopped with a message: a line that breaks a rule, a missing\n"
     "     file, a file that cannot be read or written\n"
     "  2  the usage block was shown for bad arguments (none, more than one, an\n"
-    "     empty name, a name with a full stop)\n"
+    "     empty name, a name with a full stop, an unknown option such as --x)\n"
     "\n"
     "Manual: man OKAPIX\n";
 
