@@ -231,8 +231,8 @@ int draw_chart_file(const Options& options, std::ostream& out, std::ostream& err
   const std::string chart_path = "personal\\" + name + ".bin";
   const std::string output_path = "personal\\" + name + extension(options.output);
   const std::string shown = to_standard_output(options) ? kStandardOutput
-                           : options.file                ? *options.file
-                                                         : output_path;
+                            : options.file              ? *options.file
+                                                        : output_path;
   dosfs::File chart_file = open_input_explained(fs, chart_path, err);
   dosfs::File col2_file = open_input_explained(fs, kCol2Path, err);
 

@@ -80,7 +80,6 @@ inline constexpr std::string_view kNoRefdataFolder_2 =
 
 // After a line that names a missing folder, where the programs were
 // installed with their example data directory.
-inline constexpr std::string_view kExampleData =
-    "An example data directory to copy and start in: ";
+inline constexpr std::string_view kExampleData = "An example data directory to copy and start in: ";
 
 }  // namespace okapix::help

@@ -66,8 +66,7 @@ struct Progress {
 // where OKAPIX looked for it, and where OKAPIX is started, with the example
 // data directory where there is one; or, in a data directory, that neither
 // file of the name exists. Refdata\ is looked for only by the chart job.
-void print_where_to_start(Console& console, const dosfs::FileSystem& fs,
-                          const Progress& progress) {
+void print_where_to_start(Console& console, const dosfs::FileSystem& fs, const Progress& progress) {
   if (!has_folder(fs, "personal")) {
     console.write_line(std::string(help::kNoPersonalFolder_1) + data_directory(fs) +
                        std::string(help::kNoPersonalFolder_2));

@@ -564,11 +564,15 @@ TEST(Outputs, ODashWritesThePictureToStandardOutputAlone) {
   TempDataDir dir;
   dir.write("Refdata/Col2.if1", viewer_testing::col2_bytes(kThree));
   dir.write("personal/x.bin", good_chart().bytes());
-  dir.write("IFILES/cursor.if0", viewer_testing::cursor_record({}) + viewer_testing::cursor_record({}));
+  dir.write("IFILES/cursor.if0",
+            viewer_testing::cursor_record({}) + viewer_testing::cursor_record({}));
   struct Case {
     std::vector<std::string> arguments;  // -o - or -o FILE is added
   };
-  const Case cases[] = {{{"x"}}, {{"--svg", "x"}}, {{"--html", "x"}}, {{"--cursors"}},
+  const Case cases[] = {{{"x"}},
+                        {{"--svg", "x"}},
+                        {{"--html", "x"}},
+                        {{"--cursors"}},
                         {{"x", "--n", "1-2", "--cell", "50"}}};
   TempDataDir elsewhere;
   for (const Case& c : cases) {

@@ -38,8 +38,7 @@ inline std::string no_personal_folder_line(const std::filesystem::path& director
 // folder; base is "personal\NAME".
 inline std::string neither_file_line(const std::filesystem::path& directory,
                                      const std::string& base) {
-  return "There is neither " + base + ".per nor " + base + ".cmp in " +
-         shown_directory(directory) +
+  return "There is neither " + base + ".per nor " + base + ".cmp in " + shown_directory(directory) +
          ": OKAPIX NAME indexes the personal file NAME.per of the folder personal, or compiles "
          "the chart source NAME.cmp there when there is no NAME.per.\n";
 }
