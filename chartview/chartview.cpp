@@ -155,8 +155,8 @@ void draw_chart_file(const Options& options, std::ostream& out, dosfs::FileSyste
   const std::string chart_path = "personal\\" + name + ".bin";
   const std::string output_path = "personal\\" + name + extension(options.output);
   const std::string shown = to_standard_output(options) ? std::string(messages::kStandardOutput)
-                           : options.file ? *options.file
-                                          : output_path;
+                            : options.file              ? *options.file
+                                                        : output_path;
   dosfs::File chart_file = open_input(fs, chart_path);
   dosfs::File col2_file = open_input(fs, kCol2Path);
 
