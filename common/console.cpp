@@ -16,7 +16,7 @@ void StdoutConsole::write(std::string_view text) {
 
 void StdoutConsole::clear_screen() {
   // ANSI: erase the whole display, then move the cursor to the top left.
-  if (platform::terminal_takes_codes(out_)) write("\x1b[2J\x1b[H");
+  if (is_terminal(out_)) write("\x1b[2J\x1b[H");
 }
 
 }  // namespace companions

@@ -1,10 +1,10 @@
-// The terminal on POSIX systems; see terminal.h. A terminal takes the codes.
+// The console on POSIX systems; see terminal.h. A terminal takes the codes.
 #include <unistd.h>
 
 #include "common/terminal.h"
 
-namespace companions::platform {
+namespace companions {
 
-bool terminal_takes_codes(std::FILE* out) { return isatty(fileno(out)) != 0; }
+bool is_terminal(std::FILE* stream) { return isatty(fileno(stream)) != 0; }
 
-}  // namespace companions::platform
+}  // namespace companions

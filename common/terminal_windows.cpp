@@ -1,12 +1,12 @@
-// The terminal on Windows; see terminal.h. Only a console is a terminal
-// (the C library also calls the null device one); the codes need its
+// The console on Windows; see terminal.h. Only a console is a terminal (the
+// C library also calls the null device one), and the codes need its
 // virtual-terminal mode, which Windows 10 and later have.
 #include <io.h>
 #include <windows.h>
 
 #include "common/terminal.h"
 
-namespace companions::platform {
+namespace companions {
 namespace {
 
 // The console's mode as it was before this program changed it, put back at
@@ -22,8 +22,8 @@ struct SavedMode {
 
 }  // namespace
 
-bool terminal_takes_codes(std::FILE* out) {
-  HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(out)));
+bool is_terminal(std::FILE* stream) {
+  HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
   DWORD mode = 0;
   if (handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode)) return false;
   if ((mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0) return true;
@@ -36,4 +36,4 @@ bool terminal_takes_codes(std::FILE* out) {
   return true;
 }
 
-}  // namespace companions::platform
+}  // namespace companions
