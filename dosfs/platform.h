@@ -60,4 +60,8 @@ int guard_part(const char* address, std::size_t size);
 bool guard_tripped(int guard);
 void unguard_part(int guard);
 
+// The file of the running program, or an empty path where the system does
+// not say.
+std::filesystem::path program_path();
+
 }  // namespace dosfs::platform

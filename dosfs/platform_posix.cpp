@@ -172,4 +172,10 @@ void unguard_part(int guard) {
   g_guards[guard].taken.store(false);
 }
 
+std::filesystem::path program_path() {
+  std::error_code error;
+  std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::filesystem::path() : path;
+}
+
 }  // namespace dosfs::platform

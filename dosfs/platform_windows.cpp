@@ -173,4 +173,17 @@ bool guard_tripped(int) { return false; }
 
 void unguard_part(int) {}
 
+std::filesystem::path program_path() {
+  std::wstring path(MAX_PATH, L'\0');
+  while (true) {
+    DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0 || path.size() > 32768) return {};
+    if (length < path.size()) {
+      path.resize(length);
+      return path;
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
 }  // namespace dosfs::platform
