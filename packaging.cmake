@@ -17,7 +17,9 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "OKAPIX indexes personal text files about nuclides and compiles colour-chart
 sources against TABULON's reference tables; curedit paints TABULON's 15 x 15
 cursor images; chartview draws chart files and the cursor file as PNG
-pictures; okapix-make-refdata builds reference tables from a table of nuclide
-states. The example data directory comes from NUBASE2020.")
+pictures; okapix-make-chart writes chart sources coloured by half-life, decay
+mode, discovery year, spin, abundance or the user's own data;
+okapix-make-refdata builds reference tables from the nuclide table. The
+nuclide table and the example data directory come from NUBASE2020.")
 
 include(CPack)

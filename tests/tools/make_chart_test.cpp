@@ -446,6 +446,27 @@ TEST_F(MakeChartTest, TextsUpToTheLimitOfTheChartFile) {
   EXPECT_FALSE(dir_->exists("personal/longer.bin"));
 }
 
+// The README's three commands, in a copy of the example data directory.
+TEST(MakeChartQuickStart, ThreeCommandsToAPage) {
+  TempDataDir dir;
+  std::filesystem::copy(std::filesystem::path(COMPANIONS_SOURCE_DIR) / "examples/data", dir.path(),
+                        std::filesystem::copy_options::recursive);
+  ProgramResult made = make_chart({"--colour-by", "half-life", "--text", "half-life", "--isomers",
+                                   "-o", "personal/halflife.cmp"},
+                                  dir);
+  ASSERT_EQ(made.status, 0) << made.output;
+  ProgramResult compiled = testing_support::run_program(OKAPIX_BINARY, {"halflife"}, dir.path());
+  ASSERT_EQ(compiled.status, 0) << compiled.output;
+  EXPECT_NE(compiled.output.find("Nombre de noyaux traites: 4842"), std::string::npos)
+      << compiled.output;
+#ifdef CHARTVIEW_BINARY
+  ProgramResult page =
+      testing_support::run_program(CHARTVIEW_BINARY, {"--html", "halflife"}, dir.path(), {}, true);
+  ASSERT_EQ(page.status, 0) << page.output;
+  EXPECT_NE(dir.read("personal/halflife.html").find("1 min - 1 h"), std::string::npos);
+#endif
+}
+
 TEST_F(MakeChartTest, HelpAndVersion) {
   ProgramResult help = make_chart({"--help"}, *dir_, false);
   EXPECT_EQ(help.status, 0);
