@@ -3,6 +3,7 @@
 // source it writes is compiled by the built OKAPIX, and the chart file
 // says which legend entry and text each nuclide got.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <map>
 #include <tuple>
@@ -465,6 +466,18 @@ TEST(MakeChartQuickStart, ThreeCommandsToAPage) {
   ASSERT_EQ(page.status, 0) << page.output;
   EXPECT_NE(dir.read("personal/halflife.html").find("1 min - 1 h"), std::string::npos);
 #endif
+}
+
+// A source that does not reach standard output whole (closed, a full disk,
+// a reader that went away) makes a failed run.
+TEST_F(MakeChartTest, AStandardOutputThatCannotBeWrittenFailsTheRun) {
+  for (const auto& c : testing_support::unwritable_outputs()) {
+    SCOPED_TRACE(c.name);
+    int output_fd = c.open();
+    int pid = testing_support::start_program(MAKE_CHART_BINARY, {}, dir_->path(), output_fd);
+    if (output_fd >= 0) close(output_fd);
+    EXPECT_EQ(testing_support::wait_program(pid), 1);
+  }
 }
 
 TEST_F(MakeChartTest, HelpAndVersion) {
