@@ -94,6 +94,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool written = scratch.read("out.cmp", source);
   fuzzing::check(written == (status == 0), "a source written on failure, or none on success");
   if (written) fuzzing::check(data_lines_are_laid_out(source), "a data line OKAPIX misreads");
-  fuzzing::check(scratch.count("") == (written ? 4u : 3u), "a temporary file left behind");
+  fuzzing::check(scratch.count("") == (written ? 3u : 2u), "a temporary file left behind");
   return 0;
 }
