@@ -251,9 +251,10 @@ TEST_F(MakeChartTest, YourOwnTableWithBinsAndWithCategories) {
               "26,30,0,\"1,5e3\",\"Orsay, F\"\r\n"  // quoted: a comma in the number is no number
               "43,56,1, 99.9 ,Orsay\r\n"
               "27,33,0,100,Jyvaskyla\r\n"
-              "6,6,1,3,Orsay\r\n"    // C-12 has no isomer
-              "50,70,0,7,Orsay\r\n"  // Sn-120 again
-              "4,4,0,,Orsay\r\n");   // no value
+              "6,6,1,3,Orsay\r\n"        // C-12 has no isomer
+              "50,70,0,7,Orsay\r\n"      // Sn-120 again
+              "4,4,0,,Orsay\r\n"         // no value
+              "73,107,2,50,Orsay\r\n");  // a second isomer
   ProgramResult bad = make_chart(
       {"--csv", "lab.csv", "--value", "activity", "--bins", "1,10,100", "-o", "personal/lab.cmp"},
       *dir_);
@@ -277,6 +278,8 @@ TEST_F(MakeChartTest, YourOwnTableWithBinsAndWithCategories) {
       "okapix-make-chart: warning: lab.csv, line 8: Sn-120 again (line 3 is taken); left out\n"
       "okapix-make-chart: warning: lab.csv, line 9: Be-8 has no value in column activity; "
       "left out\n"
+      "okapix-make-chart: warning: lab.csv, line 10: Ta-180 state 2: a chart shows ground "
+      "states and first isomers only; left out\n"
       "personal/lab.cmp written: 5 nuclides\n");
   std::map<State, Assigned> chart = compile("lab");
   EXPECT_EQ(chart.size(), 5u);
