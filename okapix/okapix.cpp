@@ -188,15 +188,17 @@ void index_job(Console& console, dosfs::FileSystem& fs, Input& input, const std:
   console.write_line(messages::kScanningFinished);
 }
 
-void chart_job(Console& console, dosfs::FileSystem& fs, Input& input,
-               const std::string& chart_name) {
+void chart_job(Console& console, dosfs::FileSystem& fs, Input& input, const std::string& chart_name,
+               const Environment& environment) {
+  AssignPlan plan;
+  plan.threads = scan_plan(environment).threads;
   ReferenceTables tables = load_reference_tables(fs);
   ChartSource source(input.file, input.name);
   test_source_layout(source, console);
   dosfs::ReplaceFile output;
   create_output(output, fs, input, chart_name);
   console.write_line(messages::kCreatingBin);
-  const CompiledChart compiled = compile_chart(source, tables, fs);
+  const CompiledChart compiled = compile_chart(source, tables, fs, plan);
   write_output(output, chart_name, compiled.chart.bytes());
   console.write_line(std::string(messages::kAssignedCount_1) + std::to_string(compiled.assigned));
   console.write_line(messages::kChartFinished);
@@ -237,7 +239,7 @@ int dispatch(Console& console, dosfs::FileSystem& fs, const std::vector<std::str
     end_run(base + ".cmp" + std::string(messages::kDoesNotExist));
   }
   progress.chart_job = true;
-  chart_job(console, fs, *source, base + ".bin");
+  chart_job(console, fs, *source, base + ".bin", environment);
   return kExitOk;
 }
 

@@ -9,11 +9,13 @@
 namespace okapix {
 
 ChartSource::ChartSource(dosfs::File& file, std::string_view name)
-    : name_(name), reader_(file, kMaxSourceRead) {}
+    : name_(name), file_(file), reader_(file, kMaxSourceRead) {}
 
 void ChartSource::rewind() {
   line_number_ = 0;
   reads_.reset(nullptr, nullptr);
+  run_offset_ = 0;
+  run_data_ = nullptr;
   if (!reader_.rewind()) {
     companions::end_run(io_failure_message(messages::kCannotRead, name_, reader_.error()));
   }
@@ -28,6 +30,8 @@ bool ChartSource::next_run() {
     return false;
   }
   reads_.reset(reads.data, reads.data + reads.size);
+  run_offset_ = reads.offset;
+  run_data_ = reads.data;
   return true;
 }
 

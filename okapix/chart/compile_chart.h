@@ -45,11 +45,16 @@ struct CompiledChart {
 // reference files that the passes read again: Refdata\Col2.if1 for the
 // number of slots, Refdata\Check.if1 for the trailer. Ends the run on every
 // failure.
-CompiledChart compile_chart(ChartSource& source, ReferenceTables& tables, dosfs::FileSystem& fs);
+// The data lines are read as plan says (chart_pass.h), with the same result.
+CompiledChart compile_chart(ChartSource& source, ReferenceTables& tables, dosfs::FileSystem& fs,
+                            const AssignPlan& plan = {});
 
 // The assignment pass, from behind the fixed block to the end of the
 // source; then the trailer from Refdata\Check.if1. Returns the number of
-// nuclide states assigned.
+// nuclide states assigned. Data lines of kThreadsPayFrom bytes or more are
+// read in pieces over the pass's threads: each piece finds at once the lines
+// that may assign a state, and the lookups and texts of those lines are
+// then made one after the other in file order, as one thread makes them.
 int assign_nuclides(ChartPass& pass, dosfs::FileSystem& fs);
 
 // CR and LF become blanks; then trailing blanks are cut, looking from the

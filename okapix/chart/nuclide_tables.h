@@ -105,6 +105,20 @@ class NuclideFinder {
   std::size_t find_state_0_or_1(int z, int n, int state) {
     return may_find_state_0_or_1(z, n, state) ? find_index(z, n, state) : kNotFound;
   }
+  // For a pass that looks the numbers of many lines up before it takes any
+  // (the data lines read in pieces over threads): the place of Z, N and a
+  // state 0 or 1 among the finder's, below places(), where they may find an
+  // entry now; kNotFound where they find none. entries_at() tells how many
+  // find() gives out for them from now on.
+  std::size_t place_of(int z, int n, int state) const {
+    if (!may_find_state_0_or_1(z, n, state)) return kNotFound;
+    const auto a = static_cast<unsigned>(z + n);
+    const auto column = static_cast<unsigned>(z - z_low_[a]);
+    return live_bit(row_[a] + column, static_cast<unsigned>(state));
+  }
+  std::size_t places() const { return live_.size() * 64; }
+  std::size_t entries_at(std::size_t place) const;
+
   // Whether find_state_0_or_1() may find an entry: false says it finds none,
   // at the cost of one load and no branch.
   bool may_find_state_0_or_1(int z, int n, int state) const {

@@ -9,6 +9,7 @@
 #include <thread>
 
 #if !defined(_WIN32)
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -66,6 +67,19 @@ void run_team(unsigned member, unsigned threads, const std::function<void()>& wo
 }
 
 }  // namespace
+
+std::optional<std::int64_t> file_size_if_regular(const dosfs::File& file) {
+#if defined(_WIN32)
+  (void)file;
+  return std::nullopt;
+#else
+  struct stat status {};
+  if (file.descriptor() < 0 || fstat(file.descriptor(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    return std::nullopt;
+  }
+  return static_cast<std::int64_t>(status.st_size);
+#endif
+}
 
 unsigned threads_for(std::int64_t size, unsigned threads) {
   if (size < kThreadsPayFrom) return 1;

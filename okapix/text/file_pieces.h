@@ -60,6 +60,10 @@ struct PieceReading {
 // The number of threads that pay for size bytes, of at most threads.
 unsigned threads_for(std::int64_t size, unsigned threads);
 
+// The size of the open file where it is a regular file (one that can be
+// read in pieces), else nullopt.
+std::optional<std::int64_t> file_size_if_regular(const dosfs::File& file);
+
 // Where the pieces of the bytes [begin, size) would begin, before each is
 // moved on to a line start: begin first, then every piece_bytes, or where
 // piece_bytes is 0 the sizes that balance threads (kSmallestPiece), on page
