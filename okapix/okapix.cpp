@@ -108,7 +108,8 @@ void write_output(dosfs::ReplaceFile& output, std::string_view dos_path, std::st
   if (!status.ok()) fail_to_write(dos_path, status);
 }
 
-ScanPlan scan_plan() {
+ScanPlan scan_plan(const RunSettings& settings) {
+  if (settings.scan_plan) return *settings.scan_plan;
   const char* threads = std::getenv("OKAPIX_THREADS");
   ScanPlan plan;
   plan.threads =
@@ -116,10 +117,11 @@ ScanPlan scan_plan() {
   return plan;
 }
 
-void index_job(Console& console, dosfs::FileSystem& fs, Input& input, const std::string& name) {
+void index_job(Console& console, dosfs::FileSystem& fs, Input& input, const std::string& name,
+               const RunSettings& settings) {
   const std::string index_name = "PERSONAL\\" + name + ".fat";
   console.write_line(messages::kScanningFile);
-  auto outcome = index_personal_file(input.file, input.name, scan_plan());
+  auto outcome = index_personal_file(input.file, input.name, scan_plan(settings));
   if (auto* error = std::get_if<ScanError>(&outcome)) end_run(std::move(error->message));
   const formats::IndexFile& index = std::get<formats::IndexFile>(outcome);
   if (!index.sorted) {
@@ -154,7 +156,7 @@ void chart_job(Console& console, dosfs::FileSystem& fs, Input& input,
 }
 
 int dispatch(Console& console, dosfs::FileSystem& fs, const std::vector<std::string>& arguments,
-             bool& chart_job_started) {
+             const RunSettings& settings, bool& chart_job_started) {
   // The options of today come before the banner and before any file.
   if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
     console.write(help::kText);
@@ -173,7 +175,7 @@ int dispatch(Console& console, dosfs::FileSystem& fs, const std::vector<std::str
   if (name.empty() || base.find('.') != std::string::npos) return show_usage(console);
 
   if (std::optional<Input> personal = open_input(fs, base + ".per")) {
-    index_job(console, fs, *personal, name);
+    index_job(console, fs, *personal, name, settings);
     return kExitOk;
   }
   std::optional<Input> source = open_input(fs, base + ".cmp");
@@ -185,10 +187,11 @@ int dispatch(Console& console, dosfs::FileSystem& fs, const std::vector<std::str
 
 }  // namespace
 
-int run(const std::vector<std::string>& arguments, Console& console, dosfs::FileSystem& fs) {
+int run(const std::vector<std::string>& arguments, Console& console, dosfs::FileSystem& fs,
+        const RunSettings& settings) {
   bool chart_job_started = false;
   try {
-    return dispatch(console, fs, arguments, chart_job_started);
+    return dispatch(console, fs, arguments, settings, chart_job_started);
   } catch (const companions::RunEnd& end) {
     console.write_line(end.message);
     if (end.status == kExitFatal) print_where_to_start(console, fs, chart_job_started);
