@@ -98,6 +98,8 @@ ReadAt File::read_at(void* data, std::size_t size, std::int64_t offset) const {
   return result;
 }
 
+bool File::reads_in_parallel() { return platform::reads_in_parallel(); }
+
 std::optional<FileIdentity> File::identity() {
   if (!gate(Op::kIdentify)) return std::nullopt;
   FileIdentity identity;

@@ -115,6 +115,10 @@ class File {
   // parts of one file at once. Where the system moves the position with it
   // (Windows), read() and tell() need a seek() after it.
   ReadAt read_at(void* data, std::size_t size, std::int64_t offset) const;
+  // True where reads at offsets by several threads at once run side by side
+  // (POSIX); false where the system takes them one at a time (Windows, for a
+  // file not opened for overlapped I/O), so that threads cannot pay.
+  static bool reads_in_parallel();
   // The file's identity now, or nullopt with the failure in status().
   std::optional<FileIdentity> identity();
   // Writes all size bytes or fails.

@@ -35,6 +35,9 @@ std::FILE* open_stream(const std::filesystem::path& path, OpenMode mode);
 // ones are taken again. Safe for several threads on one stream at once.
 int read_at(std::FILE* stream, void* data, std::size_t size, std::int64_t offset, std::size_t& got);
 
+// Whether read_at from several threads on one stream reads side by side.
+bool reads_in_parallel();
+
 // The identity of the file open on stream.
 int identify(std::FILE* stream, FileIdentity& identity);
 

@@ -60,6 +60,8 @@ int read_at(std::FILE* stream, void* data, std::size_t size, std::int64_t offset
   return 0;
 }
 
+bool reads_in_parallel() { return true; }
+
 int identify(std::FILE* stream, FileIdentity& identity) {
   struct stat status {};
   if (fstat(fileno(stream), &status) != 0) return errno_or_io();

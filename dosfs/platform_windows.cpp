@@ -153,6 +153,10 @@ int read_at(std::FILE* stream, void* data, std::size_t size, std::int64_t offset
   return 0;
 }
 
+// The C library opens handles for synchronous I/O, whose reads the system
+// takes one at a time: threads reading one file wait for each other.
+bool reads_in_parallel() { return false; }
+
 int identify(std::FILE* stream, FileIdentity& identity) {
   HANDLE handle = handle_of(stream);
   if (handle == INVALID_HANDLE_VALUE) return EBADF;

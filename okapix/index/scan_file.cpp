@@ -71,19 +71,22 @@ class PieceBytes final : public ByteSource {
   bool cut_short_ = false;
 };
 
-// The first line start at or after offset (0 < offset < size): the byte
-// after the first line feed from offset - 1 on, or size.
-std::int64_t line_start_from(const dosfs::File& file, std::int64_t offset, std::int64_t size) {
+// Where the first line at or after offset begins (0 < offset < size): the
+// byte after the first line feed in [offset - 1, limit - 1), or nullopt when
+// there is none there (the line that holds offset then goes on to limit or
+// further) or it cannot be read (the piece's own reads meet the failure).
+std::optional<std::int64_t> line_start_within(const dosfs::File& file, std::int64_t offset,
+                                              std::int64_t limit) {
   char window[4096];
-  for (std::int64_t at = offset - 1; at < size;) {
-    auto want = static_cast<std::size_t>(std::min<std::int64_t>(sizeof window, size - at));
+  for (std::int64_t at = offset - 1; at < limit - 1;) {
+    auto want = static_cast<std::size_t>(std::min<std::int64_t>(sizeof window, limit - 1 - at));
     const dosfs::ReadAt got = file.read_at(window, want, at);
-    if (got.size == 0) return size;  // the piece's own reads will meet the failure
+    if (got.size == 0) return std::nullopt;
     const void* lf = std::memchr(window, '\n', got.size);
     if (lf != nullptr) return at + (static_cast<const char*>(lf) - window) + 1;
     at += static_cast<std::int64_t>(got.size);
   }
-  return size;
+  return std::nullopt;
 }
 
 ScanSummary scan_piece(const dosfs::File& file, std::int64_t begin, std::int64_t end,
@@ -99,11 +102,17 @@ ScanSummary scan_piece(const dosfs::File& file, std::int64_t begin, std::int64_t
 ScanSummary scan_pieces(const dosfs::File& file, std::int64_t size, std::int64_t piece_bytes,
                         unsigned threads, const ScanPlan& plan) {
   std::int64_t count = (size + piece_bytes - 1) / piece_bytes;
+  // Piece k begins at the first line start at or after k * piece_bytes.
+  // Found from the last piece back, each search ends where the next piece's
+  // begins: one without a line feed there begins where the next one does,
+  // so that every byte is looked at once at most, even in a file with no
+  // line feed at all.
   std::vector<std::int64_t> starts(static_cast<std::size_t>(count) + 1, size);
   starts[0] = 0;
-  for (std::int64_t k = 1; k < count; ++k) {
-    std::int64_t start = line_start_from(file, k * piece_bytes, size);
-    starts[static_cast<std::size_t>(k)] = std::max(start, starts[static_cast<std::size_t>(k - 1)]);
+  for (std::int64_t k = count - 1; k >= 1; --k) {
+    const auto at = static_cast<std::size_t>(k);
+    const std::int64_t limit = std::min((k + 1) * piece_bytes, size);
+    starts[at] = line_start_within(file, k * piece_bytes, limit).value_or(starts[at + 1]);
   }
   std::vector<ScanSummary> summaries(static_cast<std::size_t>(count));
   std::atomic<std::size_t> next{0};
@@ -145,7 +154,8 @@ ScanSummary scan_file(dosfs::File& file, const ScanPlan& plan) {
     piece_bytes = (size + 4 * threads - 1) / (4 * threads);
   }
   ScanSummary summary;
-  if (before->regular && threads > 1 && piece_bytes > 0 && size > 0) {
+  if (before->regular && threads > 1 && piece_bytes > 0 && size > 0 &&
+      dosfs::File::reads_in_parallel()) {
     summary = scan_pieces(file, size, piece_bytes, threads, plan);
   } else {
     LineReader reader(file, kMaxRead, plan.block_bytes);
