@@ -14,6 +14,7 @@
 #include "okapix/chart/compile_chart.h"
 #include "okapix/help.h"
 #include "okapix/index/personal_scanner.h"
+#include "okapix/reference_files.h"
 #include "okapix/text/failure.h"
 #include "okapix/text/messages.h"
 
@@ -143,12 +144,14 @@ void index_job(Console& console, dosfs::FileSystem& fs, Input& input, const std:
 void chart_job(Console& console, dosfs::FileSystem& fs, Input& input,
                const std::string& chart_name) {
   ReferenceTables tables = load_reference_tables(fs);
-  ChartSource source(input.file, input.name);
+  FileBytes source_bytes(input.file);
+  ChartSource source(source_bytes, input.name);
   test_source_layout(source, console);
   dosfs::ReplaceFile output;
   create_output(output, fs, input, chart_name);
   console.write_line(messages::kCreatingBin);
-  const CompiledChart compiled = compile_chart(source, tables, fs);
+  ReferenceFiles references(fs);
+  const CompiledChart compiled = compile_chart(source, tables, references);
   write_output(output, chart_name, compiled.chart.bytes());
   console.write_line(std::string(messages::kAssignedCount_1) + std::to_string(compiled.assigned));
   console.write_line(messages::kChartFinished);
