@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
-#include <filesystem>
 #include <new>
 #include <span>
 #include <string_view>
@@ -174,8 +173,7 @@ std::string size_text(int width, int height) {
 // the current directory has none of that name.
 void explain_missing_folder(dosfs::FileSystem& fs, std::string_view dos_path, std::ostream& err) {
   std::string_view folder = dos_path.substr(0, dos_path.find('\\'));
-  std::error_code error;
-  if (std::filesystem::is_directory(fs.resolve(folder), error)) return;
+  if (fs.is_directory(folder)) return;
   err << "There is no folder " << folder << " here: start chartview in TABULON's data\n"
       << "directory, the one that holds personal, Refdata and IFILES.\n";
 }

@@ -1,9 +1,7 @@
 // The pixel editor; see editor.h.
 #include "editor.h"
 
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "common/run_end.h"
 #include "cursor_record.h"
@@ -31,8 +29,7 @@ struct EditorState {
 // where curedit is meant to be started.
 std::string file_error_message(const dosfs::FileSystem& fs) {
   std::string message(messages::kFileError);
-  std::error_code ec;
-  if (!std::filesystem::is_directory(fs.resolve(kCursorFolderPath), ec)) {
+  if (!fs.is_directory(kCursorFolderPath)) {
     message += "\n";
     message += messages::kNoCursorFolder;
   }

@@ -176,6 +176,17 @@ std::filesystem::path FileSystem::resolve(std::string_view dos_path) const {
   return resolve_dos_path(root_, dos_path);
 }
 
+bool FileSystem::is_directory(std::string_view dos_path) const {
+  std::error_code ec;
+  return std::filesystem::is_directory(resolve(dos_path), ec);
+}
+
+std::filesystem::path FileSystem::absolute_root() const {
+  std::error_code ec;
+  std::filesystem::path path = std::filesystem::absolute(root_, ec).lexically_normal();
+  return ec ? root_ : path;
+}
+
 std::filesystem::path FileSystem::resolve_beside(const std::filesystem::path& neighbour,
                                                  std::string_view dos_path) {
   std::vector<std::string> parts = split_dos_path(dos_path);

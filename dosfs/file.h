@@ -167,6 +167,12 @@ class FileSystem {
 
   // The host path that dos_path names (see resolve_dos_path).
   std::filesystem::path resolve(std::string_view dos_path) const;
+  // True when dos_path names a directory. A look for the messages that say
+  // where to start a program, not an operation of a job: it passes no gate.
+  bool is_directory(std::string_view dos_path) const;
+  // The root as an absolute path in its normal form, for those messages;
+  // the root as given where that cannot be had.
+  std::filesystem::path absolute_root() const;
   // The host path of the file that the last component of dos_path names in
   // the directory of the host path neighbour: an output beside its input,
   // whatever letter case its directory is spelled in.

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <system_error>
 #include <variant>
 
 #include "common/run_end.h"
@@ -39,19 +38,10 @@ int show_help(Console& console) {
   return kExitOk;
 }
 
-// True when the data directory holds a folder of that name (any letter case).
-bool has_folder(const dosfs::FileSystem& fs, std::string_view name) {
-  std::error_code ec;
-  return std::filesystem::is_directory(fs.resolve(name), ec);
-}
-
 // The data directory as an absolute path, for the lines that say where
 // OKAPIX looked.
 std::string data_directory(const dosfs::FileSystem& fs) {
-  std::error_code ec;
-  std::filesystem::path path = std::filesystem::absolute(fs.root(), ec).lexically_normal();
-  if (ec) path = fs.root();
-  std::string text = path.string();
+  std::string text = fs.absolute_root().string();
   if (text.size() > 1 && text.back() == std::filesystem::path::preferred_separator) text.pop_back();
   return text;
 }
@@ -60,10 +50,10 @@ std::string data_directory(const dosfs::FileSystem& fs) {
 // where OKAPIX looked for it, and where OKAPIX is started. Refdata\ is looked
 // for only by the chart job.
 void print_where_to_start(Console& console, const dosfs::FileSystem& fs, bool chart_job) {
-  if (!has_folder(fs, "personal")) {
+  if (!fs.is_directory("personal")) {
     console.write_line(std::string(help::kNoPersonalFolder_1) + data_directory(fs) +
                        std::string(help::kNoPersonalFolder_2));
-  } else if (chart_job && !has_folder(fs, "Refdata")) {
+  } else if (chart_job && !fs.is_directory("Refdata")) {
     console.write_line(std::string(help::kNoRefdataFolder_1) + data_directory(fs) +
                        std::string(help::kNoRefdataFolder_2));
   }
