@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "okapix/index/scan_reads.h"
-#include "okapix/text/line_reader.h"
+#include "okapix/text/block_reader.h"
 
 namespace okapix {
 namespace {
@@ -19,7 +19,7 @@ ScanSummary scan_block(const ReadRun& run, bool one_by_one) {
 
 // Every block of reads from reader, scanned and merged, up to the first
 // fault.
-ScanSummary scan_blocks(LineReader& reader, bool one_by_one) {
+ScanSummary scan_blocks(BlockReader& reader, bool one_by_one) {
   ScanSummary summary;
   ReadRun run;
   while (summary.fault == ScanFault::kNone && reader.next_run(run)) {
@@ -92,7 +92,7 @@ std::optional<std::int64_t> line_start_within(const dosfs::File& file, std::int6
 ScanSummary scan_piece(const dosfs::File& file, std::int64_t begin, std::int64_t end,
                        const ScanPlan& plan) {
   PieceBytes bytes(file, begin, end);
-  LineReader reader(bytes, kMaxRead, plan.block_bytes, begin);
+  BlockReader reader(bytes, kMaxRead, plan.block_bytes, begin);
   ScanSummary summary = scan_blocks(reader, plan.one_by_one);
   if (summary.fault == ScanFault::kNone && bytes.cut_short()) summary.fault = ScanFault::kChanged;
   return summary;
@@ -158,7 +158,7 @@ ScanSummary scan_file(dosfs::File& file, const ScanPlan& plan) {
       dosfs::File::reads_in_parallel()) {
     summary = scan_pieces(file, size, piece_bytes, threads, plan);
   } else {
-    LineReader reader(file, kMaxRead, plan.block_bytes);
+    BlockReader reader(file, kMaxRead, plan.block_bytes);
     summary = scan_blocks(reader, plan.one_by_one);
   }
   // A file that changed under the scan gives no index; one that has no
