@@ -140,8 +140,7 @@ void chart_job(Console& console, dosfs::FileSystem& fs, Input& input,
   dosfs::ReplaceFile output;
   create_output(output, fs, input, chart_name);
   console.write_line(messages::kCreatingBin);
-  ReferenceFiles references(fs);
-  const CompiledChart compiled = compile_chart(source, tables, references);
+  const CompiledChart compiled = compile_chart(source, tables, reference_files(fs));
   write_output(output, chart_name, compiled.chart.bytes());
   console.write_line(std::string(messages::kAssignedCount_1) + std::to_string(compiled.assigned));
   console.write_line(messages::kChartFinished);
