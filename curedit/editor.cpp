@@ -1,10 +1,13 @@
 // The pixel editor; see editor.h.
 #include "editor.h"
 
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "common/run_end.h"
 #include "cursor_record.h"
+#include "dosfs/program_files.h"
 #include "dosfs/record_file.h"
 #include "messages.h"
 
@@ -26,12 +29,18 @@ struct EditorState {
 };
 
 // The file error, and where the folder IFILES is missing the line that says
-// where curedit is meant to be started.
+// where curedit is meant to be started (and the example data directory,
+// where there is one).
 std::string file_error_message(const dosfs::FileSystem& fs) {
   std::string message(messages::kFileError);
   if (!fs.is_directory(kCursorFolderPath)) {
     message += "\n";
     message += messages::kNoCursorFolder;
+    if (std::optional<std::filesystem::path> examples = dosfs::example_data_directory()) {
+      message += "\n";
+      message += messages::kExampleData;
+      message += examples->string();
+    }
   }
   return message;
 }
