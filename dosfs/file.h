@@ -1,21 +1,25 @@
 // Files of the DOS programs: binary streams opened by DOS path below a root
 // directory, with every operation countable and, for tests, failable.
 //
-// Every open, read, write, seek, tell, sync, close, rename and remove passes
-// one gate, FaultPlan::check(), which counts it and can make the k-th operation
-// fail with a chosen errno, once (transient) or from then on (persistent),
-// the way SQLite tests its I/O errors. Once a stop signal has come (see
-// stop_signals.h), every operation but a removal fails with EINTR.
+// Every open, read (from the position or at an offset), write, seek, tell,
+// identity query, sync, close, rename and remove passes one gate,
+// FaultPlan::check(), which counts it and can make the k-th operation fail
+// with a chosen errno, once (transient) or from then on (persistent), the way
+// SQLite tests its I/O errors; so do the lock and the cuts of a record file
+// (record_file.h). Once a stop signal has come (see stop_signals.h), every
+// operation but a removal fails with EINTR.
 //
 // Every operation that can fail gives a Status (status.h); those that give a
-// value instead (read, tell, size, open) keep the status of the file's last
-// failure in File::status().
+// value instead (read, tell, size, identity, open) keep the status of the
+// file's last failure in File::status(). read_at, which threads may call at
+// once, gives its status with its bytes.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -53,6 +57,33 @@ class FaultPlan {
   std::atomic<std::uint64_t> failures_{0};
 };
 
+// A moment of a file's life, to the nanosecond where the system keeps it.
+struct FileTime {
+  std::int64_t seconds = 0;
+  std::int64_t nanoseconds = 0;
+  bool operator==(const FileTime&) const = default;
+};
+
+// What tells one state of an open file from another: which file it is (its
+// device and inode, or what the system has in their place), its size and
+// its times. The file changed when any of them differs.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::int64_t size = 0;
+  FileTime modified;     // its bytes last written
+  FileTime changed;      // its bytes or its entry last changed
+  bool regular = false;  // a plain file: no device, pipe or directory
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// What File::read_at gives: the bytes read, and why fewer than asked when a
+// failure stopped the read (ok at the end of the file).
+struct ReadAt {
+  std::size_t size = 0;
+  Status status;
+};
+
 enum class OpenMode {
   kRead,       // "rb": must exist
   kWrite,      // "wb": created or emptied
@@ -76,9 +107,6 @@ class File {
   // The last failed operation on this file (ok when none failed); for a file
   // that did not open, why.
   const Status& status() const { return status_; }
-  // The operating system's descriptor of the open file, or -1.
-  int descriptor() const;
-
   // Reads up to size bytes; returns how many were read. Fewer than size
   // means the end of the file or an error: tell them apart with status().
   std::size_t read(void* data, std::size_t size);
@@ -87,6 +115,18 @@ class File {
   // where it does not map this one: the file is then read instead. Changes
   // nothing in the File, so that threads may map parts of one file at once.
   Status map(std::int64_t begin, std::int64_t end, MappedPart& part) const;
+  // Reads up to size bytes from offset on, apart from the position that
+  // read() goes on from; fewer than size only at the end of the file or on
+  // a failure. It changes nothing in the File, so that threads may read
+  // parts of one file at once. Where the system moves the position with it
+  // (Windows), read() and tell() need a seek() after it.
+  ReadAt read_at(void* data, std::size_t size, std::int64_t offset) const;
+  // True where reads at offsets by several threads at once run side by side
+  // (POSIX); false where the system takes them one at a time (Windows, for a
+  // file not opened for overlapped I/O), so that threads cannot pay.
+  static bool reads_in_parallel();
+  // The file's identity now, or nullopt with the failure in status().
+  std::optional<FileIdentity> identity();
   // Writes all size bytes or fails.
   Status write(const void* data, std::size_t size);
   Status write(std::string_view bytes) { return write(bytes.data(), bytes.size()); }
@@ -107,13 +147,13 @@ class File {
  private:
   friend class FileSystem;
   friend class MappedPart;
+  friend class ReplaceFile;
   File(std::FILE* stream, FaultPlan* faults, std::filesystem::path path)
       : stream_(stream), faults_(faults), path_(std::move(path)) {}
   // A file that did not open, and why.
   explicit File(Status failed_open) : status_(std::move(failed_open)) {}
   bool gate(Op op);
-  // 0 when op may go ahead; the errno with which it fails otherwise. Leaves
-  // the File as it is.
+  // 0 when op may go ahead; the errno with which it fails otherwise.
   int gate_error(Op op) const;
   // Notes the failure of op with error_number; returns it.
   const Status& fail(Op op, int error_number);
@@ -134,6 +174,12 @@ class FileSystem {
 
   // The host path that dos_path names (see resolve_dos_path).
   std::filesystem::path resolve(std::string_view dos_path) const;
+  // True when dos_path names a directory. A look for the messages that say
+  // where to start a program, not an operation of a job: it passes no gate.
+  bool is_directory(std::string_view dos_path) const;
+  // The root as an absolute path in its normal form, for those messages;
+  // the root as given where that cannot be had.
+  std::filesystem::path absolute_root() const;
   // The host path of the file that the last component of dos_path names in
   // the directory of the host path neighbour: an output beside its input,
   // whatever letter case its directory is spelled in.
@@ -162,7 +208,7 @@ class FileSystem {
 // the new one. The new file keeps the permission bits of the one it
 // replaces. A target that is a symbolic link is replaced where it points.
 // Creating a temporary first removes those that dead runs left for the same
-// target (see temporary.h); those of live runs stay.
+// target (see platform.h); those of live runs stay.
 class ReplaceFile {
  public:
   ReplaceFile() = default;
@@ -191,7 +237,7 @@ class ReplaceFile {
   File file_;
   std::filesystem::path temp_;
   std::filesystem::path target_;
-  int lock_fd_ = -1;  // holds the lock on the temporary (temporary.h)
+  int lock_fd_ = -1;  // holds the lock on the temporary (platform.h)
 };
 
 }  // namespace dosfs

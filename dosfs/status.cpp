@@ -16,6 +16,8 @@ std::string_view op_name(Op op) {
       return "seek";
     case Op::kTell:
       return "tell";
+    case Op::kIdentify:
+      return "identify";
     case Op::kSync:
       return "sync";
     case Op::kClose:
@@ -26,6 +28,10 @@ std::string_view op_name(Op op) {
       return "remove";
     case Op::kMap:
       return "map";
+    case Op::kLock:
+      return "lock";
+    case Op::kTruncate:
+      return "truncate";
   }
   return "operation";
 }

@@ -28,6 +28,7 @@
 #include "fuzz_support.h"
 #include "okapix/chart/compile_chart.h"
 #include "okapix/okapix.h"
+#include "okapix/reference_files.h"
 
 namespace {
 
@@ -77,10 +78,12 @@ std::string compile(dosfs::FileSystem& fs, const okapix::AssignPlan& plan) {
     okapix::ReferenceTables tables = okapix::load_reference_tables(fs);
     dosfs::File file = fs.open("personal\\fuzz.cmp", dosfs::OpenMode::kRead);
     if (!file.is_open()) return "no source";
-    okapix::ChartSource source(file, "personal\\fuzz.cmp");
+    okapix::FileBytes bytes(file);
+    okapix::ChartSource source(bytes, "personal\\fuzz.cmp", &file);
     companions::CapturingConsole console;
     okapix::test_source_layout(source, console);
-    okapix::CompiledChart compiled = okapix::compile_chart(source, tables, fs, plan);
+    okapix::CompiledChart compiled =
+        okapix::compile_chart(source, tables, okapix::reference_files(fs), plan);
     return compiled.chart.bytes() + "\n" + std::to_string(compiled.assigned);
   } catch (const companions::RunEnd& end) {
     return "end: " + end.message;

@@ -21,10 +21,10 @@ int run_okapix(int argc, char** argv, companions::StdoutConsole& console) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
     dosfs::FileSystem fs(".");
     companions::StdoutConsole warnings(stderr);
-    okapix::Environment environment;
-    if (const char* threads = std::getenv("OKAPIX_THREADS")) environment.threads = threads;
-    environment.warnings = &warnings;
-    return okapix::run(arguments, console, fs, environment);
+    okapix::RunSettings settings;
+    if (const char* threads = std::getenv("OKAPIX_THREADS")) settings.threads = threads;
+    settings.warnings = &warnings;
+    return okapix::run(arguments, console, fs, settings);
   } catch (const std::bad_alloc&) {
     console.write("Too Few Memory To Run OKAPIX\n");
   } catch (const std::exception& error) {

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <optional>
-#include <system_error>
 #include <variant>
 
 #include "common/run_end.h"
@@ -15,6 +14,7 @@
 #include "okapix/chart/compile_chart.h"
 #include "okapix/help.h"
 #include "okapix/index/personal_scanner.h"
+#include "okapix/reference_files.h"
 #include "okapix/text/failure.h"
 #include "okapix/text/messages.h"
 
@@ -39,19 +39,10 @@ int show_help(Console& console) {
   return kExitOk;
 }
 
-// True when the data directory holds a folder of that name (any letter case).
-bool has_folder(const dosfs::FileSystem& fs, std::string_view name) {
-  std::error_code ec;
-  return std::filesystem::is_directory(fs.resolve(name), ec);
-}
-
 // The data directory as an absolute path, for the lines that say where
 // OKAPIX looked.
 std::string data_directory(const dosfs::FileSystem& fs) {
-  std::error_code ec;
-  std::filesystem::path path = std::filesystem::absolute(fs.root(), ec).lexically_normal();
-  if (ec) path = fs.root();
-  std::string text = path.string();
+  std::string text = fs.absolute_root().string();
   if (text.size() > 1 && text.back() == std::filesystem::path::preferred_separator) text.pop_back();
   return text;
 }
@@ -67,10 +58,10 @@ struct Progress {
 // data directory where there is one; or, in a data directory, that neither
 // file of the name exists. Refdata\ is looked for only by the chart job.
 void print_where_to_start(Console& console, const dosfs::FileSystem& fs, const Progress& progress) {
-  if (!has_folder(fs, "personal")) {
+  if (!fs.is_directory("personal")) {
     console.write_line(std::string(help::kNoPersonalFolder_1) + data_directory(fs) +
                        std::string(help::kNoPersonalFolder_2));
-  } else if (progress.chart_job && !has_folder(fs, "Refdata")) {
+  } else if (progress.chart_job && !fs.is_directory("Refdata")) {
     console.write_line(std::string(help::kNoRefdataFolder_1) + data_directory(fs) +
                        std::string(help::kNoRefdataFolder_2));
   } else {
@@ -147,27 +138,28 @@ std::string shown(std::string_view value) {
 
 // One thread a processor that the run may use, or as many as OKAPIX_THREADS
 // asks for; a value that asks for no number of them is said and left aside.
-ScanPlan scan_plan(const Environment& environment) {
+ScanPlan scan_plan(const RunSettings& settings) {
+  if (settings.scan_plan) return *settings.scan_plan;
   ScanPlan plan;
   plan.threads = 0;  // one a processor
   // An empty value counts as none, as for most settings of the environment.
-  if (!environment.threads || environment.threads->empty()) return plan;
-  if (std::optional<unsigned> asked = threads_asked(*environment.threads)) {
+  if (!settings.threads || settings.threads->empty()) return plan;
+  if (std::optional<unsigned> asked = threads_asked(*settings.threads)) {
     plan.threads = *asked;
-  } else if (environment.warnings != nullptr) {
-    environment.warnings->write_line(
-        std::string(help::kBadThreads_1) + shown(*environment.threads) +
-        std::string(help::kBadThreads_2) + std::to_string(kMostThreads) +
-        std::string(help::kBadThreads_3) + std::to_string(dosfs::usable_processors()) +
-        std::string(help::kBadThreads_4));
+  } else if (settings.warnings != nullptr) {
+    settings.warnings->write_line(std::string(help::kBadThreads_1) + shown(*settings.threads) +
+                                  std::string(help::kBadThreads_2) + std::to_string(kMostThreads) +
+                                  std::string(help::kBadThreads_3) +
+                                  std::to_string(dosfs::usable_processors()) +
+                                  std::string(help::kBadThreads_4));
   }
   return plan;
 }
 
 void index_job(Console& console, dosfs::FileSystem& fs, Input& input, const std::string& name,
-               const Environment& environment) {
+               const RunSettings& settings) {
   const std::string index_name = "PERSONAL\\" + name + ".fat";
-  const ScanPlan plan = scan_plan(environment);
+  const ScanPlan plan = scan_plan(settings);
   console.write_line(messages::kScanningFile);
   auto outcome = index_personal_file(input.file, input.name, plan);
   if (auto* error = std::get_if<ScanError>(&outcome)) end_run(std::move(error->message));
@@ -189,16 +181,17 @@ void index_job(Console& console, dosfs::FileSystem& fs, Input& input, const std:
 }
 
 void chart_job(Console& console, dosfs::FileSystem& fs, Input& input, const std::string& chart_name,
-               const Environment& environment) {
+               const RunSettings& settings) {
   AssignPlan plan;
-  plan.threads = scan_plan(environment).threads;
+  plan.threads = scan_plan(settings).threads;
   ReferenceTables tables = load_reference_tables(fs);
-  ChartSource source(input.file, input.name);
+  FileBytes source_bytes(input.file);
+  ChartSource source(source_bytes, input.name, &input.file);
   test_source_layout(source, console);
   dosfs::ReplaceFile output;
   create_output(output, fs, input, chart_name);
   console.write_line(messages::kCreatingBin);
-  const CompiledChart compiled = compile_chart(source, tables, fs, plan);
+  const CompiledChart compiled = compile_chart(source, tables, reference_files(fs), plan);
   write_output(output, chart_name, compiled.chart.bytes());
   console.write_line(std::string(messages::kAssignedCount_1) + std::to_string(compiled.assigned));
   console.write_line(messages::kChartFinished);
@@ -206,7 +199,7 @@ void chart_job(Console& console, dosfs::FileSystem& fs, Input& input, const std:
 }
 
 int dispatch(Console& console, dosfs::FileSystem& fs, const std::vector<std::string>& arguments,
-             const Environment& environment, Progress& progress) {
+             const RunSettings& settings, Progress& progress) {
   // The options of today come before the banner and before any file.
   if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
     console.write(help::kText);
@@ -230,7 +223,7 @@ int dispatch(Console& console, dosfs::FileSystem& fs, const std::vector<std::str
   }
 
   if (std::optional<Input> personal = open_input(fs, base + ".per")) {
-    index_job(console, fs, *personal, name, environment);
+    index_job(console, fs, *personal, name, settings);
     return kExitOk;
   }
   std::optional<Input> source = open_input(fs, base + ".cmp");
@@ -239,17 +232,17 @@ int dispatch(Console& console, dosfs::FileSystem& fs, const std::vector<std::str
     end_run(base + ".cmp" + std::string(messages::kDoesNotExist));
   }
   progress.chart_job = true;
-  chart_job(console, fs, *source, base + ".bin", environment);
+  chart_job(console, fs, *source, base + ".bin", settings);
   return kExitOk;
 }
 
 }  // namespace
 
 int run(const std::vector<std::string>& arguments, Console& console, dosfs::FileSystem& fs,
-        const Environment& environment) {
+        const RunSettings& settings) {
   Progress progress;
   try {
-    return dispatch(console, fs, arguments, environment, progress);
+    return dispatch(console, fs, arguments, settings, progress);
   } catch (const companions::RunEnd& end) {
     console.write_line(end.message);
     if (end.status == kExitFatal) print_where_to_start(console, fs, progress);

@@ -8,8 +8,8 @@
 
 namespace okapix {
 
-ChartSource::ChartSource(dosfs::File& file, std::string_view name)
-    : name_(name), file_(file), reader_(file, kMaxSourceRead) {}
+ChartSource::ChartSource(ByteSource& bytes, std::string_view name, dosfs::File* pieces)
+    : name_(name), pieces_(pieces), reader_(bytes, kMaxSourceRead) {}
 
 void ChartSource::rewind() {
   line_number_ = 0;

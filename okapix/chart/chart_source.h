@@ -1,6 +1,7 @@
-// The chart source ("personal\\" + name + ".cmp"), an ASCII text read three
-// times through one stream: by the format test, the header pass and the
-// assignment pass, all through next_source_line.
+// The chart source ("personal\\" + name + ".cmp"), an ASCII text read twice
+// from one byte source: the format test reads the fixed block and goes back
+// to the start; the header pass reads the fixed block again, and the
+// assignment pass goes on behind it to the end (compile_chart.h).
 //
 // The reader returns the accepted lines only: it skips comment lines (first
 // byte '*') and short lines (2 bytes or fewer, line end included), wherever
@@ -37,9 +38,11 @@ inline constexpr int kColourClassCount = 9;
 
 class ChartSource {
  public:
-  // REQUIRES: file is the open chart source and outlives this; name is its
-  // DOS path, for the messages.
-  ChartSource(dosfs::File& file, std::string_view name);
+  // REQUIRES: bytes are those of the chart source from its start, can go
+  // back to it, and outlive this; name is its DOS path, for the messages.
+  // pieces is the open file that bytes read, where there is one: a pass may
+  // then read the rest of it in pieces over threads (okapix/text/file_pieces.h).
+  ChartSource(ByteSource& bytes, std::string_view name, dosfs::File* pieces = nullptr);
 
   // The DOS path of the source.
   const std::string& name() const { return name_; }
@@ -84,8 +87,8 @@ class ChartSource {
   // when none is left.
   std::int64_t position() const { return run_offset_ + (reads_.next_start() - run_data_); }
   // The open file that the source reads, for a pass that reads the rest of
-  // it in pieces over threads (okapix/text/file_pieces.h).
-  const dosfs::File& file() const { return file_; }
+  // it in pieces over threads; null where it was given none.
+  dosfs::File* pieces() const { return pieces_; }
 
  private:
   // The next run of whole reads from the reader into reads_; false
@@ -93,7 +96,7 @@ class ChartSource {
   bool next_run();
 
   std::string name_;
-  const dosfs::File& file_;
+  dosfs::File* pieces_;
   BlockReader reader_;
   ReadCutter reads_{kMaxSourceRead};  // the unread part of the reader's last run
   std::int64_t line_number_ = 0;

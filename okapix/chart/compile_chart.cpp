@@ -10,8 +10,8 @@
 
 #include "common/run_end.h"
 #include "dosfs/processors.h"
-#include "formats/reference_tables.h"
 #include "okapix/chart/chart_header.h"
+#include "okapix/chart/nuclide_finder.h"
 #include "okapix/text/decimal.h"
 #include "okapix/text/failure.h"
 #include "okapix/text/file_pieces.h"
@@ -19,8 +19,6 @@
 
 namespace okapix {
 namespace {
-
-inline constexpr std::string_view kCheckPath = "Refdata\\Check.if1";
 
 inline constexpr std::size_t kColumnA = 0;
 inline constexpr std::size_t kColumnZ = 4;
@@ -55,24 +53,6 @@ inline bool read_plain_numbers(std::string_view line, int& a, int& z) {
 int read_digit(std::string_view line, std::size_t column) {
   std::string_view byte = field(line, column, 1);
   return !byte.empty() && is_digit(byte[0]) ? byte[0] - '0' : 0;
-}
-
-formats::ChartTrailer read_chart_trailer(dosfs::FileSystem& fs) {
-  dosfs::File check = open_or_end(fs, kCheckPath, messages::kCheckNotPresent);
-  char bytes[formats::kCheckFileSize];
-  std::size_t got = check.read(bytes, sizeof bytes);
-  std::optional<formats::ChartTrailer> trailer =
-      formats::decode_chart_trailer(std::string_view(bytes, got));
-  if (!trailer) {
-    if (!check.status().ok()) {
-      companions::end_run(
-          io_failure_message(messages::kCannotRead, kCheckPath, check.status().error_number()));
-    }
-    companions::end_run(std::string(messages::kCheckTooShort_1) +
-                        std::to_string(formats::kCheckFileSize) +
-                        std::string(messages::kCheckTooShort_2));
-  }
-  return *trailer;
 }
 
 [[noreturn]] void refuse_texts_past_limit(const ChartSource& source, std::int64_t line_number) {
@@ -142,7 +122,7 @@ int assign_one_by_one(ChartPass& chart, NuclideFinder& finder) {
         })) {
       continue;
     }
-    const std::size_t slot = finder.find_index(z, n, state);
+    const std::size_t slot = finder.find(z, n, state);
     if (slot == NuclideFinder::kNotFound) continue;
     text.characters.assign(field(line, kColumnText, formats::kNuclideTextMax));
     normalise_text(text.characters);
@@ -272,17 +252,12 @@ PieceClaims claims_of(const dosfs::File& file, std::size_t k, std::int64_t begin
   return piece;
 }
 
-// The size of the open file, where it is a regular one.
-std::optional<std::int64_t> regular_size(const dosfs::File& file) {
-  return file_size_if_regular(file);
-}
-
 // The data lines from the source's position on, in pieces over threads: the
 // claims of every piece at once, then, one after the other in file order,
 // their lookups and texts, as the pass one by one makes them.
 int assign_in_pieces(ChartPass& chart, NuclideFinder& finder, std::int64_t size, unsigned threads) {
   ChartSource& source = chart.source;
-  const dosfs::File& file = source.file();
+  const dosfs::File& file = *source.pieces();
   Claiming claiming(finder);
   const AssignPlan& plan = chart.plan;
   const std::vector<std::int64_t> starts =
@@ -306,7 +281,7 @@ int assign_in_pieces(ChartPass& chart, NuclideFinder& finder, std::int64_t size,
     const PieceClaims& piece = pieces[k];
     for (const Claim& claim : piece.claims) {
       if (!claiming.still_first(claim, k)) continue;  // an earlier line took its place
-      const std::size_t slot = finder.find_index(claim.z, claim.n, claim.state);
+      const std::size_t slot = finder.find(claim.z, claim.n, claim.state);
       if (slot == NuclideFinder::kNotFound) continue;
       text.characters.assign(claim.text, claim.text_size);
       if (assign_slot(chart, slot, claim.legend_entry, text, line_number + claim.read + 1)) {
@@ -340,33 +315,32 @@ void normalise_text(std::string& text) {
   }
 }
 
-int assign_nuclides(ChartPass& chart, dosfs::FileSystem& fs) {
+int assign_nuclides(ChartPass& chart) {
   NuclideFinder finder(chart.tables);
-  int assigned = 0;
   const AssignPlan& plan = chart.plan;
-  const std::optional<std::int64_t> size = regular_size(chart.source.file());
+  dosfs::File* file = chart.source.pieces();
+  const std::optional<std::int64_t> size = file != nullptr && dosfs::File::reads_in_parallel()
+                                               ? file_size_if_regular(*file)
+                                               : std::nullopt;
   const std::int64_t data_bytes = size ? *size - chart.source.position() : 0;
   unsigned threads = std::max(plan.threads, 1u);
   if (plan.piece_bytes == 0) {
     const bool ask = plan.threads == 0 && data_bytes >= kThreadsPayFrom;
     threads = threads_for(data_bytes, ask ? dosfs::usable_processors() : threads);
   }
-  if (size && data_bytes > 0 && threads > 1) {
-    assigned = assign_in_pieces(chart, finder, *size, threads);
-  } else {
-    assigned = assign_one_by_one(chart, finder);
-  }
-  chart.chart.append_trailer(read_chart_trailer(fs));
-  return assigned;
+  if (size && data_bytes > 0 && threads > 1) return assign_in_pieces(chart, finder, *size, threads);
+  return assign_one_by_one(chart, finder);
 }
 
-CompiledChart compile_chart(ChartSource& source, ReferenceTables& tables, dosfs::FileSystem& fs,
-                            const AssignPlan& plan) {
+CompiledChart compile_chart(ChartSource& source, ReferenceTables& tables,
+                            const ChartReferences& references, const AssignPlan& plan) {
   ChartPass pass(source, tables);
   pass.plan = plan;
-  compose_chart_header(pass, fs);
+  compose_chart_header(pass);
+  pass.chart.append_empty_slots(references.slot_count());
   CompiledChart compiled;
-  compiled.assigned = assign_nuclides(pass, fs);
+  compiled.assigned = assign_nuclides(pass);
+  pass.chart.append_trailer(references.trailer());
   compiled.chart = std::move(pass.chart);
   return compiled;
 }

@@ -8,11 +8,6 @@
 #include "okapix/text/block_reader.h"
 #include "okapix/text/file_pieces.h"
 
-#if !defined(_WIN32)
-#include <sys/stat.h>
-#define OKAPIX_SCAN_PIECES 1
-#endif
-
 namespace okapix {
 namespace {
 
@@ -46,27 +41,12 @@ ScanSummary scan_blocks(Reader& reader, bool one_by_one) {
   return summary;
 }
 
-#if OKAPIX_SCAN_PIECES
-
-// What identifies the state of a file: it changed when any of it differs.
-struct FileState {
-  bool known = false;
-  struct stat status {};
-};
-
-FileState state_of(int descriptor) {
-  FileState state;
-  state.known = descriptor >= 0 && fstat(descriptor, &state.status) == 0;
-  return state;
-}
-
-bool same_state(const FileState& a, const FileState& b) {
-  const struct stat& x = a.status;
-  const struct stat& y = b.status;
-  return a.known && b.known && x.st_dev == y.st_dev && x.st_ino == y.st_ino &&
-         x.st_size == y.st_size && x.st_mtim.tv_sec == y.st_mtim.tv_sec &&
-         x.st_mtim.tv_nsec == y.st_mtim.tv_nsec && x.st_ctim.tv_sec == y.st_ctim.tv_sec &&
-         x.st_ctim.tv_nsec == y.st_ctim.tv_nsec;
+// A scan that stopped on a failure of the file.
+ScanSummary read_failure(int error_number) {
+  ScanSummary summary;
+  summary.fault = ScanFault::kReadError;
+  summary.error_number = error_number;
+  return summary;
 }
 
 // The bytes [begin, end) of the file, as file_pieces.h reads a piece.
@@ -95,22 +75,20 @@ ScanSummary scan_pieces(const dosfs::File& file, std::int64_t size,
   return summary;
 }
 
-#endif
-
 }  // namespace
 
 ScanSummary scan_file(dosfs::File& file, const ScanPlan& plan) {
-#if OKAPIX_SCAN_PIECES
-  int descriptor = file.descriptor();
-  FileState before = state_of(descriptor);
-  std::int64_t size = before.known ? static_cast<std::int64_t>(before.status.st_size) : 0;
+  const std::optional<dosfs::FileIdentity> before = file.identity();
+  if (!before) return read_failure(file.status().error_number());
+  const std::int64_t size = before->size;
   unsigned threads = std::max(plan.threads, 1u);
   if (plan.piece_bytes == 0) {
     const bool ask = plan.threads == 0 && size >= kThreadsPayFrom;
     threads = threads_for(size, ask ? dosfs::usable_processors() : threads);
   }
+  if (!dosfs::File::reads_in_parallel()) threads = 1;
   ScanSummary summary;
-  const bool regular = before.known && S_ISREG(before.status.st_mode) && size > 0;
+  const bool regular = before->regular && size > 0;
   if (regular && threads > 1) {
     summary =
         scan_pieces(file, size, piece_starts(0, size, threads, plan.piece_bytes), threads, plan);
@@ -120,17 +98,14 @@ ScanSummary scan_file(dosfs::File& file, const ScanPlan& plan) {
     BlockReader reader(file, kMaxRead, plan.block_bytes);
     summary = scan_blocks(reader, plan.one_by_one);
   }
-  // A file that changed under the scan gives no index; one whose state
-  // cannot be had (no regular file) is read as it comes.
-  if (before.known && S_ISREG(before.status.st_mode) && summary.fault != ScanFault::kReadError &&
-      !same_state(before, state_of(descriptor))) {
-    summary.fault = ScanFault::kChanged;
+  // A file that changed under the scan gives no index; one that has no
+  // states to tell apart (no regular file) is read as it comes.
+  if (before->regular && summary.fault != ScanFault::kReadError) {
+    const std::optional<dosfs::FileIdentity> after = file.identity();
+    if (!after) return read_failure(file.status().error_number());
+    if (*after != *before) summary.fault = ScanFault::kChanged;
   }
   return summary;
-#else
-  BlockReader reader(file, kMaxRead, plan.block_bytes);
-  return scan_blocks(reader, plan.one_by_one);
-#endif
 }
 
 std::optional<unsigned> threads_asked(std::string_view setting) {

@@ -10,10 +10,15 @@
 // path that tests hold it to, scan_reads_one_by_one()) and the summaries
 // merged by merge_summary().
 //
-// A file that changes while it is scanned (its size, times or identity
-// differ at the end from the start, or it turns out shorter than it was
-// under its mapping) gives ScanFault::kChanged, never an index of bytes that
-// were not the file's at any one time.
+// Pieces are read by threads only where the system reads one file at
+// several offsets at once (dosfs::File::reads_in_parallel); elsewhere the
+// file is one piece.
+//
+// A file that changes while it is scanned (its size, times or identity,
+// File::identity(), differ at the end from the start, or it turns out
+// shorter than it was under its mapping) gives ScanFault::kChanged, never an
+// index of bytes that were not the file's at any one time; a failure to tell
+// (a failed identity query) gives ScanFault::kReadError.
 #pragma once
 
 #include <cstddef>

@@ -4,31 +4,24 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <system_error>
 #include <thread>
 
-#if !defined(_WIN32)
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
 namespace okapix {
 namespace {
 
-// Reads up to size bytes of file at offset; how many, or -1 with errno set.
-long long read_at(const dosfs::File& file, char* data, std::size_t size, std::int64_t offset) {
-#if defined(_WIN32)
-  (void)file, (void)data, (void)size, (void)offset;
-  errno = ENOSYS;
-  return -1;
-#else
-  ssize_t got = 0;
-  do {
-    got = pread(file.descriptor(), data, size, offset);
-  } while (got < 0 && errno == EINTR);
-  return got;
-#endif
+// Reads up to size bytes of file at offset: how many, or -1 with the
+// failure's errno in error.
+long long read_at(const dosfs::File& file, char* data, std::size_t size, std::int64_t offset,
+                  int& error) {
+  const dosfs::ReadAt got = file.read_at(data, size, offset);
+  if (!got.status.ok() && got.size == 0) {
+    error = got.status.error_number();
+    return -1;
+  }
+  return static_cast<long long>(got.size);
 }
 
 // Where a piece may begin near start (0 < start < size): right after the
@@ -38,7 +31,8 @@ std::int64_t edge_near(const dosfs::File& file, std::int64_t start, std::int64_t
   char window[kEdgeSearchBytes];
   const std::int64_t at = start - 1;
   const auto want = static_cast<std::size_t>(std::min<std::int64_t>(sizeof window, size - at));
-  const long long got = read_at(file, window, want, at);
+  int error = 0;
+  const long long got = read_at(file, window, want, at, error);
   if (got <= 0) return -1;  // the piece's own reads will meet the failure
   const void* lf = std::memchr(window, '\n', static_cast<std::size_t>(got));
   if (lf == nullptr) return -1;
@@ -68,17 +62,10 @@ void run_team(unsigned member, unsigned threads, const std::function<void()>& wo
 
 }  // namespace
 
-std::optional<std::int64_t> file_size_if_regular(const dosfs::File& file) {
-#if defined(_WIN32)
-  (void)file;
-  return std::nullopt;
-#else
-  struct stat status {};
-  if (file.descriptor() < 0 || fstat(file.descriptor(), &status) != 0 || !S_ISREG(status.st_mode)) {
-    return std::nullopt;
-  }
-  return static_cast<std::int64_t>(status.st_size);
-#endif
+std::optional<std::int64_t> file_size_if_regular(dosfs::File& file) {
+  const std::optional<dosfs::FileIdentity> identity = file.identity();
+  if (!identity || !identity->regular) return std::nullopt;
+  return identity->size;
 }
 
 unsigned threads_for(std::int64_t size, unsigned threads) {
@@ -119,9 +106,10 @@ std::size_t PieceRuns::Bytes::read(char* data, std::size_t size) {
   std::size_t done = 0;
   while (done < size && offset_ < end_ && error_ == 0) {
     const std::size_t want = std::min(size - done, static_cast<std::size_t>(end_ - offset_));
-    const long long got = read_at(file_, data + done, want, offset_);
+    int error = 0;
+    const long long got = read_at(file_, data + done, want, offset_, error);
     if (got < 0) {
-      error_ = errno != 0 ? errno : EIO;
+      error_ = error != 0 ? error : EIO;
       break;
     }
     if (got == 0) {  // the file ends before it did when the reading began
@@ -175,16 +163,39 @@ void work_in_pieces(const dosfs::File& file, std::int64_t size,
                     const std::vector<std::int64_t>& starts, unsigned threads,
                     const std::function<bool(std::size_t, std::int64_t, std::int64_t)>& work) {
   const std::size_t count = starts.size();
+  // Each edge is found once, by whichever thread needs it first, and then
+  // read by both pieces it parts: a search that failed once (a read that
+  // failed, ends its piece earlier) must not give the two another edge each.
+  // (Each search is one read of the file's gate, so that a run makes the
+  // same operations however its threads meet.)
+  constexpr std::int64_t kUnknown = INT64_MIN;
+  constexpr std::int64_t kSought = INT64_MIN + 1;  // by another thread, just now
+  std::vector<std::atomic<std::int64_t>> edges(count);
+  for (std::atomic<std::int64_t>& edge : edges) edge.store(kUnknown, std::memory_order_relaxed);
+  auto edge_of = [&](std::size_t k) {
+    std::int64_t known = kUnknown;
+    if (edges[k].compare_exchange_strong(known, kSought, std::memory_order_acq_rel)) {
+      const std::int64_t found = k == 0 ? starts[0] : edge_near(file, starts[k], size);
+      edges[k].store(found, std::memory_order_release);
+      edges[k].notify_all();
+      return found;
+    }
+    while (known == kSought) {
+      edges[k].wait(kSought, std::memory_order_acquire);
+      known = edges[k].load(std::memory_order_acquire);
+    }
+    return known;
+  };
   std::atomic<std::size_t> next{0};
   std::atomic<std::size_t> first_stop{count};  // no piece after it counts
   const std::function<void()> take_pieces = [&] {
     for (std::size_t k; (k = next.fetch_add(1)) < count;) {
       if (k > first_stop.load()) continue;
-      const std::int64_t begin = k == 0 ? starts[0] : edge_near(file, starts[k], size);
+      const std::int64_t begin = edge_of(k);
       if (begin < 0) continue;  // the piece before takes its bytes
       std::int64_t end = size;
       for (std::size_t j = k + 1; j < count; ++j) {
-        const std::int64_t edge = edge_near(file, starts[j], size);
+        const std::int64_t edge = edge_of(j);
         if (edge >= 0) {
           end = edge;
           break;

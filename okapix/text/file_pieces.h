@@ -61,8 +61,9 @@ struct PieceReading {
 unsigned threads_for(std::int64_t size, unsigned threads);
 
 // The size of the open file where it is a regular file (one that can be
-// read in pieces), else nullopt.
-std::optional<std::int64_t> file_size_if_regular(const dosfs::File& file);
+// read in pieces), else nullopt (and the failure of the query, if any, in
+// the file's status()).
+std::optional<std::int64_t> file_size_if_regular(dosfs::File& file);
 
 // Where the pieces of the bytes [begin, size) would begin, before each is
 // moved on to a line start: begin first, then every piece_bytes, or where

@@ -16,6 +16,7 @@
 #include "common/run_end.h"
 #include "dosfs/file.h"
 #include "okapix/chart/compile_chart.h"
+#include "okapix/reference_files.h"
 
 namespace {
 
@@ -37,10 +38,12 @@ Outcome compile(const TempDataDir& dir, const AssignPlan& plan) {
   try {
     okapix::ReferenceTables tables = okapix::load_reference_tables(fs);
     dosfs::File file = fs.open("personal\\p.cmp", dosfs::OpenMode::kRead);
-    okapix::ChartSource source(file, "personal\\p.cmp");
+    okapix::FileBytes bytes(file);
+    okapix::ChartSource source(bytes, "personal\\p.cmp", &file);
     companions::CapturingConsole console;
     okapix::test_source_layout(source, console);
-    okapix::CompiledChart compiled = okapix::compile_chart(source, tables, fs, plan);
+    okapix::CompiledChart compiled =
+        okapix::compile_chart(source, tables, okapix::reference_files(fs), plan);
     outcome.chart = compiled.chart.bytes();
     outcome.assigned = compiled.assigned;
   } catch (const companions::RunEnd& end) {
