@@ -2,7 +2,8 @@
 // directory, with every operation countable and, for tests, failable.
 //
 // Every open, read (from the position or at an offset), write, seek, tell,
-// identity query, sync, close, rename and remove passes one gate,
+// identity query, sync, close, rename, remove, map of a part and window of
+// a mapped part passes one gate,
 // FaultPlan::check(), which counts it and can make the k-th operation fail
 // with a chosen errno, once (transient) or from then on (persistent), the way
 // SQLite tests its I/O errors; so do the lock and the cuts of a record file

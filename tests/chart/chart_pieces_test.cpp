@@ -66,9 +66,12 @@ std::vector<Nuclide> table_to(int last) {
 }
 
 std::string data_line(int a, int z, int state, int colour, const std::string& text) {
-  char numbers[16];
-  std::snprintf(numbers, sizeof numbers, "%03d %03d %d %d ", a, z, state, colour);
-  return numbers + text + "\r\n";
+  auto three = [](int number) {
+    std::string digits = std::to_string(number);
+    return std::string(digits.size() < 3 ? 3 - digits.size() : 0, '0') + digits;
+  };
+  return three(a) + " " + three(z) + " " + std::to_string(state) + " " + std::to_string(colour) +
+         " " + text + "\r\n";
 }
 
 TEST(ChartPieces, EdgesOfPiecesAnywhereGiveTheChartOfOneLineAfterTheOther) {
