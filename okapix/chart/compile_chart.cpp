@@ -136,11 +136,8 @@ int assign_one_by_one(ChartPass& chart, NuclideFinder& finder) {
 // A data line of a piece that may assign a nuclide state: what the pass
 // looks up and what it assigns, and which read of the piece it is.
 struct Claim {
-  std::int64_t read = 0;  // reads of the piece before it
-  std::size_t place = 0;  // of its numbers among the finder's
-  std::uint16_t z = 0;
-  std::int16_t n = 0;
-  std::uint8_t state = 0;
+  std::uint64_t read = 0;   // reads of the piece before it
+  std::uint32_t place = 0;  // of its numbers among the finder's
   std::uint8_t legend_entry = 0;
   std::uint8_t text_size = 0;
   char text[formats::kNuclideTextMax] = {};
@@ -200,8 +197,8 @@ struct Claiming {
   }
   // Whether a claim is still the first of its place, now that all are in.
   bool still_first(const Claim& claim, std::size_t piece) {
-    return entries(claim.place) != 1 ||
-           earliest[claim.place].load(std::memory_order_relaxed) == order_of(piece, claim.read);
+    return entries(claim.place) != 1 || earliest[claim.place].load(std::memory_order_relaxed) ==
+                                            order_of(piece, static_cast<std::int64_t>(claim.read));
   }
 };
 
@@ -234,11 +231,8 @@ PieceClaims claims_of(const dosfs::File& file, std::size_t k, std::int64_t begin
         continue;
       }
       Claim claim;
-      claim.read = read;
-      claim.place = place;
-      claim.z = static_cast<std::uint16_t>(z);
-      claim.n = static_cast<std::int16_t>(n);
-      claim.state = static_cast<std::uint8_t>(state);
+      claim.read = static_cast<std::uint64_t>(read);
+      claim.place = static_cast<std::uint32_t>(place);
       claim.legend_entry = static_cast<std::uint8_t>(legend_entry_of(line));
       text.characters.assign(field(line, kColumnText, formats::kNuclideTextMax));
       normalise_text(text.characters);
@@ -281,10 +275,11 @@ int assign_in_pieces(ChartPass& chart, NuclideFinder& finder, std::int64_t size,
     const PieceClaims& piece = pieces[k];
     for (const Claim& claim : piece.claims) {
       if (!claiming.still_first(claim, k)) continue;  // an earlier line took its place
-      const std::size_t slot = finder.find(claim.z, claim.n, claim.state);
+      const std::size_t slot = finder.find_at(claim.place);
       if (slot == NuclideFinder::kNotFound) continue;
       text.characters.assign(claim.text, claim.text_size);
-      if (assign_slot(chart, slot, claim.legend_entry, text, line_number + claim.read + 1)) {
+      if (assign_slot(chart, slot, claim.legend_entry, text,
+                      line_number + static_cast<std::int64_t>(claim.read) + 1)) {
         ++assigned;
       }
     }

@@ -52,6 +52,14 @@ class NuclideFinder {
   }
   std::size_t places() const { return live_.size() * 64; }
   std::size_t entries_at(std::size_t place) const;
+  // find() for the numbers whose place this is.
+  std::size_t find_at(std::size_t place) {
+    const std::size_t at = place / 2;
+    const auto state = static_cast<std::uint32_t>(place % 2);
+    if ((states_[at] >> state & 1u) == 0) return kNotFound;
+    // The candidates of one position share their Z.
+    return take(at, candidates_[by_z_[at]].key / 8 * 8 + state);
+  }
 
   // False when find() finds nothing for these numbers, or the state is not
   // 0 or 1, at the cost of one load and no branch; true when find() may
