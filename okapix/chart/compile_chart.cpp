@@ -163,27 +163,16 @@ std::uint64_t order_of(std::size_t piece, std::int64_t read) {
 // is not changed until all pieces are done, so the threads may ask it.
 struct Claiming {
   const NuclideFinder& finder;
-  // How often the finder gives out each place, found when a piece first
-  // needs it: 0 for not known yet, else that number plus one, at most 255.
-  std::vector<std::atomic<std::uint8_t>> entries_and_one;
+  std::vector<std::uint8_t> entries;  // how often the finder gives out each place, at most 255
   std::vector<std::atomic<std::uint64_t>> earliest;
 
   explicit Claiming(const NuclideFinder& finder_in)
-      : finder(finder_in), entries_and_one(finder_in.places()), earliest(finder_in.places()) {
-    for (std::size_t place = 0; place < earliest.size(); ++place) {
-      entries_and_one[place].store(0, std::memory_order_relaxed);
-      earliest[place].store(UINT64_MAX, std::memory_order_relaxed);
+      : finder(finder_in), entries(finder_in.entries_of_places()), earliest(finder_in.places()) {
+    for (std::atomic<std::uint64_t>& order : earliest) {
+      order.store(UINT64_MAX, std::memory_order_relaxed);
     }
   }
 
-  std::size_t entries(std::size_t place) {
-    std::uint8_t known = entries_and_one[place].load(std::memory_order_relaxed);
-    if (known == 0) {
-      known = static_cast<std::uint8_t>(std::min<std::size_t>(finder.entries_at(place), 254) + 1);
-      entries_and_one[place].store(known, std::memory_order_relaxed);
-    }
-    return known - 1u;
-  }
   // Whether the line of that order is the first to claim a place given out
   // once, as far as is known: it then is, until an earlier one is found.
   bool first_to_claim(std::size_t place, std::uint64_t order) {
@@ -196,8 +185,8 @@ struct Claiming {
     return false;
   }
   // Whether a claim is still the first of its place, now that all are in.
-  bool still_first(const Claim& claim, std::size_t piece) {
-    return entries(claim.place) != 1 || earliest[claim.place].load(std::memory_order_relaxed) ==
+  bool still_first(const Claim& claim, std::size_t piece) const {
+    return entries[claim.place] != 1 || earliest[claim.place].load(std::memory_order_relaxed) ==
                                             order_of(piece, static_cast<std::int64_t>(claim.read));
   }
 };
@@ -209,6 +198,9 @@ PieceClaims claims_of(const dosfs::File& file, std::size_t k, std::int64_t begin
   PieceRuns runs(file, begin, end, reading, window_bytes);
   ReadCutter cutter(kMaxSourceRead);
   const NuclideFinder& finder = claiming.finder;
+  // The places given out once that this piece has claimed: a later line of
+  // the piece claims none of them, without asking the other pieces.
+  std::vector<std::uint64_t> claimed_once((finder.places() + 63) / 64, 0);
   std::unordered_map<std::size_t, std::size_t> claimed_here;  // places given out more than once
   formats::NuclideText text;
   ReadRun run;
@@ -224,8 +216,12 @@ PieceClaims claims_of(const dosfs::File& file, std::size_t k, std::int64_t begin
       if (!numbers_to_look_up(line, z, n, state, [](int, int, int) { return true; })) continue;
       const std::size_t place = finder.place_of(z, n, state);
       if (place == NuclideFinder::kNotFound) continue;
-      const std::size_t entries = claiming.entries(place);
+      const std::size_t entries = claiming.entries[place];
       if (entries == 1) {
+        std::uint64_t& word = claimed_once[place / 64];
+        const std::uint64_t bit = std::uint64_t{1} << (place % 64);
+        if ((word & bit) != 0) continue;
+        word |= bit;
         if (!claiming.first_to_claim(place, order_of(k, read))) continue;
       } else if (claimed_here[place]++ >= entries) {
         continue;

@@ -52,6 +52,8 @@ class NuclideFinder {
   }
   std::size_t places() const { return live_.size() * 64; }
   std::size_t entries_at(std::size_t place) const;
+  // entries_at() of every place at once, at most 255.
+  std::vector<std::uint8_t> entries_of_places() const;
   // find() for the numbers whose place this is.
   std::size_t find_at(std::size_t place) {
     const std::size_t at = place / 2;
