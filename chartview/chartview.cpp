@@ -10,10 +10,12 @@
 #include <string_view>
 
 #include "chartview/chart_file.h"
+#include "chartview/chart_page.h"
 #include "chartview/chart_picture.h"
 #include "chartview/chart_svg.h"
 #include "chartview/cursor_file.h"
 #include "chartview/cursor_sheet.h"
+#include "chartview/notes.h"
 #include "chartview/options.h"
 #include "chartview/png_file.h"
 #include "chartview/png_stream.h"
@@ -206,6 +208,45 @@ const char* extension(Output output) {
   return ".png";
 }
 
+// The notes of personal\NAME.per for the page, through its index file,
+// which must be OKAPIX's index of the file as it is now.
+Notes load_notes(dosfs::FileSystem& fs, const std::string& name, std::ostream& err) {
+  const std::string per_path = "personal\\" + name + ".per";
+  const std::string fat_path = "personal\\" + name + ".fat";
+  const std::string run_okapix = "; run OKAPIX " + name + " first";
+  dosfs::File per_file = open_input_explained(fs, per_path, err);
+  dosfs::File fat_file = fs.open(fat_path, dosfs::OpenMode::kRead);
+  if (!fat_file.is_open()) {
+    const int error_number = fat_file.status().error_number();
+    if (error_number == ENOENT || error_number == ENOTDIR) {
+      companions::end_run(error_line(fat_path, "file not found" + run_okapix));
+    }
+    companions::end_run(error_line(fat_path, system_error("cannot be opened", fat_file.status())));
+  }
+  std::error_code per_error;
+  std::error_code fat_error;
+  const auto per_time = std::filesystem::last_write_time(fs.resolve(per_path), per_error);
+  const auto fat_time = std::filesystem::last_write_time(fs.resolve(fat_path), fat_error);
+  if (!per_error && !fat_error && fat_time < per_time) {
+    companions::end_run(error_line(fat_path, "is older than " + per_path + run_okapix));
+  }
+  const std::uint64_t per_size = input_size(per_file, per_path);
+  if (per_size > kMaxNotesBytes) {
+    companions::end_run(error_line(
+        per_path, "is larger than " + std::to_string(kMaxNotesBytes >> 20) + " MiB, too much for a page"));
+  }
+  const std::uint64_t fat_size = input_size(fat_file, fat_path);
+  if (fat_size > kMaxNotesBytes) {
+    companions::end_run(error_line(fat_path, "is not an index file as OKAPIX writes it (" +
+                                                 std::to_string(fat_size) + " bytes)" + run_okapix));
+  }
+  const std::string per = read_input(per_file, per_size, per_path);
+  const std::string fat = read_input(fat_file, fat_size, fat_path);
+  NotesRead read = read_notes(per, fat, per_path);
+  if (!read.notes) companions::end_run(error_line(fat_path, read.problem + run_okapix));
+  return std::move(*read.notes);
+}
+
 int draw_chart_file(const Options& options, std::ostream& out, std::ostream& err,
                     dosfs::FileSystem& fs) {
   const std::string& name = options.name;
@@ -231,9 +272,17 @@ int draw_chart_file(const Options& options, std::ostream& out, std::ostream& err
     case Output::kPng:
       document = png_bytes(draw_chart(states, chart, layout), shown);
       break;
-    case Output::kHtml:
-      document = chart_page(states, chart, layout, name);
+    case Output::kHtml: {
+      PageExtras extras;
+      Notes notes;
+      if (options.notes) {
+        notes = load_notes(fs, *options.notes, err);
+        extras.notes = &notes;
+        extras.notes_file = "personal\\" + *options.notes + ".per";
+      }
+      document = chart_page(states, chart, layout, name, extras);
       break;
+    }
     case Output::kSvg:
       document = chart_svg(states, chart, layout);
       break;

@@ -91,6 +91,13 @@ ParsedOptions parse_options(const std::vector<std::string>& arguments) {
       std::optional<std::string> text = take_value();
       if (!text || text->empty()) return fail("chartview: -o takes the name of a file");
       options.file = *text;
+    } else if (option == "--notes") {
+      std::optional<std::string> text = take_value();
+      if (!text || !is_name(*text)) {
+        return fail("chartview: --notes takes the name of a personal file in personal, "
+                    "without extension");
+      }
+      options.notes = *text;
     } else if ((option == "--html" || option == "--svg") && !value) {
       if (have_job || i + 1 >= arguments.size() || !is_name(arguments[i + 1])) return parsed;
       options.output = option == "--html" ? Output::kHtml : Output::kSvg;
@@ -111,6 +118,9 @@ ParsedOptions parse_options(const std::vector<std::string>& arguments) {
   if (!have_job) return parsed;
   if (options.job == Job::kCursors && view_given) {
     return fail("chartview: --n, --z and --cell are for chart pictures");
+  }
+  if (options.notes && (options.job != Job::kChart || options.output != Output::kHtml)) {
+    return fail("chartview: --notes is for the page (--html)");
   }
   parsed.options = options;
   return parsed;

@@ -18,6 +18,7 @@ struct Options {
   std::string name;                 // the chart's NAME
   ChartView view;                   // --n, --z, --cell
   std::optional<std::string> file;  // -o FILE, a native path
+  std::optional<std::string> notes;  // --notes PERSONAL, for the page
 };
 
 struct ParsedOptions {

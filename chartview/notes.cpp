@@ -1,0 +1,152 @@
+// The notes of a personal file, checked against its index file; see notes.h.
+#include "chartview/notes.h"
+
+#include <array>
+#include <cctype>
+#include <cstdint>
+#include <cstring>
+
+#include "chartview/elements.h"
+#include "formats/index_file.h"
+
+namespace viewer {
+namespace {
+
+// OKAPIX reads a personal file as the DOS program did: up to and including
+// the next line feed, at most this many bytes a read; the rest of a longer
+// line is a read of its own. A zero byte ends what its tests and the
+// checksum see of a read.
+constexpr std::size_t kMaxRead = 298;
+
+bool is_space(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_letter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
+
+// The number after "$(" by the standard text-to-integer rule, and where it
+// ends; large values are held at a bound well beyond every mass number.
+struct Number {
+  long value = 0;
+  std::size_t end = 0;
+};
+Number number_at(std::string_view text) {
+  Number number;
+  std::size_t i = 0;
+  while (i < text.size() && is_space(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  while (i < text.size() && is_digit(text[i])) {
+    if (number.value < 1000000) number.value = number.value * 10 + (text[i] - '0');
+    ++i;
+  }
+  number.value = negative ? -number.value : number.value;
+  number.end = i;
+  return number;
+}
+
+// The element that a header line names after its mass number: one or two
+// letters ("$(120 Sn)", "$(14 n)": nitrogen unless A is 1), or -1.
+int named_element(std::string_view after_number, long mass) {
+  std::size_t i = 0;
+  while (i < after_number.size() && after_number[i] == ' ') ++i;
+  std::size_t start = i;
+  while (i < after_number.size() && is_letter(after_number[i])) ++i;
+  if (i == start || i - start > 2) return -1;
+  std::optional<int> z = element_z(after_number.substr(start, i - start));
+  if (!z) return -1;
+  return *z == 0 && mass != 1 ? 7 : *z;
+}
+
+// The entry's bytes as lines: LF between them, no CR, no zero bytes, no
+// empty lines at the end.
+std::string entry_text(std::string_view bytes) {
+  std::string text;
+  text.reserve(bytes.size());
+  for (char c : bytes) {
+    if (c != '\r' && c != '\0') text += c;
+  }
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ' || text.back() == '\t')) {
+    text.pop_back();
+  }
+  return text;
+}
+
+struct Header {
+  std::size_t offset = 0;
+  int mass = 0;
+  int z = -1;
+};
+
+}  // namespace
+
+NotesRead read_notes(std::string_view per, std::string_view fat, std::string_view per_path) {
+  NotesRead result;
+  std::optional<formats::IndexFile> index = formats::decode_index_file(fat);
+  if (!index) {
+    result.problem = "is not an index file as OKAPIX writes it (" + std::to_string(fat.size()) +
+                     " bytes)";
+    return result;
+  }
+  // The scan of OKAPIX, once more: line count, checksum, order, and the
+  // first entry of every mass number.
+  std::uint32_t reads = 0;
+  std::uint32_t checksum = 0;  // wraps as the 32-bit sum does
+  bool sorted = true;
+  bool every_mass_valid = true;
+  long previous = 0;
+  std::array<std::int64_t, formats::kIndexSlotCount> first;
+  first.fill(formats::kNoEntry);
+  std::vector<Header> headers;
+  for (std::size_t at = 0; at < per.size();) {
+    const std::size_t limit = std::min(per.size() - at, kMaxRead);
+    const void* lf = std::memchr(per.data() + at, '\n', limit);
+    const std::size_t size =
+        lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - per.data() - at) + 1
+                      : limit;
+    std::string_view read = per.substr(at, size);
+    std::string_view visible = read.substr(0, read.find('\0'));
+    ++reads;
+    for (char c : visible) {
+      checksum += static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(c)));
+    }
+    if (std::size_t marker = visible.find("$("); marker != std::string_view::npos) {
+      std::string_view after = visible.substr(marker + 2);
+      Number mass = number_at(after);
+      if (mass.value < previous) sorted = false;
+      previous = mass.value;
+      if (formats::is_entry_mass_number(static_cast<int>(mass.value))) {
+        const int a = static_cast<int>(mass.value);
+        if (first[static_cast<std::size_t>(a - 1)] == formats::kNoEntry) {
+          first[static_cast<std::size_t>(a - 1)] = static_cast<std::int64_t>(at);
+        }
+        headers.push_back({at, a, named_element(after.substr(mass.end), mass.value)});
+      } else {
+        every_mass_valid = false;
+      }
+    }
+    at += size;
+  }
+  ++reads;  // the read that meets the end of the file counts too
+  bool matches = every_mass_valid && index->lignes == static_cast<std::uint16_t>(reads) &&
+                 static_cast<std::uint32_t>(index->cheksum) == checksum &&
+                 index->sorted == sorted && !headers.empty();
+  for (std::size_t a = 0; matches && a < first.size(); ++a) {
+    matches = index->pos[a] == first[a];
+  }
+  if (!matches) {
+    result.problem = "is not the index of " + std::string(per_path) + " as it is now";
+    return result;
+  }
+  Notes notes;
+  notes.entries.reserve(headers.size());
+  for (std::size_t k = 0; k < headers.size(); ++k) {
+    const std::size_t end = k + 1 < headers.size() ? headers[k + 1].offset : per.size();
+    notes.entries.push_back({headers[k].mass, headers[k].z,
+                             entry_text(per.substr(headers[k].offset, end - headers[k].offset))});
+  }
+  result.notes = std::move(notes);
+  return result;
+}
+
+}  // namespace viewer

@@ -1,0 +1,45 @@
+// The user's own notes for the page: the entries of a personal file
+// (personal\NAME.per), taken only where its index file (personal\NAME.fat)
+// is the one OKAPIX makes of it now, so that the page finds each entry
+// where the host does.
+//
+// An entry is its header line (the line holding "$(", which names the mass
+// number A and the element) and the lines after it up to the next header
+// line. The host jumps to the first entry of a mass number by its POS slot
+// and reads on from there; the page shows a nuclide the entries of its mass
+// number, those that name its element first.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace viewer {
+
+struct NoteEntry {
+  int mass = 0;    // A, 1-299
+  int z = -1;      // the element the header line names; -1 when it names none we know
+  std::string text;  // the entry's lines, LF between them, without CR and zero bytes
+};
+
+struct Notes {
+  std::vector<NoteEntry> entries;  // in file order
+};
+
+// Personal files larger than this are not put on a page.
+inline constexpr std::size_t kMaxNotesBytes = 64u << 20;
+
+struct NotesRead {
+  std::optional<Notes> notes;
+  std::string problem;  // without notes: what is wrong with the index file
+};
+
+// The entries of the personal file per (named per_path in messages), whose
+// index file is fat: refused (problem set) when fat is not laid out as an
+// index file or does not give per's line count, checksum, order flag and the
+// position of the first entry of every mass number, as OKAPIX would write
+// them today.
+NotesRead read_notes(std::string_view per, std::string_view fat, std::string_view per_path);
+
+}  // namespace viewer
