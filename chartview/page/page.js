@@ -269,6 +269,7 @@
   marker.setAttribute('visibility', 'hidden');
   svg.appendChild(marker);
   const cellWidth = layout.pitch - 1;
+  let shownColours = DATA.legend.map((e) => e.colour);  // by legend entry
   const inkOn = (colour) => {
     const rgb = parseInt(colour.slice(1), 16);
     const luma = 0.299 * (rgb >> 16) + 0.587 * ((rgb >> 8) & 255) + 0.114 * (rgb & 255);
@@ -307,8 +308,7 @@
         const i = find(z, n, 0);
         if (i < 0) continue;
         const x = C.x[i] + w / 2, y = C.y[i];
-        const ink = inkOn(getComputedStyle(els[i]).fill.startsWith('rgb') ?
-          rgbHex(getComputedStyle(els[i]).fill) : legendOf.get(C.e[i]).colour);
+        const ink = inkOn(shownColours[C.e[i]]);
         label(fragment, (z + n) + ' ' + symbolOf(z), x, y + w * 0.21, w * 0.17, ink);
         const isomer = find(z, n, 1) >= 0;
         const lines = [];
@@ -327,11 +327,6 @@
       }
     }
     labels.appendChild(fragment);
-  }
-  function rgbHex(rgb) {
-    const m = /(\d+),\s*(\d+),\s*(\d+)/.exec(rgb);
-    return m ? '#' + [m[1], m[2], m[3]].map((v) => (+v).toString(16).padStart(2, '0')).join('') :
-      '#ffffff';
   }
 
   // ---- The axes at the edges of the view, while zoomed in. ----
@@ -620,6 +615,7 @@
   }
   function paint() {
     const list = colours();
+    shownColours = list;
     const marks = document.getElementById('marks').checked;
     let css = ':root {' + list.map((c, k) => '--entry-' + k + ': ' + c + ';').join(' ') + '}\n';
     let patterns = '';
@@ -682,13 +678,11 @@
   function viewSvg() {
     const shown = shownBox();
     const copy = svg.cloneNode(true);
-    copy.setAttribute('xmlns', NS);
     copy.setAttribute('viewBox', [shown.x, shown.y, shown.w, shown.h].join(' '));
     copy.setAttribute('width', shown.width);
     copy.setAttribute('height', shown.height);
     copy.removeAttribute('class');
     copy.removeAttribute('data-highlight');
-    copy.querySelector('#hover').remove();
     const originals = svg.querySelectorAll('rect, text');
     const copies = copy.querySelectorAll('rect, text');
     originals.forEach((el, k) => {
@@ -703,7 +697,7 @@
       }
       c.removeAttribute('class');
     });
-    for (const hidden of copy.querySelectorAll('[visibility="hidden"]')) hidden.remove();
+    for (const hidden of copy.querySelectorAll('#hover, [visibility="hidden"]')) hidden.remove();
     const text = '<?xml version="1.0" encoding="UTF-8"?>\n' +
       new XMLSerializer().serializeToString(copy) + '\n';
     return { text: text, width: shown.width, height: shown.height };
