@@ -58,25 +58,24 @@ int named_element(std::string_view after_number, long mass) {
   return *z == 0 && mass != 1 ? 7 : *z;
 }
 
-// The entry's bytes as lines: LF between them, no CR, no zero bytes, no
-// empty lines at the end.
-std::string entry_text(std::string_view bytes) {
-  std::string text;
-  text.reserve(bytes.size());
-  for (char c : bytes) {
-    if (c != '\r' && c != '\0') text += c;
+// Appends the bytes of a read before any zero byte (visible), a line end as
+// LF (CR LF, or a CR alone).
+void append_shown(std::string& text, std::string_view visible) {
+  for (std::size_t i = 0; i < visible.size(); ++i) {
+    if (visible[i] != '\r') {
+      text += visible[i];
+    } else if (i + 1 >= visible.size() || visible[i + 1] != '\n') {
+      text += '\n';
+    }
   }
+}
+
+// Without the empty lines and blanks at its end.
+void trim_end(std::string& text) {
   while (!text.empty() && (text.back() == '\n' || text.back() == ' ' || text.back() == '\t')) {
     text.pop_back();
   }
-  return text;
 }
-
-struct Header {
-  std::size_t offset = 0;
-  int mass = 0;
-  int z = -1;
-};
 
 }  // namespace
 
@@ -84,8 +83,8 @@ NotesRead read_notes(std::string_view per, std::string_view fat, std::string_vie
   NotesRead result;
   std::optional<formats::IndexFile> index = formats::decode_index_file(fat);
   if (!index) {
-    result.problem = "is not an index file as OKAPIX writes it (" + std::to_string(fat.size()) +
-                     " bytes)";
+    result.problem =
+        "is not an index file as OKAPIX writes it (" + std::to_string(fat.size()) + " bytes)";
     return result;
   }
   // The scan of OKAPIX, once more: line count, checksum, order, and the
@@ -97,7 +96,7 @@ NotesRead read_notes(std::string_view per, std::string_view fat, std::string_vie
   long previous = 0;
   std::array<std::int64_t, formats::kIndexSlotCount> first;
   first.fill(formats::kNoEntry);
-  std::vector<Header> headers;
+  Notes notes;
   for (std::size_t at = 0; at < per.size();) {
     const std::size_t limit = std::min(per.size() - at, kMaxRead);
     const void* lf = std::memchr(per.data() + at, '\n', limit);
@@ -108,7 +107,8 @@ NotesRead read_notes(std::string_view per, std::string_view fat, std::string_vie
     std::string_view visible = read.substr(0, read.find('\0'));
     ++reads;
     for (char c : visible) {
-      checksum += static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(c)));
+      checksum +=
+          static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(c)));
     }
     if (std::size_t marker = visible.find("$("); marker != std::string_view::npos) {
       std::string_view after = visible.substr(marker + 2);
@@ -120,17 +120,23 @@ NotesRead read_notes(std::string_view per, std::string_view fat, std::string_vie
         if (first[static_cast<std::size_t>(a - 1)] == formats::kNoEntry) {
           first[static_cast<std::size_t>(a - 1)] = static_cast<std::int64_t>(at);
         }
-        headers.push_back({at, a, named_element(after.substr(mass.end), mass.value)});
+        notes.entries.push_back({a, named_element(after.substr(mass.end), mass.value), {}});
       } else {
         every_mass_valid = false;
       }
+    }
+    if (!notes.entries.empty()) {
+      std::string& text = notes.entries.back().text;
+      append_shown(text, visible);
+      // A line end behind a zero byte still ends the line.
+      if (visible.size() < read.size() && read.back() == '\n') text += '\n';
     }
     at += size;
   }
   ++reads;  // the read that meets the end of the file counts too
   bool matches = every_mass_valid && index->lignes == static_cast<std::uint16_t>(reads) &&
                  static_cast<std::uint32_t>(index->cheksum) == checksum &&
-                 index->sorted == sorted && !headers.empty();
+                 index->sorted == sorted && !notes.entries.empty();
   for (std::size_t a = 0; matches && a < first.size(); ++a) {
     matches = index->pos[a] == first[a];
   }
@@ -138,13 +144,7 @@ NotesRead read_notes(std::string_view per, std::string_view fat, std::string_vie
     result.problem = "is not the index of " + std::string(per_path) + " as it is now";
     return result;
   }
-  Notes notes;
-  notes.entries.reserve(headers.size());
-  for (std::size_t k = 0; k < headers.size(); ++k) {
-    const std::size_t end = k + 1 < headers.size() ? headers[k + 1].offset : per.size();
-    notes.entries.push_back({headers[k].mass, headers[k].z,
-                             entry_text(per.substr(headers[k].offset, end - headers[k].offset))});
-  }
+  for (NoteEntry& entry : notes.entries) trim_end(entry.text);
   result.notes = std::move(notes);
   return result;
 }

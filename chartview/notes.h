@@ -18,9 +18,10 @@
 namespace viewer {
 
 struct NoteEntry {
-  int mass = 0;    // A, 1-299
-  int z = -1;      // the element the header line names; -1 when it names none we know
-  std::string text;  // the entry's lines, LF between them, without CR and zero bytes
+  int mass = 0;      // A, 1-299
+  int z = -1;        // the element the header line names; -1 when it names none we know
+  std::string text;  // the entry's lines, LF between them; of each read of the
+                     // file (see notes.cpp) the bytes before any zero byte
 };
 
 struct Notes {
