@@ -57,11 +57,12 @@ std::string legend_json(const Chart& chart, const ChartLayout& layout) {
     const std::string text =
         empty ? "not assigned" : chart.legend[static_cast<std::size_t>(k - 1)].text;
     const std::uint8_t colour =
-        empty ? kChartEmptySlot
-              : static_cast<std::uint8_t>(chart.legend[static_cast<std::size_t>(k - 1)].colour_code);
+        empty
+            ? kChartEmptySlot
+            : static_cast<std::uint8_t>(chart.legend[static_cast<std::size_t>(k - 1)].colour_code);
     json += "{\"entry\":" + number(k) + ",\"text\":" + json_string(text) + ",\"colour\":\"" +
-            colour_hex(palette[colour]) + "\",\"count\":" +
-            number(layout.counts[static_cast<std::size_t>(k)]) + "}";
+            colour_hex(palette[colour]) +
+            "\",\"count\":" + number(layout.counts[static_cast<std::size_t>(k)]) + "}";
   }
   return json + "]";
 }
@@ -81,8 +82,8 @@ std::string cells_json(const std::vector<NuclideState>& states, const Chart& cha
   for (std::size_t i : order) {
     const NuclideState& state = states[i];
     const Slot& slot = chart.slots[i];
-    const Box box = state.state == 0 ? layout.cell(state.n, state.z)
-                                     : layout.isomer_mark(state.n, state.z);
+    const Box box =
+        state.state == 0 ? layout.cell(state.n, state.z) : layout.isomer_mark(state.n, state.z);
     z.push_back(state.z);
     n.push_back(state.n);
     s.push_back(state.state);
@@ -122,7 +123,8 @@ std::string notes_json(const PageExtras& extras) {
   return json + "}";
 }
 
-constexpr std::string_view kToolbar = R"html(<form id="find" role="search"><input id="search" type="search" placeholder="Sn-120, 120Sn, Z=50 N=70" aria-label="Find a nuclide" autocomplete="off"> <button type="submit">Find</button></form>
+constexpr std::string_view kToolbar =
+    R"html(<form id="find" role="search"><input id="search" type="search" placeholder="Sn-120, 120Sn, Z=50 N=70" aria-label="Find a nuclide" autocomplete="off"> <button type="submit">Find</button></form>
 <div class="group" role="group" aria-label="Zoom">
 <button id="zoom-in" type="button" title="Zoom in (+)" aria-label="Zoom in">+</button>
 <button id="zoom-out" type="button" title="Zoom out (-)" aria-label="Zoom out">&#8722;</button>
@@ -157,8 +159,7 @@ constexpr std::string_view kKeys = R"html(<dialog id="keys" aria-labelledby="key
 }  // namespace
 
 std::string chart_page(const std::vector<NuclideState>& states, const Chart& chart,
-                       const ChartLayout& layout, std::string_view name,
-                       const PageExtras& extras) {
+                       const ChartLayout& layout, std::string_view name, const PageExtras& extras) {
   const std::string title = chart.title.empty() ? std::string(name) : chart.title;
   std::string page = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
   page += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
@@ -185,8 +186,8 @@ std::string chart_page(const std::vector<NuclideState>& states, const Chart& cha
   page += "<script type=\"application/json\" id=\"chart-data\">{\"name\":" + json_string(name) +
           ",\"title\":" + json_string(title) + ",\"layout\":" + layout_json(layout) +
           ",\"elements\":" + elements_json() + ",\"legend\":" + legend_json(chart, layout) +
-          ",\"cells\":" + cells_json(states, chart, layout) + ",\"props\":null,\"notes\":" +
-          notes_json(extras) + "}</script>\n";
+          ",\"cells\":" + cells_json(states, chart, layout) +
+          ",\"props\":null,\"notes\":" + notes_json(extras) + "}</script>\n";
   page += "<script>\n";
   page += page_assets::kLogic;
   page += "</script>\n<script>\n";

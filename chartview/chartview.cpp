@@ -233,12 +233,14 @@ Notes load_notes(dosfs::FileSystem& fs, const std::string& name, std::ostream& e
   const std::uint64_t per_size = input_size(per_file, per_path);
   if (per_size > kMaxNotesBytes) {
     companions::end_run(error_line(
-        per_path, "is larger than " + std::to_string(kMaxNotesBytes >> 20) + " MiB, too much for a page"));
+        per_path,
+        "is larger than " + std::to_string(kMaxNotesBytes >> 20) + " MiB, too much for a page"));
   }
   const std::uint64_t fat_size = input_size(fat_file, fat_path);
   if (fat_size > kMaxNotesBytes) {
     companions::end_run(error_line(fat_path, "is not an index file as OKAPIX writes it (" +
-                                                 std::to_string(fat_size) + " bytes)" + run_okapix));
+                                                 std::to_string(fat_size) + " bytes)" +
+                                                 run_okapix));
   }
   const std::string per = read_input(per_file, per_size, per_path);
   const std::string fat = read_input(fat_file, fat_size, fat_path);

@@ -94,8 +94,9 @@ ParsedOptions parse_options(const std::vector<std::string>& arguments) {
     } else if (option == "--notes") {
       std::optional<std::string> text = take_value();
       if (!text || !is_name(*text)) {
-        return fail("chartview: --notes takes the name of a personal file in personal, "
-                    "without extension");
+        return fail(
+            "chartview: --notes takes the name of a personal file in personal, "
+            "without extension");
       }
       options.notes = *text;
     } else if ((option == "--html" || option == "--svg") && !value) {

@@ -15,9 +15,9 @@ enum class Output { kPng, kHtml, kSvg };
 struct Options {
   Job job = Job::kChart;
   Output output = Output::kPng;
-  std::string name;                 // the chart's NAME
-  ChartView view;                   // --n, --z, --cell
-  std::optional<std::string> file;  // -o FILE, a native path
+  std::string name;                  // the chart's NAME
+  ChartView view;                    // --n, --z, --cell
+  std::optional<std::string> file;   // -o FILE, a native path
   std::optional<std::string> notes;  // --notes PERSONAL, for the page
 };
 
