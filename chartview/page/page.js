@@ -381,6 +381,11 @@
     fragmentTimer = setTimeout(writeFragment, 250);
   }
   function render() {
+    if (pendingCentre >= 0) {
+      const i = pendingCentre;
+      pendingCentre = -1;
+      centre(i, true);
+    }
     renderPending = false;
     const pixels = cellWidth * scale();
     drawLabels(pixels);
@@ -453,7 +458,11 @@
     describe(i >= 0 ? i : selected);
   }
 
-  function fromFragment() {
+  // At load the first frame centres the nuclide of the fragment: how large
+  // the view is is known once the page is laid out, which the script does
+  // not wait for.
+  let pendingCentre = -1;
+  function fromFragment(atLoad) {
     const wanted = L.parseFragment(location.hash);
     let i = -1;
     if (wanted.nuclide !== null) {
@@ -466,7 +475,13 @@
       apply();
       if (i >= 0 && i !== selected) select(i);
     } else if (i >= 0 && i !== selected) {
-      select(i, 'centre');
+      if (atLoad === true) {
+        select(i);
+        pendingCentre = i;
+        requestRender();
+      } else {
+        select(i, 'centre');
+      }
     }
   }
 
@@ -850,11 +865,13 @@
     box = Object.assign({}, full);
     apply();
   });
-  window.addEventListener('hashchange', fromFragment);
+  window.addEventListener('hashchange', () => fromFragment(false));
   window.addEventListener('resize', requestRender);
 
   paint();
   apply();
   describe(-1);
-  fromFragment();
+  fromFragment(true);
+  performance.mark('chartview-cells');
+  requestAnimationFrame(() => requestAnimationFrame(() => performance.mark('chartview-ready')));
 })();
