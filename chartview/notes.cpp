@@ -77,16 +77,26 @@ void trim_end(std::string& text) {
   }
 }
 
+std::string not_an_index(std::uint64_t size) {
+  return "is not an index file as OKAPIX writes it (" + std::to_string(size) + " bytes)";
+}
+
 }  // namespace
 
-NotesRead read_notes(std::string_view per, std::string_view fat, std::string_view per_path) {
-  NotesRead result;
+Check check_notes_size(std::uint64_t size) {
+  if (size <= kMaxNotesBytes) return std::nullopt;
+  return Refusal{"is larger than " + std::to_string(kMaxNotesBytes >> 20) +
+                 " MiB, too much for a page"};
+}
+
+Check check_index_size(std::uint64_t size) {
+  if (size == formats::kIndexFileSize) return std::nullopt;
+  return Refusal{not_an_index(size)};
+}
+
+Checked<Notes> read_notes(std::string_view per, std::string_view fat, std::string_view per_path) {
   std::optional<formats::IndexFile> index = formats::decode_index_file(fat);
-  if (!index) {
-    result.problem =
-        "is not an index file as OKAPIX writes it (" + std::to_string(fat.size()) + " bytes)";
-    return result;
-  }
+  if (!index) return Refusal{not_an_index(fat.size())};
   // The scan of OKAPIX, once more: line count, checksum, order, and the
   // first entry of every mass number.
   std::uint32_t reads = 0;
@@ -140,13 +150,9 @@ NotesRead read_notes(std::string_view per, std::string_view fat, std::string_vie
   for (std::size_t a = 0; matches && a < first.size(); ++a) {
     matches = index->pos[a] == first[a];
   }
-  if (!matches) {
-    result.problem = "is not the index of " + std::string(per_path) + " as it is now";
-    return result;
-  }
+  if (!matches) return Refusal{"is not the index of " + std::string(per_path) + " as it is now"};
   for (NoteEntry& entry : notes.entries) trim_end(entry.text);
-  result.notes = std::move(notes);
-  return result;
+  return notes;
 }
 
 }  // namespace viewer

@@ -10,10 +10,12 @@
 // number, those that name its element first.
 #pragma once
 
-#include <optional>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "chartview/refusal.h"
 
 namespace viewer {
 
@@ -29,18 +31,18 @@ struct Notes {
 };
 
 // Personal files larger than this are not put on a page.
-inline constexpr std::size_t kMaxNotesBytes = 64u << 20;
+inline constexpr std::uint64_t kMaxNotesBytes = 64u << 20;
 
-struct NotesRead {
-  std::optional<Notes> notes;
-  std::string problem;  // without notes: what is wrong with the index file
-};
+// Refuses a personal file of this size for a page: one larger than
+// kMaxNotesBytes.
+Check check_notes_size(std::uint64_t size);
+// Refuses an index file of this size: one of any size but its layout's.
+Check check_index_size(std::uint64_t size);
 
-// The entries of the personal file per (named per_path in messages), whose
-// index file is fat: refused (problem set) when fat is not laid out as an
-// index file or does not give per's line count, checksum, order flag and the
-// position of the first entry of every mass number, as OKAPIX would write
-// them today.
-NotesRead read_notes(std::string_view per, std::string_view fat, std::string_view per_path);
+// The entries of the personal file per (named per_path in reasons), whose
+// index file is fat: refused when fat is not laid out as an index file or
+// does not give per's line count, checksum, order flag and the position of
+// the first entry of every mass number, as OKAPIX would write them today.
+Checked<Notes> read_notes(std::string_view per, std::string_view fat, std::string_view per_path);
 
 }  // namespace viewer
