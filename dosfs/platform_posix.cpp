@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "platform.h"
+#include "program.h"
 
 namespace dosfs::platform {
 
@@ -54,3 +55,14 @@ void append_name(std::filesystem::path& directory, const std::string& name) { di
 unsigned long process_id() { return static_cast<unsigned long>(getpid()); }
 
 }  // namespace dosfs::platform
+
+namespace dosfs {
+
+std::filesystem::path program_path() {
+  // Linux names the program's file in /proc; elsewhere nothing is known.
+  std::error_code error;
+  std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::filesystem::path() : path;
+}
+
+}  // namespace dosfs

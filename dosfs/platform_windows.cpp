@@ -10,6 +10,7 @@
 #include <cerrno>
 
 #include "platform.h"
+#include "program.h"
 
 namespace dosfs::platform {
 namespace {
@@ -147,3 +148,20 @@ void append_name(std::filesystem::path& directory, const std::string& name) {
 unsigned long process_id() { return static_cast<unsigned long>(_getpid()); }
 
 }  // namespace dosfs::platform
+
+namespace dosfs {
+
+std::filesystem::path program_path() {
+  std::wstring name(MAX_PATH, L'\0');
+  while (true) {
+    DWORD length = GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
+    if (length == 0) return {};
+    if (length < name.size()) {
+      name.resize(length);
+      return std::filesystem::path(name);
+    }
+    name.resize(name.size() * 2);  // cut short: a longer buffer
+  }
+}
+
+}  // namespace dosfs
