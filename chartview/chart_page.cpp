@@ -5,12 +5,16 @@
 #include "chartview/cp437.h"
 #include "chartview/elements.h"
 #include "chartview/page_assets.h"
+#include "chartview/state_texts.h"
 #include "formats/chart_file.h"
 
 namespace viewer {
 namespace {
 
 std::string number(int value) { return std::to_string(value); }
+
+// Col2.if1 holds Z and N in a byte each.
+constexpr int kMaxNuclideNumber = 255;
 
 // Appends the values as a JSON array.
 template <typename T, typename F>
@@ -108,9 +112,118 @@ std::string cells_json(const std::vector<NuclideState>& states, const Chart& cha
   return json + "\"t\":" + texts + "}";
 }
 
+// The properties of every state of the table whose nuclide the drawing has.
+std::string properties_json(const std::vector<NuclideState>& states, const Chart& chart,
+                            const ChartLayout& layout, const nuclides::NuclideTable* table) {
+  if (table == nullptr) return "null";
+  const std::vector<bool> drawn = drawn_states(states, chart, layout);
+  std::vector<bool> shown(static_cast<std::size_t>(kMaxNuclideNumber + 1) *
+                              static_cast<std::size_t>(kMaxNuclideNumber + 1),
+                          false);
+  auto at = [](int z, int n) {
+    return static_cast<std::size_t>(z) * static_cast<std::size_t>(kMaxNuclideNumber + 1) +
+           static_cast<std::size_t>(n);
+  };
+  for (std::size_t i = 0; i < states.size(); ++i) {
+    if (drawn[i] && states[i].z <= kMaxNuclideNumber && states[i].n <= kMaxNuclideNumber) {
+      shown[at(states[i].z, states[i].n)] = true;
+    }
+  }
+  std::string z = "[", n = "[", s = "[", half_life = "[", half_life_estimated = "[", spin = "[",
+              spin_estimated = "[", mass = "[", mass_estimated = "[", excitation = "[",
+              excitation_estimated = "[", abundance = "[", year = "[", modes = "[", main = "[",
+              decay = "[", stable = "[";
+  std::vector<std::string*> columns = {&z,
+                                       &n,
+                                       &s,
+                                       &half_life,
+                                       &half_life_estimated,
+                                       &spin,
+                                       &spin_estimated,
+                                       &mass,
+                                       &mass_estimated,
+                                       &excitation,
+                                       &excitation_estimated,
+                                       &abundance,
+                                       &year,
+                                       &modes,
+                                       &main,
+                                       &decay,
+                                       &stable};
+  auto text = [](const std::string& value) {
+    return value.empty() ? "null" : json_string(value, TextBytes::kUtf8);
+  };
+  bool first = true;
+  for (const formats::NuclideProperties& state : table->states()) {
+    if (state.z < 0 || state.n < 0 || state.z > kMaxNuclideNumber || state.n > kMaxNuclideNumber ||
+        !shown[at(state.z, state.n)]) {
+      continue;
+    }
+    if (!first) {
+      for (std::string* column : columns) *column += ',';
+    }
+    first = false;
+    const StateTexts texts = state_texts(state);
+    z += number(state.z);
+    n += number(state.n);
+    s += number(state.state);
+    half_life += text(texts.half_life);
+    half_life_estimated += texts.half_life_estimated ? '1' : '0';
+    spin += text(texts.spin);
+    spin_estimated += texts.spin_estimated ? '1' : '0';
+    mass += text(texts.mass_excess);
+    mass_estimated += texts.mass_excess_estimated ? '1' : '0';
+    excitation += text(texts.excitation);
+    excitation_estimated += texts.excitation_estimated ? '1' : '0';
+    abundance += text(texts.abundance);
+    year += state.discovery ? number(*state.discovery) : "null";
+    modes += '[';
+    for (std::size_t k = 0; k < texts.modes.size(); ++k) {
+      if (k > 0) modes += ',';
+      modes += '[';
+      modes += json_string(texts.modes[k].mode, TextBytes::kUtf8);
+      modes += ',';
+      modes += json_string(texts.modes[k].text, TextBytes::kUtf8);
+      modes += ']';
+    }
+    modes += ']';
+    main += number(texts.main_mode);
+    decay += text(state.decay_modes);
+    stable += texts.stable ? '1' : '0';
+  }
+  const char* names[] = {"z",
+                         "n",
+                         "s",
+                         "halfLife",
+                         "halfLifeEstimated",
+                         "spin",
+                         "spinEstimated",
+                         "massExcess",
+                         "massExcessEstimated",
+                         "excitation",
+                         "excitationEstimated",
+                         "abundance",
+                         "year",
+                         "modes",
+                         "main",
+                         "decay",
+                         "stable"};
+  std::string json = "{";
+  for (std::size_t k = 0; k < columns.size(); ++k) {
+    if (k > 0) json += ',';
+    json += '"';
+    json += names[k];
+    json += "\":";
+    json += *columns[k];
+    json += ']';
+  }
+  return json + "}";
+}
+
 std::string notes_json(const PageExtras& extras) {
   if (extras.notes == nullptr) return "null";
-  std::string json = "{\"file\":" + json_string(extras.notes_file) + ",\"entries\":";
+  std::string json =
+      "{\"file\":" + json_string(extras.notes_file, TextBytes::kUtf8) + ",\"entries\":";
   json_array(json, extras.notes->entries, [](std::string& out, const NoteEntry& entry) {
     out += '[';
     out += number(entry.mass);
@@ -163,7 +276,8 @@ std::string chart_page(const std::vector<NuclideState>& states, const Chart& cha
   const std::string title = chart.title.empty() ? std::string(name) : chart.title;
   std::string page = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
   page += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
-  page += "<title>" + xml_escaped(title) + " - chartview " + xml_escaped(name) + "</title>\n";
+  page += "<title>" + xml_escaped(title) + " - chartview " + xml_escaped(name, TextBytes::kUtf8) +
+          "</title>\n";
   page += "<style>\n";
   page += page_assets::kStyle;
   page += "</style>\n<style id=\"palette-style\"></style>\n</head>\n<body>\n<header>\n";
@@ -179,15 +293,25 @@ std::string chart_page(const std::vector<NuclideState>& states, const Chart& cha
       "<section id=\"info\" aria-label=\"The nuclide\"></section>\n"
       "<p id=\"status\" class=\"visually-hidden\" role=\"status\" aria-live=\"polite\"></p>\n"
       "<footer>Chart personal\\" +
-      xml_escaped(name) + ".bin";
-  if (extras.notes != nullptr) page += "; notes " + xml_escaped(extras.notes_file);
-  page += ".</footer>\n</aside>\n</main>\n";
+      xml_escaped(name, TextBytes::kUtf8) + ".bin";
+  if (extras.notes != nullptr) {
+    page += "; notes " + xml_escaped(extras.notes_file, TextBytes::kUtf8);
+  }
+  page += ".";
+  if (extras.table != nullptr) {
+    page +=
+        " Properties of the nuclides: " + xml_escaped(extras.table_source, TextBytes::kUtf8) + ".";
+  }
+  page += "</footer>\n</aside>\n</main>\n";
   page += kKeys;
-  page += "<script type=\"application/json\" id=\"chart-data\">{\"name\":" + json_string(name) +
-          ",\"title\":" + json_string(title) + ",\"layout\":" + layout_json(layout) +
-          ",\"elements\":" + elements_json() + ",\"legend\":" + legend_json(chart, layout) +
+  page += "<script type=\"application/json\" id=\"chart-data\">{\"name\":" +
+          json_string(name, TextBytes::kUtf8) + ",\"title\":" + json_string(title) +
+          ",\"layout\":" + layout_json(layout) + ",\"elements\":" + elements_json() +
+          ",\"legend\":" + legend_json(chart, layout) +
           ",\"cells\":" + cells_json(states, chart, layout) +
-          ",\"props\":null,\"notes\":" + notes_json(extras) + "}</script>\n";
+          ",\"props\":" + properties_json(states, chart, layout, extras.table) +
+          ",\"propsSource\":" + json_string(extras.table_source, TextBytes::kUtf8) +
+          ",\"notes\":" + notes_json(extras) + "}</script>\n";
   page += "<script>\n";
   page += page_assets::kLogic;
   page += "</script>\n<script>\n";

@@ -22,6 +22,7 @@
 #include "chartview/png_stream.h"
 #include "common/run_end.h"
 #include "common/version.h"
+#include "nuclides/nuclide_table.h"
 
 namespace viewer {
 namespace {
@@ -199,6 +200,18 @@ void draw_chart_file(const Options& options, std::ostream& out, dosfs::FileSyste
       break;
     case Output::kHtml: {
       PageExtras extras;
+      nuclides::LoadedTable table;
+      if (!options.no_data) {
+        std::optional<std::filesystem::path> given;
+        if (options.data) given = *options.data;
+        table = nuclides::load_table(fs, given);
+        if (!table.error.empty()) {
+          companions::end_run(std::string(messages::kError) + table.error +
+                              std::string(given ? "" : messages::kOrNoData));
+        }
+        extras.table = &table.table;
+        extras.table_source = options.data ? *options.data : std::string(messages::kBundledTable);
+      }
       Notes notes;
       if (options.notes) {
         notes = load_notes(fs, *options.notes);

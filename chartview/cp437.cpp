@@ -54,7 +54,7 @@ void append_utf8(std::string& out, char32_t c) {
   }
 }
 
-std::string xml_escaped(std::string_view text) {
+std::string xml_escaped(std::string_view text, TextBytes bytes) {
   std::string out;
   out.reserve(text.size());
   for (char c : text) {
@@ -76,14 +76,18 @@ std::string xml_escaped(std::string_view text) {
         break;
       default: {
         unsigned char byte = static_cast<unsigned char>(c);
-        append_utf8(out, byte < 0x20 ? kReplacement : cp437_code_point(byte));
+        if (byte >= 0x80 && bytes == TextBytes::kUtf8) {
+          out += c;
+        } else {
+          append_utf8(out, byte < 0x20 ? kReplacement : cp437_code_point(byte));
+        }
       }
     }
   }
   return out;
 }
 
-std::string json_string(std::string_view text) {
+std::string json_string(std::string_view text, TextBytes bytes) {
   std::string out = "\"";
   out.reserve(text.size() + 2);
   for (char c : text) {
@@ -105,7 +109,11 @@ std::string json_string(std::string_view text) {
         break;
       default: {
         unsigned char byte = static_cast<unsigned char>(c);
-        append_utf8(out, byte < 0x20 ? kReplacement : cp437_code_point(byte));
+        if (byte >= 0x80 && bytes == TextBytes::kUtf8) {
+          out += c;
+        } else {
+          append_utf8(out, byte < 0x20 ? kReplacement : cp437_code_point(byte));
+        }
       }
     }
   }

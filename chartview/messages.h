@@ -113,6 +113,13 @@ inline constexpr std::string_view kRunOkapix_1 = "; run OKAPIX ";
 inline constexpr std::string_view kRunOkapix_2 = " first";
 inline constexpr std::string_view kOlderThan = "is older than ";
 
+// The page cites the bundled nuclide table as kBundledTable; where it
+// cannot be found, kOrNoData follows the reader's message.
+inline constexpr std::string_view kBundledTable =
+    "NUBASE2020, F.G. Kondev, M. Wang, W.J. Huang, S. Naimi and G. Audi, "
+    "Chinese Physics C 45 (2021) 030001";
+inline constexpr std::string_view kOrNoData = ", or --no-data for a page without it";
+
 // The line that reports a written output: its name, kWritten and its size.
 inline constexpr std::string_view kWritten = " written: ";
 

@@ -85,8 +85,11 @@
   // ---- What is known of each state: properties, decays, notes. ----
   const P = DATA.props;  // null without the table of nuclide properties
   const propsOf = new Map();  // cell index -> row of P
+  const propsAt = new Map();  // key -> row of P, also for states the chart does not draw
   if (P) {
+    P.modes = P.modes.map((modes) => modes.map(([mode, text]) => ({ mode: mode, text: text })));
     for (let r = 0; r < P.z.length; ++r) {
+      propsAt.set(key(P.z[r], P.n[r], P.s[r]), r);
       const i = find(P.z[r], P.n[r], P.s[r]);
       if (i >= 0) propsOf.set(i, r);
     }
@@ -103,19 +106,19 @@
       return { mode: m, daughter: d, to: d ? find(d.z, d.n, d.state) : -1 };
     });
   }
-  // The main mode's daughter, or -1.
+  // The main mode's daughter in the chart, or -1; a stable state (whose
+  // modes, if the table lists any, were never seen) has none.
   function mainDaughter(i) {
-    for (const d of daughters(i)) {
-      if (d.daughter) return d.to;
-      return -1;
-    }
-    return -1;
+    const r = propsOf.get(i);
+    if (r === undefined || P.main[r] < 0 || P.stable[r]) return -1;
+    return daughters(i)[P.main[r]].to;
   }
   let parentsOf = null;  // cell index -> [{ from, mode }], made on first use
   function parents(i) {
     if (!parentsOf) {
       parentsOf = new Map();
-      for (const from of propsOf.keys()) {
+      for (const [from, r] of propsOf) {
+        if (P.stable[r]) continue;
         for (const d of daughters(from)) {
           if (d.to < 0) continue;
           if (!parentsOf.has(d.to)) parentsOf.set(d.to, []);
@@ -169,55 +172,68 @@
     row('N', String(n));
     row('State', state === 0 ? 'ground state' : state === 1 ? 'isomer' : 'isomer ' + state);
     const r = propsOf.get(i);
-    if (r !== undefined) describeProperties(row, r, state);
+    if (r !== undefined) describeProperties(row, i, r);
     const legendRow = row('Legend', '');
     swatch(legendRow, C.e[i]);
     legendRow.appendChild(document.createTextNode(
       C.e[i] === 0 ? 'not assigned' : 'entry ' + C.e[i] + ': ' + legendOf.get(C.e[i]).text));
     row('Chart text', C.t[i] !== null ? C.t[i] : '(none)');
-    const others = statesOf(z, n).filter((j) => j !== i);
+    // The other states: those drawn as links, those only the table knows
+    // with their half-life.
+    const others = [];
+    for (let s = 0; s < 10; ++s) {
+      if (s === state) continue;
+      const j = find(z, n, s);
+      const p = propsAt.get(key(z, n, s));
+      if (j >= 0 || p !== undefined) others.push([s, j, p]);
+    }
     if (others.length) {
-      const dd = row(state === 0 ? 'Isomers' : 'Also', '');
-      others.forEach((j, k) => {
+      const dd = row(state === 0 ? 'Isomers' : 'Other states', '');
+      others.forEach(([s, j, p], k) => {
         if (k) dd.appendChild(document.createTextNode(', '));
-        link(dd, j);
+        if (j >= 0) link(dd, j);
+        else dd.appendChild(document.createTextNode(L.nuclideName(ELEMENTS, z, n, s)));
+        if (p !== undefined && P.halfLife[p]) {
+          dd.appendChild(document.createTextNode(' (' + P.halfLife[p] + ')'));
+        }
       });
     }
     if (r !== undefined) describeDecays(i);
     if (notes) describeNotes(z, n);
   }
 
-  function describeProperties(row, r, state) {
-    const value = (field) => (P[field] ? P[field][r] : null);
+  // Half-life, Jπ, every decay mode with its intensity and daughter, mass
+  // excess, excitation energy (isomers), abundance, discovery.
+  function describeProperties(row, i, r) {
+    const value = (field) => P[field][r];
     const shown = (term, text, estimated) => {
       if (text === null || text === undefined || text === '') return;
       row(term, text + (estimated ? ' (estimated)' : ''), estimated ? 'estimated' : '');
     };
     shown('Half-life', value('halfLife'), value('halfLifeEstimated'));
     shown('Jπ', value('spin'), value('spinEstimated'));
-    shown('Mass excess', value('massExcess'), value('massExcessEstimated'));
-    if (state > 0) shown('Excitation', value('excitation'), value('excitationEstimated'));
-    shown('Abundance', value('abundance'), false);
-    shown('Discovered', value('year'), false);
-  }
-
-  function describeDecays(i) {
     const ds = daughters(i);
     if (ds.length) {
-      add(info, 'h3', 'Decay');
-      const ul = add(info, 'ul');
+      const dd = row(ds.length > 1 ? 'Decay modes' : 'Decay mode', '');
       for (const d of ds) {
-        const li = add(ul, 'li');
-        li.appendChild(document.createTextNode(d.mode.text + ' '));
+        const line = add(dd, 'div', d.mode.text, 'mode');
         if (d.to >= 0) {
-          li.appendChild(document.createTextNode('→ '));
-          link(li, d.to);
+          line.appendChild(document.createTextNode(' → '));
+          link(line, d.to);
         } else if (d.daughter) {
-          li.appendChild(document.createTextNode(
-            '→ ' + L.nuclideName(ELEMENTS, d.daughter.z, d.daughter.n, 0) + ' (not in the chart)'));
+          line.appendChild(document.createTextNode(' → ' +
+            L.nuclideName(ELEMENTS, d.daughter.z, d.daughter.n, 0) + ' (not in the chart)'));
         }
       }
     }
+    shown('Mass excess', value('massExcess'), value('massExcessEstimated'));
+    if (C.s[i] > 0) shown('Excitation', value('excitation'), value('excitationEstimated'));
+    shown('Abundance', value('abundance'), false);
+    shown('Discovered', value('year') === null ? null : String(value('year')), false);
+  }
+
+  // Where the state comes from, and where its main decays lead.
+  function describeDecays(i) {
     const ps = parents(i);
     if (ps.length) {
       add(info, 'h3', 'Parents');
@@ -225,7 +241,7 @@
       ps.forEach((q, k) => {
         if (k) p.appendChild(document.createTextNode(', '));
         link(p, q.from);
-        p.appendChild(document.createTextNode(' (' + q.mode.mode + ')'));
+        p.appendChild(document.createTextNode(' (' + q.mode.text.split(' ')[0] + ')'));
       });
     }
     const chain = L.decayChain({ i: i, z: C.z[i], n: C.n[i], state: C.s[i] }, (s) => {
@@ -314,7 +330,8 @@
         const lines = [];
         if (pixels >= 90 && C.t[i]) lines.push(C.t[i]);
         const r = propsOf.get(i);
-        if (pixels >= 120 && r !== undefined && P.halfLife[r] && !isomer) {
+        if (pixels >= 120 && r !== undefined && P.halfLife[r] && !isomer &&
+            P.halfLife[r] !== C.t[i]) {
           lines.unshift(P.halfLife[r]);
         }
         // Below the isomer mark, or in the middle of a cell without one.
@@ -756,7 +773,7 @@
     P.columns = [
       { title: 'half-life', value: plain('halfLife') },
       { title: 'spin and parity', value: plain('spin') },
-      { title: 'decay modes', value: (r) => P.modes[r].map((m) => m.text).join('; ') },
+      { title: 'decay modes', value: plain('decay') },
       { title: 'mass excess', value: plain('massExcess') },
       { title: 'excitation energy', value: plain('excitation') },
       { title: 'abundance', value: plain('abundance') },

@@ -97,7 +97,7 @@ TEST(Notes, TheEntriesOfThePersonalFileGoOnThePageAsTheIndexFindsThem) {
   // No text of the notes ends a script element or opens one.
   EXPECT_EQ(count(page, "</script>"), 3u);
   EXPECT_EQ(count(page, "<script"), 3u);
-  EXPECT_NE(page.find("; notes personal\\notes.per.</footer>"), std::string::npos);
+  EXPECT_NE(page.find("; notes personal\\notes.per."), std::string::npos);
   // Without --notes, no notes.
   ASSERT_EQ(chartview(dir, {"--html", "x"}).status, 0);
   EXPECT_EQ(notes_of(dir.read("personal/x.html")), "null");

@@ -1,6 +1,7 @@
 // Drives chartview's HTML page in the system's headless chromium through
 // the DevTools protocol (puppeteer-core): hover, click, search in every
-// accepted form and in the notes, the fragment with the view, keys, legend
+// accepted form and in the notes, the properties of the nuclide table,
+// daughters, parents and chains, the fragment with the view, keys, legend
 // highlight, palettes and marks, zoom, labels and axes; saving the view as
 // SVG, PNG and CSV; a phone's screen with touch; paper; and that the page
 // fetches nothing.
@@ -258,6 +259,77 @@ try {
     assert.match(await info(), /No nuclide/);
   });
 
+  await check('the panel shows what the evaluation says of a state, then the chart', async () => {
+    await find('U-238');
+    const terms = await page.$$eval('#info dt', (all) => all.map((d) => d.textContent));
+    assert.deepEqual(terms, ['Element', 'A', 'Z', 'N', 'State', 'Half-life', 'Jπ', 'Decay modes',
+                             'Mass excess', 'Abundance', 'Discovered', 'Legend', 'Chart text',
+                             'Isomers']);
+    const text = await page.$eval('#info', (el) => el.innerText);
+    for (const part of ['4.463 ± 0.003 Gy', 'α 100 % → Th-234', 'SF 5.44(7)e-5 %',
+                        '2β− 2.2(3)e-10 % → Pu-238', '47307.7 ± 1.5 keV', '99.2742(10) %', '1896',
+                        'entry 4: alpha', '4.46 Gy', 'U-238m (280 ± 6 ns)']) {
+      assert.ok(text.includes(part), `no "${part}" in ${text}`);
+    }
+    // An isomer has its excitation energy; the states the chart does not
+    // draw are named with their half-lives.
+    await find('Sn-120m');
+    assert.match(await page.$eval('#info', (el) => el.innerText),
+      /Excitation\s+2481\.63 ± 0\.06 keV/);
+    await find('Sn-120');
+    assert.equal(await page.$eval('#info dl', (dl) => [...dl.children]
+      .find((d) => d.previousElementSibling?.textContent === 'Isomers').textContent),
+      'Sn-120m (11.8 ± 0.5 µs), Sn-120m2 (6.26 ± 0.11 µs)');
+    // Values from systematics are marked as estimated.
+    await find('Li-3');
+    const estimated = await page.$$eval('#info dd.estimated', (all) => all.map((d) => d.textContent));
+    assert.deepEqual(estimated, ['3/2- (estimated)', '28670 ± 2000 keV (estimated)']);
+    assert.match(await info(), /Half-lifeparticle-unstable/);
+    assert.match(await page.$eval('#side footer', (f) => f.textContent),
+      /Properties of the nuclides: NUBASE2020, F\.G\. Kondev.*Chinese Physics C 45 \(2021\) 030001\./);
+  });
+
+  await check('daughters are links; the parents, and the chain of main decays to a stable end', async () => {
+    await find('U-238');
+    assert.equal(await page.$eval('#info p.chain', (p) => p.textContent),
+      'U-238 → Th-234 → Pa-234 → U-234 → Th-230 → Ra-226 → Rn-222 → Po-218 → Pb-214 → ' +
+      'Bi-214 → Po-214 → Pb-210 → Bi-210 → Po-210 → Pb-206');
+    const modes = await page.$$('#info dd div.mode button');
+    assert.equal(await modes[0].evaluate((b) => b.textContent), 'Th-234');
+    await modes[0].click();
+    assert.deepEqual(await selected(), ['90 144 0']);
+    const parents = await page.$eval('#info', (el) =>
+      [...el.querySelectorAll('h3')].find((h) => h.textContent === 'Parents').nextElementSibling
+        .textContent);
+    assert.match(parents, /U-238 \(α\)/);
+    // A stable state decays no further, and is nobody's parent by modes
+    // never seen.
+    await find('Pb-206');
+    assert.equal(await page.$$eval('#info p.chain', (all) => all.length), 0);
+    await find('Hg-202');
+    assert.doesNotMatch(await info(), /Pb-206 \(α\)/);
+  });
+
+  await check('d goes to the main daughter, p to the first parent', async () => {
+    await find('U-238');
+    await noFocus();
+    await page.keyboard.press('d');
+    assert.deepEqual(await selected(), ['90 144 0']);
+    const first = await page.$eval('#info', (el) =>
+      [...el.querySelectorAll('h3')].find((h) => h.textContent === 'Parents').nextElementSibling
+        .querySelector('button').textContent);
+    await page.keyboard.press('p');
+    assert.equal(named(), '#' + first);
+    await find('Sn-121m');
+    await noFocus();
+    await page.keyboard.press('d');  // the isomeric transition, to the ground state
+    assert.deepEqual(await selected(), ['50 71 0']);
+    await find('Pb-208');
+    await noFocus();
+    await page.keyboard.press('d');  // stable: it stays
+    assert.deepEqual(await selected(), ['82 126 0']);
+  });
+
   await check('the panel shows the notes of the nuclide as text, its element first', async () => {
     await find('Sn-120');
     const notes = await page.$$eval('#info pre.note', (all) => all.map((p) => p.textContent));
@@ -459,11 +531,13 @@ try {
     assert.equal(shown, 0);
     assert.equal(await page.$eval('#axis-n', (el) => getComputedStyle(el).display), 'none');
     await find('Sn-120');
-    for (let k = 0; k < 4; ++k) await page.click('#zoom-in');
+    for (let k = 0; k < 5; ++k) await page.click('#zoom-in');
     await drawn();
-    // Large cells show the chart's text too, wherever the view is.
+    // Large cells show the chart's text too, wherever the view is, and the
+    // half-life where no isomer mark is in the way.
     const texts = await page.$$eval('#chart .labels text', (all) => all.map((t) => t.textContent));
     assert.ok(texts.includes('120 Sn') && texts.includes('stable'), texts.slice(0, 20).join('|'));
+    assert.ok(texts.includes('50.3 ± 0.2 min'), texts.join('|'));  // Cd-118
     const zAxis = await page.$$eval('#axis-z span', (all) => all.map((s) => s.textContent));
     const nAxis = await page.$$eval('#axis-n span', (all) => all.map((s) => s.textContent));
     assert.ok(zAxis.includes('Sn 50'), zAxis.join('|'));
@@ -556,13 +630,17 @@ try {
     const { name, bytes } = await saved;
     assert.equal(name, 'decay.csv');
     const lines = bytes.toString('utf8').split('\r\n');
-    assert.equal(lines[0], 'Z,N,A,state,name,legend,legend text,chart text');
+    assert.equal(lines[0], 'Z,N,A,state,name,legend,legend text,chart text,half-life,' +
+      'spin and parity,decay modes,mass excess,excitation energy,abundance,discovery year');
     assert.equal(lines.at(-1), '');
     const cells = await page.$$eval('rect[data-z]', (all) => all.length);
     assert.equal(lines.length - 2, cells);
-    assert.ok(lines.includes('50,70,120,0,Sn-120,1,stable,stable'));
-    assert.ok(lines.includes('50,70,120,1,Sn-120m,8,isomeric tr.,11.8 µs'));
-    assert.ok(lines.includes('3,5,8,0,Li-8,2,beta-,839 ms'), lines.slice(1, 30).join('\n'));
+    assert.ok(lines.includes('50,70,120,0,Sn-120,1,stable,stable,stable,0+,,-91097.7 ± 0.9 keV,,' +
+      '32.58(9) %,1926'), lines.filter((l) => l.startsWith('50,70,')).join('\n'));
+    assert.ok(lines.includes('50,70,120,1,Sn-120m,8,isomeric tr.,11.8 µs,11.8 ± 0.5 µs,7-,IT=100,' +
+      '-88616.1 ± 0.9 keV,2481.63 ± 0.06 keV,,1960'));
+    assert.ok(lines.includes('92,146,238,0,U-238,4,alpha,4.46 Gy,4.463 ± 0.003 Gy,0+,' +
+      'A=100;SF=5.44e-5 7;2B-=2.2e-10 3,47307.7 ± 1.5 keV,,99.2742(10) %,1896'));
   });
 
   await check('nothing was fetched and no script failed on the way', async () => {
