@@ -1,9 +1,12 @@
 // Loads chart pages in the system's headless chromium, each in a fresh tab
 // of one browser, the pages taking turns, and prints for each its size, its
 // DOMContentLoaded time (ms from the start of the navigation, the Navigation
-// Timing figure) and the time its first frame was drawn (the page's mark
-// "chartview-ready", once the view is set and laid out): min / median / max
-// over the loads.
+// Timing figure), the time its first frame was drawn (the page's mark
+// "chartview-ready", once the view is set and laid out), and the processor
+// time of the page's main thread until then (from a trace of the load: the
+// thread time of its outermost parse, script, style, layout and paint
+// events), which other work on a shared machine changes far less than the
+// clock: min / median / max over the loads.
 //
 //   node page_load.mjs ROUNDS PAGE.html [PAGE.html ...]
 //
@@ -35,6 +38,27 @@ const browser = await puppeteer.launch({
 });
 const times = pages.map(() => []);
 const readies = pages.map(() => []);
+const cpus = pages.map(() => []);
+
+// The thread time (ms) of the outermost timeline events of the thread that
+// parsed the page: each counted once, whatever runs inside it.
+function mainThreadTime(events) {
+  const kinds = new Set(['ParseHTML', 'EvaluateScript', 'FunctionCall', 'UpdateLayoutTree', 'Layout',
+                         'PrePaint', 'Paint', 'Layerize', 'TimerFire', 'FireAnimationFrame']);
+  const parse = events.find((e) => e.name === 'ParseHTML');
+  if (!parse) return NaN;
+  const mine = events.filter((e) => e.ph === 'X' && e.tid === parse.tid && e.pid === parse.pid &&
+    kinds.has(e.name) && e.tdur !== undefined).sort((a, b) => a.ts - b.ts || b.dur - a.dur);
+  let total = 0;
+  let end = -Infinity;
+  for (const e of mine) {
+    if (e.ts >= end) {
+      total += e.tdur;
+      end = e.ts + e.dur;
+    }
+  }
+  return total / 1000;
+}
 try {
   // One load of each first, not counted: the browser's own start-up.
   for (let round = -1; round < rounds; ++round) {
@@ -43,9 +67,15 @@ try {
       await tab.setViewport({ width: 1400, height: 900 });
       const errors = [];
       tab.on('pageerror', (error) => errors.push(error.message));
+      const tracePath = path.join(profile, 'trace.json');
+      await tab.tracing.start({ path: tracePath, categories: ['devtools.timeline'] });
       await tab.goto(pathToFileURL(pages[k]).href + '#Sn-120', { waitUntil: 'load' });
       await tab.waitForFunction(() => performance.getEntriesByName('chartview-ready').length > 0 ||
         !document.getElementById('chart-data'));
+      await tab.evaluate(() =>
+        new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+      await tab.tracing.stop();
+      const cpu = mainThreadTime(JSON.parse(fs.readFileSync(tracePath, 'utf8')).traceEvents);
       const [dcl, ready] = await tab.evaluate(() => [
         performance.getEntriesByType('navigation')[0].domContentLoadedEventEnd,
         (performance.getEntriesByName('chartview-ready')[0] || { startTime: NaN }).startTime]);
@@ -56,6 +86,7 @@ try {
       if (round >= 0) {
         times[k].push(dcl);
         readies[k].push(ready);
+        cpus[k].push(cpu);
       }
     }
   }
@@ -73,5 +104,5 @@ for (let k = 0; k < pages.length; ++k) {
   const bytes = fs.statSync(pages[k]).size;
   console.log(`${pages[k]}: ${bytes} bytes (${(bytes / 1e6).toFixed(2)} MB); over ` +
     `${times[k].length} loads, ms: DOMContentLoaded ${figures(times[k])}; ` +
-    `first frame drawn ${figures(readies[k])}`);
+    `first frame drawn ${figures(readies[k])}; main thread's processor time ${figures(cpus[k])}`);
 }

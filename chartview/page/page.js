@@ -98,11 +98,25 @@
     const r = propsOf.get(i);
     return r === undefined ? [] : P.modes[r];
   }
-  // The daughter of each decay mode of state i: [{ mode, text, to }] with
-  // to the cell index of the daughter (-1 outside the chart, or none).
+  // The daughter of each decay mode of state i: [{ mode, daughter, to }]
+  // with to the cell index of the daughter (-1 outside the chart, or none).
+  // What a mode does to Z and N is worked out once a mode.
+  const steps = new Map();
+  function daughterOf(mode, z, n, state) {
+    if (mode === 'IT') return L.daughterOf(ELEMENTS, mode, z, n, state);
+    let step = steps.get(mode);
+    if (step === undefined) {
+      const d = L.daughterOf(ELEMENTS, mode, 200, 200, 0);
+      step = d ? [d.z - 200, d.n - 200] : null;
+      steps.set(mode, step);
+    }
+    if (!step) return null;
+    const dz = z + step[0], dn = n + step[1];
+    return dz < 0 || dn < 0 || dz + dn < 1 ? null : { z: dz, n: dn, state: 0 };
+  }
   function daughters(i) {
     return modesOf(i).map((m) => {
-      const d = L.daughterOf(ELEMENTS, m.mode, C.z[i], C.n[i], C.s[i]);
+      const d = daughterOf(m.mode, C.z[i], C.n[i], C.s[i]);
       return { mode: m, daughter: d, to: d ? find(d.z, d.n, d.state) : -1 };
     });
   }
@@ -301,11 +315,8 @@
     t.textContent = text;
     parent.appendChild(t);
   }
-  // Rows and columns of the grid in view.
-  function visibleRange() {
-    const r = view.getBoundingClientRect();
-    const [x0, y0] = toUnits(r.left, r.top);
-    const [x1, y1] = toUnits(r.right, r.bottom);
+  // Rows and columns of the grid between two corners in drawing units.
+  function rangeOf(x0, y0, x1, y1) {
     const col = (x) => layout.minN + Math.floor((x - layout.gridX - 1) / layout.pitch);
     const rowOf = (y) => layout.maxZ - Math.floor((y - layout.gridY - 1) / layout.pitch);
     return {
@@ -313,10 +324,9 @@
       z0: Math.max(layout.minZ, rowOf(y1)), z1: Math.min(layout.maxZ, rowOf(y0)),
     };
   }
-  function drawLabels(pixels) {
+  function drawLabels({ pixels, range }) {
     labels.replaceChildren();
     if (pixels < 40) return;
-    const range = visibleRange();
     const w = cellWidth;
     const fragment = document.createDocumentFragment();
     for (let z = range.z0; z <= range.z1; ++z) {
@@ -350,14 +360,16 @@
   const axisN = document.getElementById('axis-n');
   const axisZ = document.getElementById('axis-z');
   const magic = new Set([2, 8, 20, 28, 50, 82, 126]);
-  function drawAxes(pixels) {
+  function drawAxes({ pixels, range, viewRect: v, ctm }) {
     const zoomed = box.w < full.w * 0.8;
     view.classList.toggle('zoomed', zoomed);
     axisN.replaceChildren();
     axisZ.replaceChildren();
     if (!zoomed) return;
-    const range = visibleRange();
-    const v = view.getBoundingClientRect();
+    const toScreen = (x, y) => {
+      const p = new DOMPoint(x, y).matrixTransform(ctm);
+      return [p.x, p.y];
+    };
     const step = (minimum) => [1, 2, 5, 10, 20, 50].find((s) => s * pixels >= minimum) || 100;
     const nStep = step(30), zStep = step(16);
     for (let n = Math.ceil(range.n0 / nStep) * nStep; n <= range.n1; n += nStep) {
@@ -382,10 +394,6 @@
     const p = new DOMPoint(clientX, clientY).matrixTransform(svg.getScreenCTM().inverse());
     return [p.x, p.y];
   }
-  function toScreen(x, y) {
-    const p = new DOMPoint(x, y).matrixTransform(svg.getScreenCTM());
-    return [p.x, p.y];
-  }
   let renderPending = false;
   let fragmentTimer = 0;
   function apply() {
@@ -404,9 +412,18 @@
       centre(i, true);
     }
     renderPending = false;
-    const pixels = cellWidth * scale();
-    drawLabels(pixels);
-    drawAxes(pixels);
+    // Everything measured first, then the labels and axes changed: no
+    // layout in between.
+    const viewRect = view.getBoundingClientRect();
+    const ctm = svg.getScreenCTM();
+    const inverse = ctm.inverse();
+    const corner = (x, y) => new DOMPoint(x, y).matrixTransform(inverse);
+    const a = corner(viewRect.left, viewRect.top);
+    const b = corner(viewRect.right, viewRect.bottom);
+    const geometry = { pixels: cellWidth * scale(), range: rangeOf(a.x, a.y, b.x, b.y),
+                       viewRect: viewRect, ctm: ctm };
+    drawLabels(geometry);
+    drawAxes(geometry);
   }
   function zoom(factor, ux, uy) {
     const w = Math.min(full.w / limits.minZoom, Math.max(full.w / limits.maxZoom, box.w / factor));
