@@ -36,4 +36,8 @@ void append_name(std::filesystem::path& directory, const std::string& name);
 // Distinguishes this process from others running at the same time.
 unsigned long process_id();
 
+// The file of the running program, or an empty path where the system does
+// not say.
+std::filesystem::path program_path();
+
 }  // namespace dosfs::platform

@@ -11,6 +11,7 @@
 
 #include "common/run_end.h"
 #include "common/version.h"
+#include "dosfs/program_files.h"
 #include "okapix/chart/compile_chart.h"
 #include "okapix/help.h"
 #include "okapix/index/personal_scanner.h"
@@ -55,16 +56,34 @@ std::string data_directory(const dosfs::FileSystem& fs) {
   return text;
 }
 
+// How far a run got, for the lines after its message.
+struct Progress {
+  bool chart_job = false;     // the chart job had begun
+  std::string missing_input;  // "personal\NAME" when neither file exists
+};
+
 // Printed after the message of a failed run: the folder that is missing,
-// where OKAPIX looked for it, and where OKAPIX is started. Refdata\ is looked
-// for only by the chart job.
-void print_where_to_start(Console& console, const dosfs::FileSystem& fs, bool chart_job) {
+// where OKAPIX looked for it, and where OKAPIX is started, with the example
+// data directory where there is one; or, in a data directory, that neither
+// file of the name exists. Refdata\ is looked for only by the chart job.
+void print_where_to_start(Console& console, const dosfs::FileSystem& fs, const Progress& progress) {
   if (!has_folder(fs, "personal")) {
     console.write_line(std::string(help::kNoPersonalFolder_1) + data_directory(fs) +
                        std::string(help::kNoPersonalFolder_2));
-  } else if (chart_job && !has_folder(fs, "Refdata")) {
+  } else if (progress.chart_job && !has_folder(fs, "Refdata")) {
     console.write_line(std::string(help::kNoRefdataFolder_1) + data_directory(fs) +
                        std::string(help::kNoRefdataFolder_2));
+  } else {
+    if (!progress.missing_input.empty()) {
+      console.write_line(std::string(help::kNeitherFile_1) + progress.missing_input + ".per" +
+                         std::string(help::kNeitherFile_2) + progress.missing_input + ".cmp" +
+                         std::string(help::kNeitherFile_3) + data_directory(fs) +
+                         std::string(help::kNeitherFile_4));
+    }
+    return;
+  }
+  if (std::optional<std::filesystem::path> examples = dosfs::example_data_directory()) {
+    console.write_line(std::string(help::kExampleData) + examples->string());
   }
 }
 
@@ -154,7 +173,7 @@ void chart_job(Console& console, dosfs::FileSystem& fs, Input& input,
 }
 
 int dispatch(Console& console, dosfs::FileSystem& fs, const std::vector<std::string>& arguments,
-             bool& chart_job_started) {
+             Progress& progress) {
   // The options of today come before the banner and before any file.
   if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
     console.write(help::kText);
@@ -169,16 +188,24 @@ int dispatch(Console& console, dosfs::FileSystem& fs, const std::vector<std::str
   const std::string& name = arguments[0];
   const std::string base = "personal\\" + name;
   if (name.starts_with('?')) return show_help(console);
-  // An empty name would name the file ".per" itself.
+  // An empty name would name the file ".per" itself. No personal file's name
+  // starts with "--": such an argument is an option this program lacks.
   if (name.empty() || base.find('.') != std::string::npos) return show_usage(console);
+  if (name.starts_with("--")) {
+    console.write_line(std::string(help::kUnknownOption) + name);
+    return show_usage(console);
+  }
 
   if (std::optional<Input> personal = open_input(fs, base + ".per")) {
     index_job(console, fs, *personal, name);
     return kExitOk;
   }
   std::optional<Input> source = open_input(fs, base + ".cmp");
-  if (!source) end_run(base + ".cmp" + std::string(messages::kDoesNotExist));
-  chart_job_started = true;
+  if (!source) {
+    progress.missing_input = base;
+    end_run(base + ".cmp" + std::string(messages::kDoesNotExist));
+  }
+  progress.chart_job = true;
   chart_job(console, fs, *source, base + ".bin");
   return kExitOk;
 }
@@ -186,12 +213,12 @@ int dispatch(Console& console, dosfs::FileSystem& fs, const std::vector<std::str
 }  // namespace
 
 int run(const std::vector<std::string>& arguments, Console& console, dosfs::FileSystem& fs) {
-  bool chart_job_started = false;
+  Progress progress;
   try {
-    return dispatch(console, fs, arguments, chart_job_started);
+    return dispatch(console, fs, arguments, progress);
   } catch (const companions::RunEnd& end) {
     console.write_line(end.message);
-    if (end.status == kExitFatal) print_where_to_start(console, fs, chart_job_started);
+    if (end.status == kExitFatal) print_where_to_start(console, fs, progress);
     return end.status;
   }
 }

@@ -1,12 +1,13 @@
 // What the page says of nuclide states of the bundled table: the
 // evaluation's digits with their uncertainties, limits, systematics marked,
 // decay modes with their intensities in the evaluation's short form.
+#include "chartview/state_texts.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "chartview/state_texts.h"
 #include "dosfs/file.h"
 #include "nuclides/nuclide_table.h"
 
@@ -104,21 +105,38 @@ TEST(StateTexts, DecayModesWithTheirIntensitiesAndTheMainOne) {
     bool stable;
   };
   for (const Case& c : {
-           Case{"U-238", 92, 146, 0,
-                {"A: α 100 %", "SF: SF 5.44(7)e-5 %", "2B-: 2β− 2.2(3)e-10 %"}, 0, false},
-           Case{"Li-11, beta-delayed emissions", 3, 8, 0,
-                {"B-: β− 100 %", "B-n: β−n 86.3(9) %", "B-2n: β−2n 4.1(4) %",
-                 "B-3n: β−3n 1.9(2) %", "B-A: β−α 1.7(3) %", "B-d: β−d 0.0130(13) %",
-                 "B-t: β−t 0.0093(8) %"},
-                0, false},
-           Case{"N-16m, about all by IT", 7, 9, 1, {"IT: IT ≈ 100 %", "B-: β− 0.000389(25) %"}, 0,
+           Case{"U-238",
+                92,
+                146,
+                0,
+                {"A: α 100 %", "SF: SF 5.44(7)e-5 %", "2B-: 2β− 2.2(3)e-10 %"},
+                0,
+                false},
+           Case{"Li-11, beta-delayed emissions",
+                3,
+                8,
+                0,
+                {"B-: β− 100 %", "B-n: β−n 86.3(9) %", "B-2n: β−2n 4.1(4) %", "B-3n: β−3n 1.9(2) %",
+                 "B-A: β−α 1.7(3) %", "B-d: β−d 0.0130(13) %", "B-t: β−t 0.0093(8) %"},
+                0,
+                false},
+           Case{"N-16m, about all by IT",
+                7,
+                9,
+                1,
+                {"IT: IT ≈ 100 %", "B-: β− 0.000389(25) %"},
+                0,
                 false},
            Case{"Be-13, intensity unknown", 4, 9, 0, {"n: n (intensity unknown)"}, 0, false},
-           Case{"Ta-180, two measured", 73, 107, 0, {"EC: EC 85(3) %", "B-: β− 15(3) %"},
-                0, false},
+           Case{"Ta-180, two measured", 73, 107, 0, {"EC: EC 85(3) %", "B-: β− 15(3) %"}, 0, false},
            Case{"Sn-120, stable", 50, 70, 0, {}, -1, true},
-           Case{"Ta-180m, stable, a decay never seen", 73, 107, 1,
-                {"B-: β− (intensity unknown)"}, 0, true},
+           Case{"Ta-180m, stable, a decay never seen",
+                73,
+                107,
+                1,
+                {"B-: β− (intensity unknown)"},
+                0,
+                true},
        }) {
     SCOPED_TRACE(c.what);
     viewer::StateTexts texts = texts_of(c.z, c.n, c.state);
