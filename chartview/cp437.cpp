@@ -28,6 +28,24 @@ constexpr std::array<char16_t, 128> kHighHalf = {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
+// Appends text to out as UTF-8: a byte that escape() gives a text for as that
+// text, a control byte as U+FFFD, the others as their characters.
+template <typename Escape>
+void append_escaped(std::string& out, std::string_view text, TextBytes bytes, Escape escape) {
+  for (char c : text) {
+    if (std::string_view escaped = escape(c); !escaped.empty()) {
+      out += escaped;
+      continue;
+    }
+    unsigned char byte = static_cast<unsigned char>(c);
+    if (byte >= 0x80 && bytes == TextBytes::kUtf8) {
+      out += c;
+    } else {
+      append_utf8(out, byte < 0x20 ? kReplacement : cp437_code_point(byte));
+    }
+  }
+}
+
 }  // namespace
 
 char32_t cp437_code_point(unsigned char byte) {
@@ -57,66 +75,44 @@ void append_utf8(std::string& out, char32_t c) {
 std::string xml_escaped(std::string_view text, TextBytes bytes) {
   std::string out;
   out.reserve(text.size());
-  for (char c : text) {
+  append_escaped(out, text, bytes, [](char c) -> std::string_view {
     switch (c) {
       case '&':
-        out += "&amp;";
-        break;
+        return "&amp;";
       case '<':
-        out += "&lt;";
-        break;
+        return "&lt;";
       case '>':
-        out += "&gt;";
-        break;
+        return "&gt;";
       case '"':
-        out += "&quot;";
-        break;
+        return "&quot;";
       case '\'':
-        out += "&#39;";
-        break;
-      default: {
-        unsigned char byte = static_cast<unsigned char>(c);
-        if (byte >= 0x80 && bytes == TextBytes::kUtf8) {
-          out += c;
-        } else {
-          append_utf8(out, byte < 0x20 ? kReplacement : cp437_code_point(byte));
-        }
-      }
+        return "&#39;";
+      default:
+        return {};
     }
-  }
+  });
   return out;
 }
 
 std::string json_string(std::string_view text, TextBytes bytes) {
   std::string out = "\"";
   out.reserve(text.size() + 2);
-  for (char c : text) {
+  append_escaped(out, text, bytes, [](char c) -> std::string_view {
     switch (c) {
       case '"':
-        out += "\\\"";
-        break;
+        return "\\\"";
       case '\\':
-        out += "\\\\";
-        break;
+        return "\\\\";
       case '<':
-        out += "\\u003c";
-        break;
+        return "\\u003c";
       case '\t':
-        out += "\\t";
-        break;
+        return "\\t";
       case '\n':
-        out += "\\n";
-        break;
-      default: {
-        unsigned char byte = static_cast<unsigned char>(c);
-        if (byte >= 0x80 && bytes == TextBytes::kUtf8) {
-          out += c;
-        } else {
-          append_utf8(out, byte < 0x20 ? kReplacement : cp437_code_point(byte));
-        }
-      }
+        return "\\n";
+      default:
+        return {};
     }
-  }
+  });
   out += '"';
   return out;
 }
