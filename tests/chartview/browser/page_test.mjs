@@ -667,7 +667,8 @@ try {
   });
 
   if (screenshot) {
-    await page.goto(url + '#Sn-120');
+    await page.$eval('#search', (el) => { el.value = ''; });
+    await page.goto(url + '#U-238');
     await page.mouse.move(1399, 5);
     await drawn();
     await page.screenshot({ path: screenshot });
