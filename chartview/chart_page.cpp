@@ -284,6 +284,9 @@ std::string chart_page(const std::vector<NuclideState>& states, const Chart& cha
   page += "<h1>" + xml_escaped(title) + "</h1>\n";
   page += kToolbar;
   page += "</header>\n<main>\n<div id=\"view\">\n";
+  page +=
+      "<noscript><p>This page draws its nuclides with a script, which this browser does not "
+      "run; chartview --svg writes the chart as a drawing without one.</p></noscript>\n";
   page += svg_element(states, chart, layout, SvgUse::kPage);
   page +=
       "<div id=\"axis-n\" class=\"axis\" aria-hidden=\"true\"></div>"

@@ -37,9 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (const viewer::NoteEntry& entry : notes.value().entries) {
       fuzzing::check(formats::is_entry_mass_number(entry.mass), "entries name a mass number");
-      fuzzing::check(entry.text.find('\r') == std::string::npos &&
-                         entry.text.find('\0') == std::string::npos,
-                     "texts hold no CR and no zero byte");
+      fuzzing::check(
+          entry.text.find('\r') == std::string::npos && entry.text.find('\0') == std::string::npos,
+          "texts hold no CR and no zero byte");
     }
     // One byte of the index changed, chosen by the input.
     std::string changed = fat;

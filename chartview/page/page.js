@@ -830,8 +830,10 @@
         return;
       }
     }
-    add(info, 'p', 'No nuclide "' + text + '" in this chart' +
-      (notes && !nuclide ? ', and no note with it.' : '.'), 'hint');
+    const none = 'No nuclide "' + text + '" in this chart' +
+      (notes && !nuclide ? ', and no note with it.' : '.');
+    add(info, 'p', none, 'hint');
+    status.textContent = none;
   });
 
   // ---- Keys. ----

@@ -254,6 +254,7 @@ try {
     await find('Sn-300');
     assert.deepEqual(await selected(), ['50 70 0']);
     assert.match(await info(), /No nuclide "Sn-300"/);
+    assert.match(await said(), /^No nuclide "Sn-300"/);
     assert.equal(await page.$eval('#search', (el) => el.classList.contains('notfound')), true);
     await find('Xx-12');
     assert.match(await info(), /No nuclide/);
