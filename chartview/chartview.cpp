@@ -61,8 +61,7 @@ int read_error(const dosfs::File& file) {
 // is started, and the example data directory where there is one; else none.
 std::string where_to_start(const dosfs::FileSystem& fs, std::string_view dos_path) {
   std::string_view folder = dos_path.substr(0, dos_path.find('\\'));
-  std::error_code error;
-  if (std::filesystem::is_directory(fs.resolve(folder), error)) return {};
+  if (fs.is_directory(folder)) return {};
   std::string lines = "\n" + std::string(messages::kNoFolder_1) + std::string(folder) +
                       std::string(messages::kNoFolder_2);
   if (std::optional<std::filesystem::path> examples = dosfs::example_data_directory()) {

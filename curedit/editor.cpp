@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <system_error>
 
 #include "common/run_end.h"
 #include "cursor_record.h"
@@ -34,8 +33,7 @@ struct EditorState {
 // where there is one).
 std::string file_error_message(const dosfs::FileSystem& fs) {
   std::string message(messages::kFileError);
-  std::error_code ec;
-  if (!std::filesystem::is_directory(fs.resolve(kCursorFolderPath), ec)) {
+  if (!fs.is_directory(kCursorFolderPath)) {
     message += "\n";
     message += messages::kNoCursorFolder;
     if (std::optional<std::filesystem::path> examples = dosfs::example_data_directory()) {

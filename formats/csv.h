@@ -16,6 +16,7 @@ namespace formats {
 
 class CsvReader {
  public:
+  // Reads text, which must outlive the reader.
   explicit CsvReader(std::string_view text);
 
   // The fields of the next record; false at the end of the text, or when

@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "dosfs/program.h"
+#include "dosfs/program_files.h"
 
 namespace nuclides {
 namespace {

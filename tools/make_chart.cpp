@@ -4,9 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <set>
 #include <string_view>
-#include <tuple>
 
 #include "common/run_end.h"
 #include "common/version.h"
@@ -206,11 +204,11 @@ Options parse_options(const std::vector<std::string>& arguments) {
     if (o.text && o.text_column) usage_error("--text and --text-column: give one of them");
     if (o.bins) o.bin_edges = parse_bins(*o.bins);
   } else {
-    for (const char* option : {"--value", "--bins", "--categories", "--text-column"}) {
-      bool given = (option == std::string_view("--value") && o.value) ||
-                   (option == std::string_view("--bins") && o.bins) ||
-                   (option == std::string_view("--categories") && o.categories) ||
-                   (option == std::string_view("--text-column") && o.text_column);
+    const std::pair<const char*, bool> with_csv[] = {{"--value", o.value.has_value()},
+                                                     {"--bins", o.bins.has_value()},
+                                                     {"--categories", o.categories},
+                                                     {"--text-column", o.text_column.has_value()}};
+    for (const auto& [option, given] : with_csv) {
       if (given) usage_error(std::string(option) + " goes with --csv FILE");
     }
   }
@@ -248,11 +246,12 @@ std::vector<std::string> bin_legends(const std::vector<std::pair<double, std::st
   return legends;
 }
 
+// "Sn-120", "Ta-180m", "Ta-180 state 2".
 std::string nuclide_name(const formats::NuclideProperties& s) {
-  return s.symbol + "-" + std::to_string(s.a) +
-         (s.state == 1  ? "m"
-          : s.state > 1 ? "(" + std::to_string(s.state) + ")"
-                        : "");
+  std::string name = s.symbol + "-" + std::to_string(s.a);
+  if (s.state == 1) name += "m";
+  if (s.state > 1) name += " state " + std::to_string(s.state);
+  return name;
 }
 
 // The whole file of a path of this system, or the end of the run.

@@ -1,11 +1,9 @@
 #include "tools/tool_main.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <iostream>
 
-#include "common/run_end.h"
+#include "common/standard_output.h"
 #include "dosfs/stop_signals.h"
 
 namespace tools {
@@ -16,21 +14,13 @@ int tool_main(std::string_view name, int argc, char** argv, ToolRun run) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
   dosfs::FileSystem fs(".");
   int status = run(arguments, std::cout, std::cerr, fs);
+  // A source, a help text or a count that did not reach standard output
+  // whole makes a failed run. The stream keeps no errno of a write that
+  // failed before.
   std::cout.flush();
-  errno = 0;
-  bool output_failed =
-      !output_open || !std::cout || std::fflush(stdout) != 0 || std::ferror(stdout);
-  if (output_failed) {
-    std::cerr << name << ": cannot write the standard output ("
-              << std::strerror(!output_open ? EBADF
-                               : errno != 0 ? errno
-                                            : EIO)
-              << ")\n";
-  }
-  if (status == companions::kExitOk && (output_failed || dosfs::stop_signal() != 0)) {
-    status = companions::kExitFatal;
-  }
-  return status;
+  const std::string cannot_write = std::string(name) + ": cannot write the standard output";
+  return companions::finish_standard_output(status, output_open, std::cout ? 0 : EIO,
+                                            dosfs::stop_signal() != 0, cannot_write);
 }
 
 }  // namespace tools

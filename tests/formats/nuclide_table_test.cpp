@@ -49,7 +49,8 @@ TEST(CsvReaderTest, RefusesMalformedQuotes) {
       {"a,b\"c", "field 2: a quote inside a field"},
   };
   for (const auto& c : cases) {
-    CsvReader reader(std::string("x\n") + c.line + "\n");
+    const std::string text = std::string("x\n") + c.line + "\n";
+    CsvReader reader(text);
     std::vector<std::string> fields;
     ASSERT_TRUE(reader.next(fields));
     EXPECT_FALSE(reader.next(fields)) << c.line;

@@ -3,6 +3,7 @@
 // source it writes is compiled by the built OKAPIX, and the chart file
 // says which legend entry and text each nuclide got.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <map>
 #include <tuple>
@@ -250,9 +251,10 @@ TEST_F(MakeChartTest, YourOwnTableWithBinsAndWithCategories) {
               "26,30,0,\"1,5e3\",\"Orsay, F\"\r\n"  // quoted: a comma in the number is no number
               "43,56,1, 99.9 ,Orsay\r\n"
               "27,33,0,100,Jyvaskyla\r\n"
-              "6,6,1,3,Orsay\r\n"    // C-12 has no isomer
-              "50,70,0,7,Orsay\r\n"  // Sn-120 again
-              "4,4,0,,Orsay\r\n");   // no value
+              "6,6,1,3,Orsay\r\n"        // C-12 has no isomer
+              "50,70,0,7,Orsay\r\n"      // Sn-120 again
+              "4,4,0,,Orsay\r\n"         // no value
+              "73,107,2,50,Orsay\r\n");  // a second isomer
   ProgramResult bad = make_chart(
       {"--csv", "lab.csv", "--value", "activity", "--bins", "1,10,100", "-o", "personal/lab.cmp"},
       *dir_);
@@ -276,6 +278,8 @@ TEST_F(MakeChartTest, YourOwnTableWithBinsAndWithCategories) {
       "okapix-make-chart: warning: lab.csv, line 8: Sn-120 again (line 3 is taken); left out\n"
       "okapix-make-chart: warning: lab.csv, line 9: Be-8 has no value in column activity; "
       "left out\n"
+      "okapix-make-chart: warning: lab.csv, line 10: Ta-180 state 2: a chart shows ground "
+      "states and first isomers only; left out\n"
       "personal/lab.cmp written: 5 nuclides\n");
   std::map<State, Assigned> chart = compile("lab");
   EXPECT_EQ(chart.size(), 5u);
@@ -444,6 +448,39 @@ TEST_F(MakeChartTest, TextsUpToTheLimitOfTheChartFile) {
   ProgramResult okapix = testing_support::run_program(OKAPIX_BINARY, {"longer"}, dir_->path());
   EXPECT_EQ(okapix.status, 1) << okapix.output;
   EXPECT_FALSE(dir_->exists("personal/longer.bin"));
+}
+
+// The README's three commands, in a copy of the example data directory.
+TEST(MakeChartQuickStart, ThreeCommandsToAPage) {
+  TempDataDir dir;
+  std::filesystem::copy(std::filesystem::path(COMPANIONS_SOURCE_DIR) / "examples/data", dir.path(),
+                        std::filesystem::copy_options::recursive);
+  ProgramResult made = make_chart({"--colour-by", "half-life", "--text", "half-life", "--isomers",
+                                   "-o", "personal/halflife.cmp"},
+                                  dir);
+  ASSERT_EQ(made.status, 0) << made.output;
+  ProgramResult compiled = testing_support::run_program(OKAPIX_BINARY, {"halflife"}, dir.path());
+  ASSERT_EQ(compiled.status, 0) << compiled.output;
+  EXPECT_NE(compiled.output.find("Nombre de noyaux traites: 4842"), std::string::npos)
+      << compiled.output;
+#ifdef CHARTVIEW_BINARY
+  ProgramResult page =
+      testing_support::run_program(CHARTVIEW_BINARY, {"--html", "halflife"}, dir.path(), {}, true);
+  ASSERT_EQ(page.status, 0) << page.output;
+  EXPECT_NE(dir.read("personal/halflife.html").find("1 min - 1 h"), std::string::npos);
+#endif
+}
+
+// A source that does not reach standard output whole (closed, a full disk,
+// a reader that went away) makes a failed run.
+TEST_F(MakeChartTest, AStandardOutputThatCannotBeWrittenFailsTheRun) {
+  for (const auto& c : testing_support::unwritable_outputs()) {
+    SCOPED_TRACE(c.name);
+    int output_fd = c.open();
+    int pid = testing_support::start_program(MAKE_CHART_BINARY, {}, dir_->path(), output_fd);
+    if (output_fd >= 0) close(output_fd);
+    EXPECT_EQ(testing_support::wait_program(pid), 1);
+  }
 }
 
 TEST_F(MakeChartTest, HelpAndVersion) {
