@@ -845,7 +845,9 @@
   const moves = { ArrowRight: [0, 1], ArrowLeft: [0, -1], ArrowUp: [1, 0], ArrowDown: [-1, 0] };
   document.addEventListener('keydown', (e) => {
     if (e.ctrlKey || e.metaKey || e.altKey) return;
-    if (e.target instanceof HTMLInputElement || e.target instanceof HTMLSelectElement) {
+    // The search box and the palette's list take their own keys; Esc leaves
+    // them. (A focused button or checkbox leaves the page's keys working.)
+    if (e.target === search || e.target instanceof HTMLSelectElement) {
       if (e.key === 'Escape') {
         e.target.blur();
         e.preventDefault();

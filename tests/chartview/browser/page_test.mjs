@@ -384,6 +384,11 @@ try {
     assert.equal(await page.$eval('#keys', (d) => d.open), true);
     await page.click('#keys form button');
     assert.equal(await page.$eval('#keys', (d) => d.open), false);
+    // With a button or the marks' box focused, the keys still work.
+    await find('Sn-120');
+    await page.focus('#marks');
+    await page.keyboard.press('ArrowRight');
+    assert.deepEqual(await selected(), ['50 71 0']);
   });
 
   await check('a new fragment selects its nuclide', async () => {
