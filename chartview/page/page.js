@@ -640,7 +640,12 @@
     for (const [k, b] of legendButtons) b.setAttribute('aria-pressed', String(on && k === entry));
     if (on) svg.dataset.highlight = entry;
     else delete svg.dataset.highlight;
+    highlightStyle.textContent = on ? '#chart[data-highlight] rect.nuclide:not([data-entry="' +
+      entry + '"]) { opacity: .12; }' : '';
   }
+  // The rule of the highlight, there only while one is on.
+  const highlightStyle = document.createElement('style');
+  document.head.appendChild(highlightStyle);
 
   // ---- Colours: the chart's own, or nine that colour-blind readers tell
   // apart; and marks, a shape for each legend entry inside its cells. ----
@@ -668,10 +673,15 @@
     const marks = document.getElementById('marks').checked;
     let css = ':root {' + list.map((c, k) => '--entry-' + k + ': ' + c + ';').join(' ') + '}\n';
     let patterns = '';
+    // The chart's own colours are the cells' fill attributes: rules (which
+    // every cell is matched against) only for other colours or marks.
+    const own = !marks && document.getElementById('palette').value === 'chart';
     list.forEach((c, k) => {
       const fill = marks ? 'url(#mark-' + k + ')' : c;
-      css += '#chart rect.nuclide[data-entry="' + k + '"], #chart .legend-entry[data-entry="' + k +
-        '"] rect:first-child { fill: ' + fill + '; }\n';
+      if (!own) {
+        css += '#chart rect.nuclide[data-entry="' + k + '"], #chart .legend-entry[data-entry="' +
+          k + '"] rect:first-child { fill: ' + fill + '; }\n';
+      }
       patterns += '<pattern id="mark-' + k + '" patternUnits="objectBoundingBox" ' +
         'patternContentUnits="objectBoundingBox" width="1" height="1">' +
         '<rect width="1" height="1" fill="' + c + '"/><g fill="' + inkOn(c) + '">' + shapes[k] +
