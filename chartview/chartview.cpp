@@ -169,11 +169,11 @@ Notes load_notes(dosfs::FileSystem& fs, const std::string& name) {
     companions::end_run(
         error_line(fat_path, system_error(messages::kCannotBeOpened, fat_file.status())));
   }
-  std::error_code per_error;
-  std::error_code fat_error;
-  const auto per_time = std::filesystem::last_write_time(fs.resolve(per_path), per_error);
-  const auto fat_time = std::filesystem::last_write_time(fs.resolve(fat_path), fat_error);
-  if (!per_error && !fat_error && fat_time < per_time) {
+  // Times that cannot be read are no reason to refuse: the index is held to
+  // the file's bytes below all the same.
+  const std::optional<dosfs::FileIdentity> per_identity = per_file.identity();
+  const std::optional<dosfs::FileIdentity> fat_identity = fat_file.identity();
+  if (per_identity && fat_identity && fat_identity->modified < per_identity->modified) {
     companions::end_run(
         error_line(fat_path, std::string(messages::kOlderThan) + per_path + run_okapix));
   }
