@@ -239,6 +239,7 @@ PieceClaims claims_of(const dosfs::File& file, std::size_t k, std::int64_t begin
   }
   piece.error_number = runs.error();
   piece.cut_short = runs.cut_short();
+  piece.claims.shrink_to_fit();  // kept until all pieces are done
   return piece;
 }
 

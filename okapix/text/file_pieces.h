@@ -45,7 +45,7 @@ inline constexpr std::size_t kEdgeSearchBytes = 512;
 // it. The windows of all threads take about kMappedWindows of resident
 // memory at most.
 inline constexpr std::int64_t kMappedFrom = std::int64_t{1} << 20;
-inline constexpr std::size_t kMappedWindows = std::size_t{6} << 20;
+inline constexpr std::size_t kMappedWindows = std::size_t{4} << 20;
 inline constexpr std::size_t kSmallestWindow = std::size_t{64} << 10;
 inline constexpr std::size_t kLargestWindow = std::size_t{512} << 10;
 
