@@ -166,11 +166,16 @@ struct Claiming {
   std::vector<std::uint8_t> entries;  // how often the finder gives out each place, at most 255
   std::vector<std::atomic<std::uint64_t>> earliest;
 
+  // The most claims a piece can make: every place as often as it is given
+  // out.
+  std::size_t most_claims = 0;
+
   explicit Claiming(const NuclideFinder& finder_in)
       : finder(finder_in), entries(finder_in.entries_of_places()), earliest(finder_in.places()) {
     for (std::atomic<std::uint64_t>& order : earliest) {
       order.store(UINT64_MAX, std::memory_order_relaxed);
     }
+    for (std::uint8_t count : entries) most_claims += count;
   }
 
   // Whether the line of that order is the first to claim a place given out
@@ -195,6 +200,10 @@ struct Claiming {
 PieceClaims claims_of(const dosfs::File& file, std::size_t k, std::int64_t begin, std::int64_t end,
                       Claiming& claiming, const PieceReading& reading, std::size_t window_bytes) {
   PieceClaims piece;
+  // Room for every claim the piece can make, so that the claims are never
+  // moved as they grow (the pages of a large block count in the resident
+  // memory only once written), then kept at their size.
+  piece.claims.reserve(claiming.most_claims);
   PieceRuns runs(file, begin, end, reading, window_bytes);
   ReadCutter cutter(kMaxSourceRead);
   const NuclideFinder& finder = claiming.finder;
