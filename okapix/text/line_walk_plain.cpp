@@ -1,9 +1,9 @@
 // The plain code of the walk: the second pass, which hands on the lines of
 // the stop bytes, the end of a run, and the whole walk where there are no
 // vector instructions.
-#include "okapix/text/line_walk_parts.h"
-
 #include <algorithm>
+
+#include "okapix/text/line_walk_parts.h"
 
 namespace okapix::walk_parts {
 namespace {
