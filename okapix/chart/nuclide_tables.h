@@ -54,11 +54,12 @@ NuclideTable decode_nuclide_table(std::string_view col2_bytes);
 MassIndexTable decode_mass_index_table(std::string_view fat_bytes);
 
 // The number of nuclide states of a Col2.if1 of size bytes; ends the run
-// with a message when a chart file cannot address them all.
+// with a message when it holds none or a chart file cannot address them all.
 std::size_t nuclide_state_count(std::uint64_t size);
 
 // Loads Refdata\Col2.if1 and Refdata\Fat.if1 of fs; ends the run with a
-// message when either cannot be opened or read, or Col2.if1 holds more
+// message when either cannot be opened or read, when either holds no whole
+// record (a chart of them would be empty), or when Col2.if1 holds more
 // nuclide states than a chart file can address.
 ReferenceTables load_reference_tables(dosfs::FileSystem& fs);
 

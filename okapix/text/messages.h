@@ -81,6 +81,12 @@ inline constexpr std::string_view kTooManyStates_1 = "ERROR: Refdata\\Col2.if1 H
 inline constexpr std::string_view kTooManyStates_2 =
     " NUCLIDE STATES, BUT A .BIN FILE HAS ROOM FOR ";
 inline constexpr std::string_view kTooManyStates_3 = " AT MOST";
+// Reference tables that hold nothing would give an empty chart.
+inline constexpr std::string_view kNoNuclideStates_1 =
+    "ERROR: THE FILE Refdata\\Col2.if1 HOLDS NO NUCLIDE STATE (ONE RECORD IS ";
+inline constexpr std::string_view kNoMassIndex_1 =
+    "ERROR: THE FILE Refdata\\Fat.if1 HOLDS NO ENTRY (ONE ENTRY IS ";
+inline constexpr std::string_view kBytes_2 = " BYTES)";
 inline constexpr std::string_view kTextsTooLong_1 = "ERROR: THE TEXTS OF ";
 inline constexpr std::string_view kTextsTooLong_2 =
     " PASS THE 64 KiB THAT A .BIN FILE CAN ADDRESS, AT LINE ";
