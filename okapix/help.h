@@ -49,7 +49,7 @@ inline constexpr std::string_view kText =
     "  1  the run stopped with a message: a line that breaks a rule, a missing\n"
     "     file, a file that cannot be read or written\n"
     "  2  the usage block was shown for bad arguments (none, more than one, an\n"
-    "     empty name, a name with a full stop)\n"
+    "     empty name or one ending in a separator, a name with a full stop)\n"
     "\n"
     "Manual: man OKAPIX\n";
 
@@ -64,5 +64,10 @@ inline constexpr std::string_view kNoRefdataFolder_1 = "There is no folder Refda
 inline constexpr std::string_view kNoRefdataFolder_2 =
     ": a colour chart is compiled against TABULON's reference tables Refdata\\Col2.if1, "
     "Refdata\\Fat.if1 and Refdata\\Check.if1.";
+// After the legacy message of a missing Check.if1, which names the folder
+// IFILES: the text before and after the directory's path.
+inline constexpr std::string_view kNoCheckFile_1 = "There is no file Refdata\\Check.if1 in ";
+inline constexpr std::string_view kNoCheckFile_2 =
+    ": its bytes 2 and 3 end every chart file (the message above, TABULON's own, says IFILES).";
 
 }  // namespace okapix::help

@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "common/run_end.h"
+#include "common/shown_text.h"
 #include "common/version.h"
 #include "okapix/chart/compile_chart.h"
 #include "okapix/help.h"
@@ -52,23 +53,40 @@ std::string data_directory(const dosfs::FileSystem& fs) {
   if (ec) path = fs.root();
   std::string text = path.string();
   if (text.size() > 1 && text.back() == std::filesystem::path::preferred_separator) text.pop_back();
-  return text;
+  return companions::shown_text(text);
 }
 
 // Printed after the message of a failed run: the folder that is missing,
 // where OKAPIX looked for it, and where OKAPIX is started. Refdata\ is looked
-// for only by the chart job.
-void print_where_to_start(Console& console, const dosfs::FileSystem& fs, bool chart_job) {
+// for only by the chart job, whose legacy message for a missing Check.if1
+// names another folder.
+void print_where_to_start(Console& console, const dosfs::FileSystem& fs, bool chart_job,
+                          std::string_view message) {
   if (!has_folder(fs, "personal")) {
     console.write_line(std::string(help::kNoPersonalFolder_1) + data_directory(fs) +
                        std::string(help::kNoPersonalFolder_2));
   } else if (chart_job && !has_folder(fs, "Refdata")) {
     console.write_line(std::string(help::kNoRefdataFolder_1) + data_directory(fs) +
                        std::string(help::kNoRefdataFolder_2));
+  } else if (chart_job && message == messages::kCheckNotPresent) {
+    console.write_line(std::string(help::kNoCheckFile_1) + data_directory(fs) +
+                       std::string(help::kNoCheckFile_2));
   }
 }
 
-// An input file of the run: its DOS path (for messages), its host path
+// A file of the run by its DOS path, and the same path as messages show it.
+struct Named {
+  std::string path;
+  std::string shown;
+};
+
+// "personal\" + name + extension, and as messages show it.
+Named named(std::string_view directory, const std::string& name, std::string_view extension) {
+  return {std::string(directory) + name + std::string(extension),
+          std::string(directory) + companions::shown_text(name) + std::string(extension)};
+}
+
+// An input file of the run: its DOS path as messages show it, its host path
 // (outputs are made beside it) and the open file.
 struct Input {
   std::string name;
@@ -76,28 +94,27 @@ struct Input {
   dosfs::File file;
 };
 
-// Opens dos_path for reading; nullopt when there is no such file. Any other
+// Opens the input for reading; nullopt when there is no such file. Any other
 // failure ends the run.
-std::optional<Input> open_input(dosfs::FileSystem& fs, const std::string& dos_path) {
-  Input input{dos_path, fs.resolve(dos_path), {}};
+std::optional<Input> open_input(dosfs::FileSystem& fs, const Named& input_name) {
+  Input input{input_name.shown, fs.resolve(input_name.path), {}};
   input.file = fs.open_native(input.path, dosfs::OpenMode::kRead);
   if (input.file.is_open()) return input;
   const int error_number = input.file.status().error_number();
   if (is_absent(error_number)) return std::nullopt;
-  end_run(io_failure_message(messages::kCannotRead, dos_path, error_number));
+  end_run(io_failure_message(messages::kCannotRead, input.name, error_number));
 }
 
 [[noreturn]] void fail_to_write(std::string_view dos_path, const dosfs::Status& status) {
   end_run(io_failure_message(messages::kCannotWrite, dos_path, status.error_number()));
 }
 
-// Creates the output dos_path in the directory of the input; a failure ends
-// the run.
+// Creates the output in the directory of the input; a failure ends the run.
 void create_output(dosfs::ReplaceFile& output, dosfs::FileSystem& fs, const Input& input,
-                   std::string_view dos_path) {
+                   const Named& output_name) {
   const dosfs::Status status =
-      output.create_at(fs, dosfs::FileSystem::resolve_beside(input.path, dos_path));
-  if (!status.ok()) fail_to_write(dos_path, status);
+      output.create_at(fs, dosfs::FileSystem::resolve_beside(input.path, output_name.path));
+  if (!status.ok()) fail_to_write(output_name.shown, status);
 }
 
 // Writes bytes into output and renames it over its target; a failure ends
@@ -117,7 +134,7 @@ ScanPlan scan_plan() {
 }
 
 void index_job(Console& console, dosfs::FileSystem& fs, Input& input, const std::string& name) {
-  const std::string index_name = "PERSONAL\\" + name + ".fat";
+  const Named index_name = named("PERSONAL\\", name, ".fat");
   console.write_line(messages::kScanningFile);
   auto outcome = index_personal_file(input.file, input.name, scan_plan());
   if (auto* error = std::get_if<ScanError>(&outcome)) end_run(std::move(error->message));
@@ -131,15 +148,16 @@ void index_job(Console& console, dosfs::FileSystem& fs, Input& input, const std:
   console.write_line(messages::kCreatingFat);
   const std::string bytes = formats::encode_index_file(index);
   if (dosfs::Status status = output.file().write(bytes); !status.ok()) {
-    fail_to_write(index_name, status);
+    fail_to_write(index_name.shown, status);
   }
   input.file.close().ignore();  // fully read: a failing close loses nothing
-  if (dosfs::Status status = output.commit(); !status.ok()) fail_to_write(index_name, status);
+  if (dosfs::Status status = output.commit(); !status.ok()) {
+    fail_to_write(index_name.shown, status);
+  }
   console.write_line(messages::kScanningFinished);
 }
 
-void chart_job(Console& console, dosfs::FileSystem& fs, Input& input,
-               const std::string& chart_name) {
+void chart_job(Console& console, dosfs::FileSystem& fs, Input& input, const Named& chart_name) {
   ReferenceTables tables = load_reference_tables(fs);
   ChartSource source(input.file, input.name);
   test_source_layout(source, console);
@@ -147,7 +165,7 @@ void chart_job(Console& console, dosfs::FileSystem& fs, Input& input,
   create_output(output, fs, input, chart_name);
   console.write_line(messages::kCreatingBin);
   const CompiledChart compiled = compile_chart(source, tables, fs);
-  write_output(output, chart_name, compiled.chart.bytes());
+  write_output(output, chart_name.shown, compiled.chart.bytes());
   console.write_line(std::string(messages::kAssignedCount_1) + std::to_string(compiled.assigned));
   console.write_line(messages::kChartFinished);
   input.file.close().ignore();  // fully read: a failing close loses nothing
@@ -167,19 +185,23 @@ int dispatch(Console& console, dosfs::FileSystem& fs, const std::vector<std::str
   console.write_line(messages::kVersion);
   if (arguments.size() != 1) return show_usage(console);
   const std::string& name = arguments[0];
-  const std::string base = "personal\\" + name;
   if (name.starts_with('?')) return show_help(console);
-  // An empty name would name the file ".per" itself.
-  if (name.empty() || base.find('.') != std::string::npos) return show_usage(console);
+  // An empty name, or one that ends in a separator (nothing but separators
+  // among them), would name the file ".per" itself.
+  if (name.empty() || name.ends_with('\\') || name.ends_with('/') ||
+      name.find('.') != std::string::npos) {
+    return show_usage(console);
+  }
 
-  if (std::optional<Input> personal = open_input(fs, base + ".per")) {
+  if (std::optional<Input> personal = open_input(fs, named("personal\\", name, ".per"))) {
     index_job(console, fs, *personal, name);
     return kExitOk;
   }
-  std::optional<Input> source = open_input(fs, base + ".cmp");
-  if (!source) end_run(base + ".cmp" + std::string(messages::kDoesNotExist));
+  const Named source_name = named("personal\\", name, ".cmp");
+  std::optional<Input> source = open_input(fs, source_name);
+  if (!source) end_run(source_name.shown + std::string(messages::kDoesNotExist));
   chart_job_started = true;
-  chart_job(console, fs, *source, base + ".bin");
+  chart_job(console, fs, *source, named("personal\\", name, ".bin"));
   return kExitOk;
 }
 
@@ -191,7 +213,9 @@ int run(const std::vector<std::string>& arguments, Console& console, dosfs::File
     return dispatch(console, fs, arguments, chart_job_started);
   } catch (const companions::RunEnd& end) {
     console.write_line(end.message);
-    if (end.status == kExitFatal) print_where_to_start(console, fs, chart_job_started);
+    if (end.status == kExitFatal) {
+      print_where_to_start(console, fs, chart_job_started, end.message);
+    }
     return end.status;
   }
 }

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "chart_fixture.h"
+#include "index/okapix_texts.h"
 
 namespace chart_testing {
 namespace {
@@ -39,6 +40,7 @@ struct FailureCase {
   const char* name;
   std::function<void(ChartDir&)> prepare;  // after the defaults are written
   std::string output;
+  bool names_check_file = false;  // a line after it names Refdata\Check.if1
 };
 void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 
@@ -54,7 +56,9 @@ TEST_P(FailureTest, LeavesTheOlderChartFileAndNoTemporary) {
   std::vector<std::string> before = chart.listing();
 
   ProgramResult result = chart.run();
-  EXPECT_EQ(result.output, GetParam().output);
+  std::string expected = GetParam().output;
+  if (GetParam().names_check_file) expected += okapix_testing::no_check_file_line(chart.dir.path());
+  EXPECT_EQ(result.output, expected);
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(chart.bin(), kOldChart);
   EXPECT_EQ(chart.listing(), before);
@@ -100,7 +104,7 @@ std::vector<FailureCase> failure_cases() {
        header_failure_output("\n\n5 MAUVE\r\n => I don't know this color.")},
       {"CheckMissing",
        [](ChartDir& c) { std::filesystem::remove(c.dir.path() / "Refdata/Check.if1"); },
-       header_failure_output("IFILES\\CHECK.IF1 NOT PRESENT ON DISK...")},
+       header_failure_output("IFILES\\CHECK.IF1 NOT PRESENT ON DISK..."), true},
       {"CheckTooShort", [](ChartDir& c) { c.dir.write("Refdata/Check.if1", "\x01\x02\x03"); },
        header_failure_output(
            "ERROR: THE FILE Refdata\\Check.if1 IS TOO SHORT (IT NEEDS 4 BYTES AT LEAST)")},
