@@ -285,8 +285,14 @@ Status ReplaceFile::commit() {
   Status status(copy_permissions(file_.descriptor(), target_), Op::kWrite, temp_);
   if (status.ok()) status = file_.sync();
   if (status.ok()) status = file_.close();
-  // The temporary is still held: no other run takes it for a dead one.
-  if (status.ok()) status = fs_->rename(temp_, target_);
+  // The temporary is still held: no other run takes it for a dead one. Once
+  // the rename is done the run has its output; a stop that comes from then
+  // on is held back (stop_signals.h), one that came before fails the rename.
+  if (status.ok()) {
+    hold_stop_signals();
+    status = fs_->rename(temp_, target_);
+    if (!status.ok()) release_stop_signals();
+  }
   if (!status.ok()) {
     discard();
     return status;

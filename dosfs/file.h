@@ -164,7 +164,9 @@ class ReplaceFile {
   File& file() { return file_; }
   const std::filesystem::path& target() const { return target_; }
   // Closes the temporary and renames it over the target. On failure the
-  // temporary is removed and the target left as it was.
+  // temporary is removed and the target left as it was. A program commits
+  // its output last: from the rename on, stop signals are held back until
+  // the program ends (hold_stop_signals in stop_signals.h).
   Status commit();
   // Removes the temporary (if any); the target stays as it was.
   void discard();

@@ -5,6 +5,7 @@
 
 #if !defined(_WIN32)
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 #endif
 
@@ -12,19 +13,32 @@ namespace dosfs {
 namespace {
 
 volatile std::sig_atomic_t g_stop_signal = 0;
+volatile std::sig_atomic_t g_held = 0;  // after hold_stop_signals(), stops are not noted
+bool g_installed = false;
 
-extern "C" void note_stop(int signal_number) { g_stop_signal = signal_number; }
+extern "C" void note_stop(int signal_number) {
+  if (g_held == 0) g_stop_signal = signal_number;
+}
 
 #if !defined(_WIN32)
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr int kIgnoredSignals[] = {SIGPIPE, SIGXFSZ};
 struct sigaction g_saved[sizeof kStopSignals / sizeof kStopSignals[0] +
                          sizeof kIgnoredSignals / sizeof kIgnoredSignals[0]];
+sigset_t g_mask_before_hold;
+
+sigset_t stop_signal_set() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal_number : kStopSignals) sigaddset(&set, signal_number);
+  return set;
+}
 #endif
 
 }  // namespace
 
 StopSignals::StopSignals() {
+  g_installed = true;
 #if defined(_WIN32)
   std::signal(SIGINT, note_stop);
   std::signal(SIGTERM, note_stop);
@@ -47,6 +61,7 @@ StopSignals::StopSignals() {
 }
 
 StopSignals::~StopSignals() {
+  g_installed = false;
 #if defined(_WIN32)
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGTERM, SIG_DFL);
@@ -58,6 +73,42 @@ StopSignals::~StopSignals() {
 }
 
 int stop_signal() { return g_stop_signal; }
+
+const char* stop_signal_name(int signal_number) {
+  switch (signal_number) {
+    case 0:
+      return "";
+    case SIGINT:
+      return "SIGINT";
+    case SIGTERM:
+      return "SIGTERM";
+#ifdef SIGHUP
+    case SIGHUP:
+      return "SIGHUP";
+#endif
+    default:
+      return "A SIGNAL";
+  }
+}
+
+void hold_stop_signals() {
+  if (!g_installed || g_held != 0) return;
+#if !defined(_WIN32)
+  // Blocked, so that none is delivered: a write to a slow reader after the
+  // commit then goes on instead of failing with EINTR.
+  sigset_t set = stop_signal_set();
+  pthread_sigmask(SIG_BLOCK, &set, &g_mask_before_hold);
+#endif
+  g_held = 1;
+}
+
+void release_stop_signals() {
+  if (g_held == 0) return;
+  g_held = 0;
+#if !defined(_WIN32)
+  pthread_sigmask(SIG_SETMASK, &g_mask_before_hold, nullptr);  // a pending one is noted now
+#endif
+}
 
 bool reserve_standard_streams() {
 #if defined(_WIN32)

@@ -12,6 +12,7 @@
 #include "common/run_end.h"
 #include "common/shown_text.h"
 #include "common/version.h"
+#include "dosfs/stop_signals.h"
 #include "okapix/chart/compile_chart.h"
 #include "okapix/help.h"
 #include "okapix/index/personal_scanner.h"
@@ -133,8 +134,18 @@ ScanPlan scan_plan() {
   return plan;
 }
 
-void index_job(Console& console, dosfs::FileSystem& fs, Input& input, const std::string& name) {
+// How far a run got, for the lines after its message.
+struct Progress {
+  bool chart_job = false;
+  std::string output;                 // the output file as messages show it, once known
+  std::filesystem::path output_path;  // and where it is
+};
+
+void index_job(Console& console, dosfs::FileSystem& fs, Input& input, const std::string& name,
+               Progress& progress) {
   const Named index_name = named("PERSONAL\\", name, ".fat");
+  progress.output = index_name.shown;
+  progress.output_path = dosfs::FileSystem::resolve_beside(input.path, index_name.path);
   console.write_line(messages::kScanningFile);
   auto outcome = index_personal_file(input.file, input.name, scan_plan());
   if (auto* error = std::get_if<ScanError>(&outcome)) end_run(std::move(error->message));
@@ -157,7 +168,11 @@ void index_job(Console& console, dosfs::FileSystem& fs, Input& input, const std:
   console.write_line(messages::kScanningFinished);
 }
 
-void chart_job(Console& console, dosfs::FileSystem& fs, Input& input, const Named& chart_name) {
+void chart_job(Console& console, dosfs::FileSystem& fs, Input& input, const Named& chart_name,
+               Progress& progress) {
+  progress.chart_job = true;
+  progress.output = chart_name.shown;
+  progress.output_path = dosfs::FileSystem::resolve_beside(input.path, chart_name.path);
   ReferenceTables tables = load_reference_tables(fs);
   ChartSource source(input.file, input.name);
   test_source_layout(source, console);
@@ -172,7 +187,7 @@ void chart_job(Console& console, dosfs::FileSystem& fs, Input& input, const Name
 }
 
 int dispatch(Console& console, dosfs::FileSystem& fs, const std::vector<std::string>& arguments,
-             bool& chart_job_started) {
+             Progress& progress) {
   // The options of today come before the banner and before any file.
   if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
     console.write(help::kText);
@@ -194,28 +209,43 @@ int dispatch(Console& console, dosfs::FileSystem& fs, const std::vector<std::str
   }
 
   if (std::optional<Input> personal = open_input(fs, named("personal\\", name, ".per"))) {
-    index_job(console, fs, *personal, name);
+    index_job(console, fs, *personal, name, progress);
     return kExitOk;
   }
   const Named source_name = named("personal\\", name, ".cmp");
   std::optional<Input> source = open_input(fs, source_name);
   if (!source) end_run(source_name.shown + std::string(messages::kDoesNotExist));
-  chart_job_started = true;
-  chart_job(console, fs, *source, named("personal\\", name, ".bin"));
+  chart_job(console, fs, *source, named("personal\\", name, ".bin"), progress);
   return kExitOk;
+}
+
+// What a run stopped by a signal says in place of the failure that the stop
+// made of its next file operation.
+std::string stopped_message(int signal_number, const Progress& progress) {
+  std::string message = std::string(messages::kStopped_1) + dosfs::stop_signal_name(signal_number);
+  std::error_code ec;
+  if (!progress.output.empty() &&
+      std::filesystem::symlink_status(progress.output_path, ec).type() !=
+          std::filesystem::file_type::not_found) {
+    return message + ": " + progress.output + std::string(messages::kStoppedKept_3);
+  }
+  return message + std::string(messages::kStoppedNothing_2);
 }
 
 }  // namespace
 
 int run(const std::vector<std::string>& arguments, Console& console, dosfs::FileSystem& fs) {
-  bool chart_job_started = false;
+  Progress progress;
   try {
-    return dispatch(console, fs, arguments, chart_job_started);
+    return dispatch(console, fs, arguments, progress);
   } catch (const companions::RunEnd& end) {
-    console.write_line(end.message);
-    if (end.status == kExitFatal) {
-      print_where_to_start(console, fs, chart_job_started, end.message);
+    if (end.status == kExitFatal && dosfs::stop_signal() != 0) {
+      console.write_line(stopped_message(dosfs::stop_signal(), progress));
+      return end.status;
     }
+    console.write_line(end.message);
+    if (end.status == kExitFatal)
+      print_where_to_start(console, fs, progress.chart_job, end.message);
     return end.status;
   }
 }

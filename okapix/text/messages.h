@@ -47,6 +47,12 @@ inline constexpr std::string_view kCannotWrite = "ERROR: CANNOT WRITE THE FILE "
 inline constexpr std::string_view kCannotRead = "ERROR: CANNOT READ THE FILE ";
 inline constexpr std::string_view kChangedWhileRead = " (IT CHANGED WHILE IT WAS READ)";
 inline constexpr std::string_view kCannotWriteOutput = "ERROR: CANNOT WRITE THE STANDARD OUTPUT";
+// A run stopped by a signal before its output took the place of the old
+// file: "RUN STOPPED BY SIGINT: " and the output's name and kStoppedKept_3,
+// or kStoppedNothing_2 where there was no older file.
+inline constexpr std::string_view kStopped_1 = "RUN STOPPED BY ";
+inline constexpr std::string_view kStoppedKept_3 = " IS KEPT AS IT WAS";
+inline constexpr std::string_view kStoppedNothing_2 = ": NO FILE WAS CHANGED";
 // POS of the index file is a signed 32-bit offset.
 inline constexpr std::string_view kEntryTooFar_1 = "ERROR: ";
 inline constexpr std::string_view kEntryTooFar_2 = " HAS AN ENTRY AT BYTE ";

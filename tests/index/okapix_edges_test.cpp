@@ -93,11 +93,14 @@ class HeldRun {
     int queued = 0;
     return ioctl(read_fd_, FIONREAD, &queued) == 0 && queued == capacity_;
   }
-  // Reads the pipe until the run closes it.
-  void drain() {
+  // Reads the pipe until the run closes it; what came after the filler.
+  std::string drain() {
+    std::string output;
     char buffer[4096];
-    while (read(read_fd_, buffer, sizeof buffer) > 0) {
+    for (ssize_t got; (got = read(read_fd_, buffer, sizeof buffer)) > 0;) {
+      output.append(buffer, static_cast<std::size_t>(got));
     }
+    return output.substr(std::min(output.size(), output.find_first_not_of('.')));
   }
   void close_reader() {
     close(read_fd_);
@@ -129,10 +132,11 @@ TEST(OkapixSignals, EverySignalAtEveryMomentEndsThroughTheCleanPath) {
     int status[3];
   };
   const Case cases[] = {
-      // Told to stop: what was not committed is given up.
-      {SIGINT, {Index::kOlder, Index::kOlder, Index::kNew}, {1, 1, 1}},
-      {SIGTERM, {Index::kOlder, Index::kOlder, Index::kNew}, {1, 1, 1}},
-      {SIGHUP, {Index::kOlder, Index::kOlder, Index::kNew}, {1, 1, 1}},
+      // Told to stop: what was not committed is given up; once the new index
+      // is in place, the run finishes as a success.
+      {SIGINT, {Index::kOlder, Index::kOlder, Index::kNew}, {1, 1, 0}},
+      {SIGTERM, {Index::kOlder, Index::kOlder, Index::kNew}, {1, 1, 0}},
+      {SIGHUP, {Index::kOlder, Index::kOlder, Index::kNew}, {1, 1, 0}},
       // The reader went away: the job completes, the lost output fails it.
       {SIGPIPE, {Index::kNew, Index::kNew, Index::kNew}, {1, 1, 1}},
       // Only the file-size limit means anything by it, and that is a failed
@@ -162,7 +166,15 @@ TEST(OkapixSignals, EverySignalAtEveryMomentEndsThroughTheCleanPath) {
         run.close_reader();  // the real thing: the kernel sends it
       } else {
         ASSERT_EQ(kill(run.pid(), c.signal_number), 0);
-        run.drain();
+        const std::string output = run.drain();
+        // The stop said as such, not as the failed file operation it made;
+        // after the commit, the run's last line.
+        const bool stopped = c.index[m] == Index::kOlder;
+        const std::string last_line = stopped ? "RUN STOPPED BY SIG" +
+                                                    std::string(sigabbrev_np(c.signal_number)) +
+                                                    ": PERSONAL\\x.fat IS KEPT AS IT WAS\n"
+                                              : "SCANNING FINISHED\n";
+        EXPECT_TRUE(output.ends_with(last_line)) << output;
       }
       EXPECT_EQ(run.wait(), c.status[m]);
       EXPECT_EQ(dir.read("personal/x.fat"), c.index[m] == Index::kNew ? new_index : kOldIndex);
@@ -170,6 +182,17 @@ TEST(OkapixSignals, EverySignalAtEveryMomentEndsThroughTheCleanPath) {
                 (std::vector<std::string>{"personal", "personal/x.fat", "personal/x.per"}));
     }
   }
+}
+
+TEST(OkapixSignals, AStopWithoutAnOlderIndexSaysThatNothingChanged) {
+  TempDataDir dir;
+  dir.write("personal/x.per", kPersonal);
+  HeldRun run(dir, kVersion + kScanning);
+  ASSERT_TRUE(wait_until([&] { return run.pipe_full() && temporaries(dir).size() == 1; }));
+  ASSERT_EQ(kill(run.pid(), SIGTERM), 0);
+  EXPECT_TRUE(run.drain().ends_with("RUN STOPPED BY SIGTERM: NO FILE WAS CHANGED\n"));
+  EXPECT_EQ(run.wait(), 1);
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"personal", "personal/x.per"}));
 }
 
 TEST(OkapixSignals, AFileSizeLimitIsAFailedWrite) {
