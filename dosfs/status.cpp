@@ -1,5 +1,6 @@
 #include "dosfs/status.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace dosfs {
@@ -26,6 +27,10 @@ std::string_view op_name(Op op) {
       return "remove";
   }
   return "operation";
+}
+
+bool names_no_file(int error_number) {
+  return error_number == ENOENT || error_number == ENOTDIR || error_number == ENAMETOOLONG;
 }
 
 std::string Status::text() const { return ok() ? std::string() : std::strerror(error_number_); }

@@ -15,6 +15,12 @@ enum class Op { kOpen, kRead, kWrite, kSeek, kTell, kSync, kClose, kRename, kRem
 // "open", "read", ...: the operation as a message names it.
 std::string_view op_name(Op op);
 
+// True when an open failed with error_number because there is no file of
+// that name: none there, a path through a file that is no directory, a name
+// longer than the system takes. Any other failure (no permission, a loop of
+// links) is one of a file that is there.
+bool names_no_file(int error_number);
+
 class [[nodiscard]] Status {
  public:
   // Success.

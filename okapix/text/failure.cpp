@@ -19,11 +19,7 @@ std::string io_failure_message(std::string_view what, std::string_view dos_path,
   return message;
 }
 
-bool is_absent(int error_number) {
-  // A path through a file that is no directory, or a name longer than the
-  // system takes, names no file either.
-  return error_number == ENOENT || error_number == ENOTDIR || error_number == ENAMETOOLONG;
-}
+bool is_absent(int error_number) { return dosfs::names_no_file(error_number); }
 
 dosfs::File open_or_end(dosfs::FileSystem& fs, std::string_view dos_path,
                         std::string_view absent_message) {

@@ -16,7 +16,7 @@ const std::string kDialog =
     "THE FILE 'CURSOR.IF0' ALREADY EXIST !!\n\n\n\n0:EXIT\n\n1:ERASE LAST FILE AND CONTINUE\n\n"
     "2:KEEP LAST FILE AND ADD CURSORS\n\nYOUR CHOICE: ";
 const std::string kGraphicsError = "ERROR: GRAPHICAL INITIALISATION FAILED\n";
-const std::string kOldFile = std::string(135, '\x33') + "tail";
+const std::string kOldFile = std::string(135, '\x33') + std::string(135, '\x44');
 
 // Takes a variable out of the environment for the life of the object.
 class UnsetVariable {
@@ -70,6 +70,24 @@ TEST_F(CureditCliTest, AnswersThatReachTheDisplayFailWithoutOne) {
     EXPECT_EQ(result.output, kDialog + kGraphicsError);
     EXPECT_EQ(dir_.read("ifiles/CURSOR.IF0"), kOldFile);
     EXPECT_EQ(dir_.list(), (std::vector<std::string>{"ifiles", "ifiles/CURSOR.IF0"}));
+  }
+}
+
+TEST_F(CureditCliTest, CursorsAreNotAddedToAFileOfPartRecords) {
+  // Added to, every later record would stand off its place; emptied, the
+  // file is fine.
+  for (std::size_t size : {1u, 134u, 136u, 135u * 3 + 100}) {
+    SCOPED_TRACE(size);
+    const std::string file(size, '\x55');
+    dir_.write("IFILES/cursor.if0", file);
+    testing_support::ProgramResult result = run("2\n");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.output, kDialog + "ERROR WITH THE FILE 'CURSOR.IF0'\nIFILES\\cursor.if0 is " +
+                                 std::to_string(size) +
+                                 " bytes long, not a whole number of 135-byte records, so the "
+                                 "cursors added to it would not line up. Answer 1 to empty it.\n");
+    EXPECT_EQ(dir_.read("IFILES/cursor.if0"), file);
+    EXPECT_EQ(run("1\n").output, kDialog + kGraphicsError);  // on to the display
   }
 }
 

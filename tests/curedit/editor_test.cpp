@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -340,7 +341,8 @@ TEST(CursorFileTest, AFileThatCannotBeOpenedEndsTheProgram) {
     directory_in_the_way.dir.make_dir("IFILES/cursor.if0");
     auto end = directory_in_the_way.edit(KeyScript().escape(), false);
     ASSERT_TRUE(end.has_value());
-    EXPECT_EQ(end->message, curedit::messages::kFileError);
+    EXPECT_EQ(end->message, std::string(curedit::messages::kFileError) +
+                                "\nCannot open IFILES\\cursor.if0 (Is a directory)");
   }
 }
 
@@ -372,7 +374,13 @@ TEST(CursorFileTest, AFailingWriteEndsTheProgramAndKeepsTheRecordsBefore) {
             return false;
           }
           if (end) {
-            EXPECT_EQ(end->message, curedit::messages::kFileError);
+            // The file error, then what failed and why.
+            EXPECT_TRUE(
+                end->message.starts_with(std::string(curedit::messages::kFileError) + "\nCannot "))
+                << end->message;
+            EXPECT_TRUE(end->message.ends_with(std::string(" IFILES\\cursor.if0 (") +
+                                               std::strerror(fault.error_number) + ")"))
+                << end->message;
             EXPECT_EQ(end->status, companions::kExitFatal);
           }
           if (session.dir.exists(kCursorFile)) {
@@ -401,7 +409,8 @@ TEST(CursorFileTest, AFullDiskEndsTheProgram) {
   std::filesystem::create_symlink("/dev/full", session.dir.path() / kCursorFile);
   auto end = session.edit(KeyScript().type(" ").enter().escape());
   ASSERT_TRUE(end.has_value());
-  EXPECT_EQ(end->message, curedit::messages::kFileError);
+  EXPECT_EQ(end->message, std::string(curedit::messages::kFileError) +
+                              "\nCannot write IFILES\\cursor.if0 (No space left on device)");
   EXPECT_EQ(end->status, companions::kExitFatal);
 }
 
@@ -415,7 +424,8 @@ TEST(CursorFileTest, ARecordWrittenInPartIsCutOff) {
   }
 
   ASSERT_TRUE(end.has_value());
-  EXPECT_EQ(end->message, curedit::messages::kFileError);
+  EXPECT_EQ(end->message, std::string(curedit::messages::kFileError) +
+                              "\nCannot write IFILES\\cursor.if0 (File too large)");
   EXPECT_EQ(session.cursor_file(), cursor_record({{{7, 7}, 15}}));
 }
 

@@ -321,7 +321,8 @@ wait_until 30 "seven records" file_size_is "$file" 945
 xdotool key Return
 finish_curedit
 [ "$status" -eq 1 ] || fail "exit status $status at the file size limit"
-printf "ERROR WITH THE FILE 'CURSOR.IF0'\n" >"$work/expected"
+printf "ERROR WITH THE FILE 'CURSOR.IF0'\nCannot write IFILES\\\\cursor.if0 (File too large)\n" \
+  >"$work/expected"
 cmp "$work/stdout" "$work/expected" || fail "standard output at the limit: $(od -c "$work/stdout")"
 file_size_is "$file" 945 || fail "file at the limit is $(stat -c %s "$file") bytes"
 
