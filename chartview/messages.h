@@ -4,6 +4,7 @@
 // them.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 namespace viewer::messages {
@@ -90,9 +91,24 @@ inline constexpr std::string_view kNoFolder_2 =
     " here: start chartview in TABULON's data\n"
     "directory, the one that holds personal, Refdata and IFILES.";
 inline constexpr std::string_view kTooLittleMemory = "ERROR: too little memory to draw the picture";
+// A run stopped by a signal before its output took the place of the old
+// file says so instead of the failure the stop made: kStopped_1, the
+// signal's name, then ": " and the output's name and kStoppedKept_3, or
+// kStoppedNothing_2 where there was no older file.
+inline constexpr std::string_view kStopped_1 = "ERROR: stopped by ";
+inline constexpr std::string_view kStoppedKept_3 = " is kept as it was";
+inline constexpr std::string_view kStoppedNothing_2 = ": no file was changed";
 inline constexpr std::string_view kCannotWriteOutput = "ERROR: cannot write the standard output";
 
 // The line that reports a written output: its name, kWritten and its size.
 inline constexpr std::string_view kWritten = " written: ";
+// The line printed before a cursor sheet of more than kLargeSheet cursors is
+// drawn: its name, kDrawing_2, the count, kDrawing_3, its size in pixels,
+// kDrawing_4, the millions of pixels, kDrawing_5.
+inline constexpr std::uint64_t kLargeSheet = 1000;
+inline constexpr std::string_view kDrawing_2 = ": drawing ";
+inline constexpr std::string_view kDrawing_3 = ", a picture of ";
+inline constexpr std::string_view kDrawing_4 = " (";
+inline constexpr std::string_view kDrawing_5 = " million); this takes a while";
 
 }  // namespace viewer::messages

@@ -29,9 +29,11 @@ std::optional<NumberRange> number_range(std::string_view text) {
   return NumberRange{*from, *to};
 }
 
+// A name without extension; one that ends in a separator (or is nothing
+// but separators) would name the file ".bin" itself.
 bool is_name(std::string_view argument) {
-  return !argument.empty() && !argument.starts_with('-') &&
-         argument.find('.') == std::string_view::npos;
+  return !argument.empty() && !argument.starts_with('-') && !argument.ends_with('/') &&
+         !argument.ends_with('\\') && argument.find('.') == std::string_view::npos;
 }
 
 }  // namespace

@@ -314,7 +314,17 @@ TEST(CommandLine, BadArgumentsShowTheUsageWithStatus2AndHelpWithStatus0) {
       "chartview --cursors\n"
       "for help, type: chartview --help\n";
   for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
-           {}, {"a", "b"}, {"--cursors", "x"}, {"decay.bin"}, {"."}, {""}, {"-x"}, {"--cursor"}}) {
+           {},
+           {"a", "b"},
+           {"--cursors", "x"},
+           {"decay.bin"},
+           {"."},
+           {""},
+           {"-x"},
+           {"--cursor"},
+           {"/"},  // a name that ends in a separator names the file ".bin"
+           {"x/"},
+           {"--svg", "\\"}}) {
     ViewerRun result = chartview(dir, arguments);
     EXPECT_EQ(result.status, 2) << testing::PrintToString(arguments);
     EXPECT_EQ(result.output, "") << testing::PrintToString(arguments);
@@ -368,6 +378,20 @@ TEST(CommandLine, APictureThatCannotBeWrittenEndsWithStatus1AndLeavesNoTemporary
   EXPECT_EQ(dir.list(),
             (std::vector<std::string>{"Refdata", "Refdata/Col2.if1", "personal", "personal/x.bin",
                                       "personal/x.png", "personal/x.png/keep"}));
+}
+
+TEST(CommandLine, ControlCharactersOfNamesAreShownSpelledOut) {
+  TempDataDir dir;
+  dir.write("Refdata/Col2.if1", viewer_testing::col2_bytes(kThree));
+  dir.write("personal/\x1b]0;x\x07.bin", good_chart().bytes());
+  ViewerRun missing = chartview(dir, {"\x1b[2J"});
+  EXPECT_EQ(missing.error, "ERROR: personal\\^[[2J.bin: file not found\n");
+  // The name of a written file too, and -o's.
+  ViewerRun written = chartview(dir, {"\x1b]0;x\x07"});
+  EXPECT_TRUE(written.output.starts_with("personal\\^[]0;x^G.png written: ")) << written.output;
+  ViewerRun to_file = chartview(dir, {"--svg", "\x1b]0;x\x07", "-o", "out\x9b.svg"});
+  EXPECT_TRUE(to_file.output.starts_with("outM-^[.svg written: ")) << to_file.output;
+  EXPECT_TRUE(dir.exists("out\x9b.svg"));
 }
 
 TEST(CommandLine, AChartFileThatIsADirectoryCannotBeRead) {

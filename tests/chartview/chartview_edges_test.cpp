@@ -1,10 +1,16 @@
 // The built chartview at the edges of a run: standard output that cannot be
-// written, a file-size limit, temporaries that dead runs left.
+// written, a file-size limit, temporaries that dead runs left, signals while
+// the picture is written and after it is in place.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "test_support.h"
@@ -57,6 +63,144 @@ TEST(ChartviewEdges, AFileSizeLimitIsAFailedWrite) {
   EXPECT_EQ(dir.read("IFILES/cursor.png"), kOldPicture);
   EXPECT_EQ(dir.list(),
             (std::vector<std::string>{"IFILES", "IFILES/cursor.if0", "IFILES/cursor.png"}));
+}
+
+bool wait_until(const std::function<bool()>& condition) {
+  for (int i = 0; i < 2000; ++i) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
+std::vector<std::string> temporaries(const TempDataDir& dir) {
+  std::vector<std::string> found;
+  for (const std::string& entry : dir.list()) {
+    if (entry.find(".tmp-") != std::string::npos) found.push_back(entry);
+  }
+  return found;
+}
+
+// A cursor file of count records, the example's cursors over and over.
+void write_cursors(const TempDataDir& dir, std::size_t count) {
+  const std::string example = testing_support::read_file(kExamples + "IFILES/cursor.if0");
+  std::string file;
+  while (file.size() < 135 * count) file += example;
+  dir.write("IFILES/cursor.if0", file.substr(0, 135 * count));
+}
+
+// chartview --cursors started with standard output on a full pipe, so that
+// it stands still at its first line on standard output, and standard error
+// in a file of the data directory.
+class HeldRun {
+ public:
+  explicit HeldRun(const TempDataDir& dir) : dir_(dir) {
+    int fds[2];
+    EXPECT_EQ(pipe(fds), 0);
+    read_fd_ = fds[0];
+    int capacity = fcntl(fds[1], F_SETPIPE_SZ, 4096);
+    std::string filler(static_cast<std::size_t>(capacity), '.');
+    EXPECT_EQ(write(fds[1], filler.data(), filler.size()), static_cast<ssize_t>(filler.size()));
+    pid_ = testing_support::start_program(
+        "/bin/sh", {"-c", "exec \"$0\" \"$@\" 2>stderr", CHARTVIEW_BINARY, "--cursors"}, dir.path(),
+        fds[1]);
+    close(fds[1]);
+  }
+  ~HeldRun() {
+    close(read_fd_);
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      testing_support::wait_program(pid_);
+    }
+  }
+  int pid() const { return pid_; }
+  // Reads standard output until the run closes it, then waits for the run:
+  // its exit status, standard output after the filler and standard error.
+  struct Ended {
+    int status;
+    std::string output;
+    std::string errors;
+  };
+  Ended end() {
+    std::string output;
+    char buffer[4096];
+    for (ssize_t got; (got = read(read_fd_, buffer, sizeof buffer)) > 0;) {
+      output.append(buffer, static_cast<std::size_t>(got));
+    }
+    int status = testing_support::wait_program(std::exchange(pid_, -1));
+    std::string errors = dir_.read("stderr");
+    std::filesystem::remove(dir_.path() / "stderr");
+    return {status, output.substr(std::min(output.size(), output.find_first_not_of('.'))), errors};
+  }
+
+ private:
+  const TempDataDir& dir_;
+  int read_fd_ = -1;
+  int pid_ = -1;
+};
+
+TEST(ChartviewEdges, AStopWhileThePictureIsWrittenKeepsTheOlderOne) {
+  // A large sheet says what it draws once its temporary is made: the run
+  // stands still there.
+  for (bool older : {true, false}) {
+    SCOPED_TRACE(older ? "an older picture" : "none");
+    TempDataDir dir;
+    write_cursors(dir, 1001);
+    if (older) dir.write("IFILES/cursor.png", kOldPicture);
+    HeldRun run(dir);
+    ASSERT_TRUE(wait_until([&] { return temporaries(dir).size() == 1; }));
+    ASSERT_EQ(kill(run.pid(), SIGINT), 0);
+    HeldRun::Ended ended = run.end();
+    EXPECT_EQ(ended.status, 1);
+    EXPECT_EQ(ended.errors, older ? "ERROR: stopped by SIGINT: IFILES\\cursor.png is kept as it "
+                                    "was\n"
+                                  : "ERROR: stopped by SIGINT: no file was changed\n");
+    std::vector<std::string> left = {"IFILES", "IFILES/cursor.if0"};
+    if (older) left.push_back("IFILES/cursor.png");
+    EXPECT_EQ(dir.list(), left);
+    if (older) {
+      EXPECT_EQ(dir.read("IFILES/cursor.png"), kOldPicture);
+    }
+  }
+}
+
+TEST(ChartviewEdges, AStopAfterThePictureIsInPlaceStopsNothing) {
+  const std::string picture = reference_picture();
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal_number));
+    TempDataDir dir;
+    write_cursor_file(dir);
+    dir.write("IFILES/cursor.png", kOldPicture);
+    HeldRun run(dir);
+    // In place: the run stands at its line that says so, or is on its way.
+    ASSERT_TRUE(wait_until([&] { return dir.read("IFILES/cursor.png") == picture; }));
+    ASSERT_EQ(kill(run.pid(), signal_number), 0);
+    HeldRun::Ended ended = run.end();
+    EXPECT_EQ(ended.status, 0) << ended.errors;
+    EXPECT_EQ(ended.output, "IFILES\\cursor.png written: 1058 x 245 pixels, 6 cursors\n");
+    EXPECT_EQ(ended.errors, "");
+  }
+}
+
+TEST(ChartviewEdges, ALargeSheetSaysWhatItDrawsBeforeItStarts) {
+  for (std::size_t count : {1000u, 1001u}) {
+    TempDataDir dir;
+    write_cursors(dir, count);
+    ProgramResult result =
+        testing_support::run_program(CHARTVIEW_BINARY, {"--cursors"}, dir.path());
+    ASSERT_EQ(result.status, 0);
+    // The size it announces is the size it writes.
+    const std::string written = result.output.substr(result.output.find(" written: ") + 10);
+    const std::string size = written.substr(0, written.find(" pixels") + 7);
+    const long width = std::stol(size);
+    const long height = std::stol(size.substr(size.find(" x ") + 3));
+    const std::string announced = "IFILES\\cursor.png: drawing " + std::to_string(count) +
+                                  " cursors, a picture of " + size + " (" +
+                                  std::to_string((width * height + 500000) / 1000000) +
+                                  " million); this takes a while\n";
+    EXPECT_EQ(result.output, (count > 1000 ? announced : "") + "IFILES\\cursor.png written: " +
+                                 size + ", " + std::to_string(count) + " cursors\n");
+  }
 }
 
 TEST(ChartviewEdges, TemporariesOfDeadRunsAreCleared) {
