@@ -65,10 +65,4 @@ inline constexpr std::string_view kNoRefdataFolder_1 = "There is no folder Refda
 inline constexpr std::string_view kNoRefdataFolder_2 =
     ": a colour chart is compiled against TABULON's reference tables Refdata\\Col2.if1, "
     "Refdata\\Fat.if1 and Refdata\\Check.if1.";
-// After the legacy message of a missing Check.if1, which names the folder
-// IFILES: the text before and after the directory's path.
-inline constexpr std::string_view kNoCheckFile_1 = "There is no file Refdata\\Check.if1 in ";
-inline constexpr std::string_view kNoCheckFile_2 =
-    ": its bytes 2 and 3 end every chart file (the message above, TABULON's own, says IFILES).";
-
 }  // namespace okapix::help

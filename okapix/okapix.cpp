@@ -59,19 +59,14 @@ std::string data_directory(const dosfs::FileSystem& fs) {
 
 // Printed after the message of a failed run: the folder that is missing,
 // where OKAPIX looked for it, and where OKAPIX is started. Refdata\ is looked
-// for only by the chart job, whose legacy message for a missing Check.if1
-// names another folder.
-void print_where_to_start(Console& console, const dosfs::FileSystem& fs, bool chart_job,
-                          std::string_view message) {
+// for only by the chart job.
+void print_where_to_start(Console& console, const dosfs::FileSystem& fs, bool chart_job) {
   if (!has_folder(fs, "personal")) {
     console.write_line(std::string(help::kNoPersonalFolder_1) + data_directory(fs) +
                        std::string(help::kNoPersonalFolder_2));
   } else if (chart_job && !has_folder(fs, "Refdata")) {
     console.write_line(std::string(help::kNoRefdataFolder_1) + data_directory(fs) +
                        std::string(help::kNoRefdataFolder_2));
-  } else if (chart_job && message == messages::kCheckNotPresent) {
-    console.write_line(std::string(help::kNoCheckFile_1) + data_directory(fs) +
-                       std::string(help::kNoCheckFile_2));
   }
 }
 
@@ -244,8 +239,7 @@ int run(const std::vector<std::string>& arguments, Console& console, dosfs::File
       return end.status;
     }
     console.write_line(end.message);
-    if (end.status == kExitFatal)
-      print_where_to_start(console, fs, progress.chart_job, end.message);
+    if (end.status == kExitFatal) print_where_to_start(console, fs, progress.chart_job);
     return end.status;
   }
 }

@@ -51,7 +51,9 @@ int read_digit(std::string_view line, std::size_t column) {
 }
 
 formats::ChartTrailer read_chart_trailer(dosfs::FileSystem& fs) {
-  dosfs::File check = open_or_end(fs, kCheckPath, messages::kCheckNotPresent);
+  dosfs::File check = open_or_end(
+      fs, kCheckPath,
+      std::string(messages::kCheckNotPresent) + "\n" + std::string(messages::kNoCheckFile));
   char bytes[formats::kCheckFileSize];
   std::size_t got = check.read(bytes, sizeof bytes);
   std::optional<formats::ChartTrailer> trailer =

@@ -79,6 +79,10 @@ inline constexpr std::string_view kCreatingBin = "\nCreating .BIN File ...";
 inline constexpr std::string_view kUnknownColour = " => I don't know this color.";
 inline constexpr std::string_view kCol2Gone = "FILE Col2.if DOESN'T EXIST";
 inline constexpr std::string_view kCheckNotPresent = "IFILES\\CHECK.IF1 NOT PRESENT ON DISK...";
+// The line after it: the legacy text names the wrong folder.
+inline constexpr std::string_view kNoCheckFile =
+    "There is no file Refdata\\Check.if1: its bytes 2 and 3 end every chart file (the line "
+    "above, TABULON's own, says IFILES).";
 inline constexpr std::string_view kAssignedCount_1 = "\n\nNombre de noyaux traites: ";
 inline constexpr std::string_view kChartFinished = "\n\nSCANNING FINISHED....";
 

@@ -6,7 +6,6 @@
 #include <functional>
 
 #include "chart_fixture.h"
-#include "index/okapix_texts.h"
 
 namespace chart_testing {
 namespace {
@@ -40,7 +39,6 @@ struct FailureCase {
   const char* name;
   std::function<void(ChartDir&)> prepare;  // after the defaults are written
   std::string output;
-  bool names_check_file = false;  // a line after it names Refdata\Check.if1
 };
 void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 
@@ -56,9 +54,7 @@ TEST_P(FailureTest, LeavesTheOlderChartFileAndNoTemporary) {
   std::vector<std::string> before = chart.listing();
 
   ProgramResult result = chart.run();
-  std::string expected = GetParam().output;
-  if (GetParam().names_check_file) expected += okapix_testing::no_check_file_line(chart.dir.path());
-  EXPECT_EQ(result.output, expected);
+  EXPECT_EQ(result.output, GetParam().output);
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(chart.bin(), kOldChart);
   EXPECT_EQ(chart.listing(), before);
@@ -104,7 +100,10 @@ std::vector<FailureCase> failure_cases() {
        header_failure_output("\n\n5 MAUVE\r\n => I don't know this color.")},
       {"CheckMissing",
        [](ChartDir& c) { std::filesystem::remove(c.dir.path() / "Refdata/Check.if1"); },
-       header_failure_output("IFILES\\CHECK.IF1 NOT PRESENT ON DISK..."), true},
+       // The legacy line names the wrong folder; the next names the file.
+       header_failure_output("IFILES\\CHECK.IF1 NOT PRESENT ON DISK...\nThere is no file "
+                             "Refdata\\Check.if1: its bytes 2 and 3 end every chart file (the "
+                             "line above, TABULON's own, says IFILES).")},
       {"CheckTooShort", [](ChartDir& c) { c.dir.write("Refdata/Check.if1", "\x01\x02\x03"); },
        header_failure_output(
            "ERROR: THE FILE Refdata\\Check.if1 IS TOO SHORT (IT NEEDS 4 BYTES AT LEAST)")},

@@ -40,11 +40,4 @@ inline std::string no_refdata_folder_line(const std::filesystem::path& directory
          "Refdata\\Fat.if1 and Refdata\\Check.if1.\n";
 }
 
-// After the legacy message of a missing Check.if1, which names IFILES.
-inline std::string no_check_file_line(const std::filesystem::path& directory) {
-  return "There is no file Refdata\\Check.if1 in " + shown_directory(directory) +
-         ": its bytes 2 and 3 end every chart file (the message above, TABULON's own, says "
-         "IFILES).\n";
-}
-
 }  // namespace okapix_testing
