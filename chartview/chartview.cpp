@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
-#include <filesystem>
 #include <new>
 #include <span>
 #include <string_view>
@@ -86,8 +85,7 @@ int read_error(const dosfs::File& file) {
 // is started; else none.
 std::string where_to_start(const dosfs::FileSystem& fs, std::string_view dos_path) {
   std::string_view folder = dos_path.substr(0, dos_path.find('\\'));
-  std::error_code error;
-  if (std::filesystem::is_directory(fs.resolve(folder), error)) return {};
+  if (fs.is_directory(folder)) return {};
   return "\n" + std::string(messages::kNoFolder_1) + std::string(folder) +
          std::string(messages::kNoFolder_2);
 }
@@ -304,10 +302,7 @@ void draw_cursor_file(const Options& options, std::ostream& out, dosfs::FileSyst
 // made of its next file operation.
 std::string stopped_message(int signal_number, const Progress& progress) {
   std::string message = std::string(messages::kStopped_1) + dosfs::stop_signal_name(signal_number);
-  std::error_code ec;
-  if (!progress.output.empty() &&
-      std::filesystem::symlink_status(progress.output_path, ec).type() !=
-          std::filesystem::file_type::not_found) {
+  if (!progress.output.empty() && dosfs::FileSystem::has_entry(progress.output_path)) {
     return message + ": " + progress.output + std::string(messages::kStoppedKept_3);
   }
   return message + std::string(messages::kStoppedNothing_2);

@@ -1,9 +1,7 @@
 // The pixel editor; see editor.h.
 #include "editor.h"
 
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "common/run_end.h"
 #include "cursor_record.h"
@@ -60,8 +58,7 @@ void draw_cell(display::Framebuffer& screen, const EditorState& state, ColourCod
 std::string file_error_message(const dosfs::FileSystem& fs, const dosfs::Status& status) {
   std::string message(messages::kFileError);
   message += "\n";
-  std::error_code ec;
-  if (!std::filesystem::is_directory(fs.resolve(kCursorFolderPath), ec)) {
+  if (!fs.is_directory(kCursorFolderPath)) {
     message += messages::kNoCursorFolder;
     return message;
   }

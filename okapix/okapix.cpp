@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <system_error>
 #include <variant>
 
 #include "common/run_end.h"
@@ -16,6 +15,7 @@
 #include "okapix/chart/compile_chart.h"
 #include "okapix/help.h"
 #include "okapix/index/personal_scanner.h"
+#include "okapix/reference_files.h"
 #include "okapix/text/failure.h"
 #include "okapix/text/messages.h"
 
@@ -40,19 +40,10 @@ int show_help(Console& console) {
   return kExitOk;
 }
 
-// True when the data directory holds a folder of that name (any letter case).
-bool has_folder(const dosfs::FileSystem& fs, std::string_view name) {
-  std::error_code ec;
-  return std::filesystem::is_directory(fs.resolve(name), ec);
-}
-
 // The data directory as an absolute path, for the lines that say where
 // OKAPIX looked.
 std::string data_directory(const dosfs::FileSystem& fs) {
-  std::error_code ec;
-  std::filesystem::path path = std::filesystem::absolute(fs.root(), ec).lexically_normal();
-  if (ec) path = fs.root();
-  std::string text = path.string();
+  std::string text = fs.absolute_root().string();
   if (text.size() > 1 && text.back() == std::filesystem::path::preferred_separator) text.pop_back();
   return companions::shown_text(text);
 }
@@ -61,10 +52,10 @@ std::string data_directory(const dosfs::FileSystem& fs) {
 // where OKAPIX looked for it, and where OKAPIX is started. Refdata\ is looked
 // for only by the chart job.
 void print_where_to_start(Console& console, const dosfs::FileSystem& fs, bool chart_job) {
-  if (!has_folder(fs, "personal")) {
+  if (!fs.is_directory("personal")) {
     console.write_line(std::string(help::kNoPersonalFolder_1) + data_directory(fs) +
                        std::string(help::kNoPersonalFolder_2));
-  } else if (chart_job && !has_folder(fs, "Refdata")) {
+  } else if (chart_job && !fs.is_directory("Refdata")) {
     console.write_line(std::string(help::kNoRefdataFolder_1) + data_directory(fs) +
                        std::string(help::kNoRefdataFolder_2));
   }
@@ -121,7 +112,8 @@ void write_output(dosfs::ReplaceFile& output, std::string_view dos_path, std::st
   if (!status.ok()) fail_to_write(dos_path, status);
 }
 
-ScanPlan scan_plan() {
+ScanPlan scan_plan(const RunSettings& settings) {
+  if (settings.scan_plan) return *settings.scan_plan;
   const char* threads = std::getenv("OKAPIX_THREADS");
   ScanPlan plan;
   plan.threads =
@@ -137,12 +129,12 @@ struct Progress {
 };
 
 void index_job(Console& console, dosfs::FileSystem& fs, Input& input, const std::string& name,
-               Progress& progress) {
+               const RunSettings& settings, Progress& progress) {
   const Named index_name = named("PERSONAL\\", name, ".fat");
   progress.output = index_name.shown;
   progress.output_path = dosfs::FileSystem::resolve_beside(input.path, index_name.path);
   console.write_line(messages::kScanningFile);
-  auto outcome = index_personal_file(input.file, input.name, scan_plan());
+  auto outcome = index_personal_file(input.file, input.name, scan_plan(settings));
   if (auto* error = std::get_if<ScanError>(&outcome)) end_run(std::move(error->message));
   const formats::IndexFile& index = std::get<formats::IndexFile>(outcome);
   if (!index.sorted) {
@@ -169,12 +161,14 @@ void chart_job(Console& console, dosfs::FileSystem& fs, Input& input, const Name
   progress.output = chart_name.shown;
   progress.output_path = dosfs::FileSystem::resolve_beside(input.path, chart_name.path);
   ReferenceTables tables = load_reference_tables(fs);
-  ChartSource source(input.file, input.name);
+  FileBytes source_bytes(input.file);
+  ChartSource source(source_bytes, input.name);
   test_source_layout(source, console);
   dosfs::ReplaceFile output;
   create_output(output, fs, input, chart_name);
   console.write_line(messages::kCreatingBin);
-  const CompiledChart compiled = compile_chart(source, tables, fs);
+  ReferenceFiles references(fs);
+  const CompiledChart compiled = compile_chart(source, tables, references);
   write_output(output, chart_name.shown, compiled.chart.bytes());
   console.write_line(std::string(messages::kAssignedCount_1) + std::to_string(compiled.assigned));
   console.write_line(messages::kChartFinished);
@@ -182,7 +176,7 @@ void chart_job(Console& console, dosfs::FileSystem& fs, Input& input, const Name
 }
 
 int dispatch(Console& console, dosfs::FileSystem& fs, const std::vector<std::string>& arguments,
-             Progress& progress) {
+             const RunSettings& settings, Progress& progress) {
   // The options of today come before the banner and before any file.
   if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
     console.write(help::kText);
@@ -204,7 +198,7 @@ int dispatch(Console& console, dosfs::FileSystem& fs, const std::vector<std::str
   }
 
   if (std::optional<Input> personal = open_input(fs, named("personal\\", name, ".per"))) {
-    index_job(console, fs, *personal, name, progress);
+    index_job(console, fs, *personal, name, settings, progress);
     return kExitOk;
   }
   const Named source_name = named("personal\\", name, ".cmp");
@@ -218,10 +212,7 @@ int dispatch(Console& console, dosfs::FileSystem& fs, const std::vector<std::str
 // made of its next file operation.
 std::string stopped_message(int signal_number, const Progress& progress) {
   std::string message = std::string(messages::kStopped_1) + dosfs::stop_signal_name(signal_number);
-  std::error_code ec;
-  if (!progress.output.empty() &&
-      std::filesystem::symlink_status(progress.output_path, ec).type() !=
-          std::filesystem::file_type::not_found) {
+  if (!progress.output.empty() && dosfs::FileSystem::has_entry(progress.output_path)) {
     return message + ": " + progress.output + std::string(messages::kStoppedKept_3);
   }
   return message + std::string(messages::kStoppedNothing_2);
@@ -229,10 +220,11 @@ std::string stopped_message(int signal_number, const Progress& progress) {
 
 }  // namespace
 
-int run(const std::vector<std::string>& arguments, Console& console, dosfs::FileSystem& fs) {
+int run(const std::vector<std::string>& arguments, Console& console, dosfs::FileSystem& fs,
+        const RunSettings& settings) {
   Progress progress;
   try {
-    return dispatch(console, fs, arguments, progress);
+    return dispatch(console, fs, arguments, settings, progress);
   } catch (const companions::RunEnd& end) {
     if (end.status == kExitFatal && dosfs::stop_signal() != 0) {
       console.write_line(stopped_message(dosfs::stop_signal(), progress));
