@@ -68,7 +68,7 @@ T accept(std::string_view dos_path, Checked<T> checked) {
 }
 
 std::string system_error(std::string_view what, int error_number) {
-  return std::string(what) + " (" + std::strerror(error_number) + ")";
+  return std::string(what) + " (" + dosfs::error_text(error_number) + ")";
 }
 std::string system_error(std::string_view what, const dosfs::Status& status) {
   return std::string(what) + " (" + status.text() + ")";

@@ -61,8 +61,11 @@ FoundFile look_for_cursor_file(dosfs::FileSystem& fs) {
   if (file.is_open()) return {true, file.size(), {}};  // closed again as it goes
   // Only a file that is not there is absent: one that cannot be read (no
   // permission) is asked about, and its open for writing says what is wrong.
+  // A directory, a pipe or a device can hold no cursors: refused at once.
   const dosfs::Status& status = file.status();
-  if (status.error_number() == EISDIR) return {true, -1, status};
+  if (status.error_number() == EISDIR || status.error_number() == dosfs::kNotRegularFile) {
+    return {true, -1, status};
+  }
   return {!dosfs::names_no_file(status.error_number()), -1, {}};
 }
 

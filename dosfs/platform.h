@@ -26,7 +26,10 @@ namespace dosfs::platform {
 // Streams.
 
 // Opens path as a binary stream; nullptr with errno set on failure.
-// OpenMode::kCreateNew fails with EEXIST when the file exists.
+// OpenMode::kCreateNew fails with EEXIST when the file exists. For reading
+// and update only a regular file opens (after links are followed): a
+// directory fails with EISDIR, anything else with kNotRegularFile, at once
+// and without waiting for a pipe's other end.
 std::FILE* open_stream(const std::filesystem::path& path, OpenMode mode);
 
 // Reads up to size bytes from offset on of the file open on stream, into
@@ -95,6 +98,8 @@ void sync_directory(const std::filesystem::path& dir);
 // Record files (record_file.h): descriptors that write at the end of the
 // file, whatever others have added to it.
 
+// Opens path for appending, creating it if it is missing; what exists there
+// must be a regular file (after links are followed), as for open_stream().
 int open_for_appending(const std::filesystem::path& path, int& descriptor);
 // Waits for the exclusive advisory lock on the file. Where the file system
 // keeps no such locks, or the system has none (Windows), it succeeds

@@ -23,7 +23,65 @@ FileTime time_of(const struct timespec& time) {
 
 }  // namespace
 
+namespace {
+
+// 0 when what stands at path (links followed) is a regular file or nothing
+// at all; EISDIR or kNotRegularFile otherwise. Looked at before the open, so
+// that a device is never opened, and after it on the descriptor.
+int regular_or_none(const struct stat& status) {
+  if (S_ISDIR(status.st_mode)) return EISDIR;
+  return S_ISREG(status.st_mode) ? 0 : kNotRegularFile;
+}
+
+int regular_or_none(const std::filesystem::path& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0 ? regular_or_none(status) : 0;
+}
+
+// Opens path with flags and O_NONBLOCK, so that a pipe that stands there by
+// the time of the open does not keep it waiting, and takes O_NONBLOCK off
+// again once it is known to be a regular file. -1 with errno set.
+int open_regular(const std::filesystem::path& path, int flags, mode_t permissions = 0) {
+  if (int refused = regular_or_none(path); refused != 0) {
+    errno = refused;
+    return -1;
+  }
+  int descriptor;
+  do {
+    errno = 0;
+    descriptor = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, permissions);
+  } while (descriptor < 0 && errno == EINTR);
+  if (descriptor < 0) return -1;
+  struct stat status {};
+  int refused = fstat(descriptor, &status) == 0 ? regular_or_none(status) : errno_or_io();
+  const int status_flags = refused == 0 ? fcntl(descriptor, F_GETFL) : 0;
+  if (refused == 0 &&
+      (status_flags < 0 || fcntl(descriptor, F_SETFL, status_flags & ~O_NONBLOCK))) {
+    refused = errno_or_io();
+  }
+  if (refused != 0) {
+    close(descriptor);
+    errno = refused;
+    return -1;
+  }
+  return descriptor;
+}
+
+}  // namespace
+
 std::FILE* open_stream(const std::filesystem::path& path, OpenMode mode) {
+  if (mode == OpenMode::kRead || mode == OpenMode::kUpdate) {
+    const bool read_only = mode == OpenMode::kRead;
+    int descriptor = open_regular(path, read_only ? O_RDONLY : O_RDWR);
+    if (descriptor < 0) return nullptr;
+    std::FILE* stream = fdopen(descriptor, read_only ? "rb" : "r+b");
+    if (stream == nullptr) {
+      int error_number = errno_or_io();
+      close(descriptor);
+      errno = error_number;
+    }
+    return stream;
+  }
   const char* c_mode = "rb";
   switch (mode) {
     case OpenMode::kRead:
@@ -179,10 +237,7 @@ void sync_directory(const std::filesystem::path& dir) {
 // Record files.
 
 int open_for_appending(const std::filesystem::path& path, int& descriptor) {
-  do {
-    errno = 0;
-    descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-  } while (descriptor < 0 && errno == EINTR);
+  descriptor = open_regular(path, O_WRONLY | O_CREAT | O_APPEND, 0666);
   return descriptor < 0 ? errno_or_io() : 0;
 }
 

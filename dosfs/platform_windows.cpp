@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <csignal>
 #include <limits>
+#include <utility>
 
 #include "platform.h"
 
@@ -85,6 +86,15 @@ const bool binary_standard_streams = [] {
   return true;
 }();
 
+// EISDIR or kNotRegularFile when the file open on descriptor is no regular
+// file (a device such as NUL or CON, a pipe), else 0.
+int regular_or_refused(int descriptor) {
+  struct _stat64 status {};
+  if (_fstat64(descriptor, &status) != 0) return errno_or_io();
+  if ((status.st_mode & _S_IFMT) == _S_IFDIR) return EISDIR;
+  return (status.st_mode & _S_IFMT) == _S_IFREG ? 0 : kNotRegularFile;
+}
+
 }  // namespace
 
 std::FILE* open_stream(const std::filesystem::path& path, OpenMode mode) {
@@ -116,6 +126,13 @@ std::FILE* open_stream(const std::filesystem::path& path, OpenMode mode) {
   errno = 0;
   int descriptor = _wopen(path.c_str(), flags, _S_IREAD | _S_IWRITE);
   if (descriptor < 0) return nullptr;
+  if (mode == OpenMode::kRead || mode == OpenMode::kUpdate) {
+    if (int refused = regular_or_refused(descriptor); refused != 0) {
+      _close(descriptor);
+      errno = refused;
+      return nullptr;
+    }
+  }
   std::FILE* stream = _wfdopen(descriptor, c_mode);
   if (stream == nullptr) {
     int error_number = errno;
@@ -245,7 +262,12 @@ int open_for_appending(const std::filesystem::path& path, int& descriptor) {
   errno = 0;
   descriptor =
       _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_APPEND | _O_BINARY, _S_IREAD | _S_IWRITE);
-  return descriptor < 0 ? errno_or_io() : 0;
+  if (descriptor < 0) return errno_or_io();
+  if (int refused = regular_or_refused(descriptor); refused != 0) {
+    _close(std::exchange(descriptor, -1));
+    return refused;
+  }
+  return 0;
 }
 
 int lock_file(int) { return 0; }

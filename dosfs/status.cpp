@@ -39,6 +39,11 @@ bool names_no_file(int error_number) {
   return error_number == ENOENT || error_number == ENOTDIR || error_number == ENAMETOOLONG;
 }
 
-std::string Status::text() const { return ok() ? std::string() : std::strerror(error_number_); }
+std::string error_text(int error_number) {
+  if (error_number == kNotRegularFile) return "Not a regular file";
+  return std::strerror(error_number);
+}
+
+std::string Status::text() const { return ok() ? std::string() : error_text(error_number_); }
 
 }  // namespace dosfs

@@ -1,7 +1,6 @@
 #include "okapix/text/failure.h"
 
 #include <cerrno>
-#include <cstring>
 
 #include "dosfs/status.h"
 
@@ -12,7 +11,7 @@ std::string io_failure_message(std::string_view what, std::string_view dos_path,
   message.append(dos_path);
   if (error_number != 0) {
     message.append(" (");
-    message.append(std::strerror(error_number));
+    message.append(dosfs::error_text(error_number));
     message.append(")");
   }
   return message;

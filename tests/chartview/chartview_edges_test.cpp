@@ -8,11 +8,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "guarded_fifo.h"
 #include "test_support.h"
 
 namespace {
@@ -200,6 +203,61 @@ TEST(ChartviewEdges, ALargeSheetSaysWhatItDrawsBeforeItStarts) {
                                   " million); this takes a while\n";
     EXPECT_EQ(result.output, (count > 1000 ? announced : "") + "IFILES\\cursor.png written: " +
                                  size + ", " + std::to_string(count) + " cursors\n");
+  }
+}
+
+// A named pipe would keep the run waiting for a writer, /dev/zero give no
+// end: inputs that are no regular files are refused at once, before any
+// output is made. (The pipe's writer is held ready, so that a run that
+// reads it all the same ends.)
+TEST(ChartviewEdges, InputsThatAreNoRegularFilesAreRefusedAtOnce) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* pipe;
+    const char* zero_link;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"decay"},
+       "personal/decay.bin",
+       nullptr,
+       "ERROR: personal\\decay.bin: cannot be opened (Not a regular file)\n"},
+      {{"--svg", "decay"},
+       nullptr,
+       "Refdata/Col2.if1",
+       "ERROR: Refdata\\Col2.if1: cannot be opened (Not a regular file)\n"},
+      {{"--cursors"},
+       "IFILES/cursor.if0",
+       nullptr,
+       "ERROR: IFILES\\cursor.if0: cannot be opened (Not a regular file)\n"},
+      {{"--cursors"},
+       nullptr,
+       "IFILES/cursor.if0",
+       "ERROR: IFILES\\cursor.if0: cannot be opened (Not a regular file)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    TempDataDir dir;
+    dir.write("Refdata/Col2.if1", testing_support::read_file(kExamples + "Refdata/Col2.if1"));
+    dir.write("personal/decay.bin", "older chart");
+    dir.make_dir("IFILES");
+    std::optional<testing_support::GuardedFifo> fifo;
+    if (c.pipe != nullptr) {
+      std::filesystem::remove(dir.path() / c.pipe);
+      fifo.emplace(dir.path() / c.pipe);
+    }
+    if (c.zero_link != nullptr) {
+      std::filesystem::remove(dir.path() / c.zero_link);
+      std::filesystem::create_symlink("/dev/zero", dir.path() / c.zero_link);
+    }
+    const std::vector<std::string> before = dir.list();
+    std::vector<std::string> command = {"-c", "ulimit -t 20; exec \"$0\" \"$@\" 2>&1",
+                                        CHARTVIEW_BINARY};
+    command.insert(command.end(), c.arguments.begin(), c.arguments.end());
+    ProgramResult result = testing_support::run_program("/bin/sh", command, dir.path());
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.output, c.message);
+    EXPECT_EQ(dir.list(), before);
   }
 }
 

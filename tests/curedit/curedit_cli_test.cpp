@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/version.h"
+#include "guarded_fifo.h"
 #include "test_support.h"
 
 namespace {
@@ -88,6 +89,31 @@ TEST_F(CureditCliTest, CursorsAreNotAddedToAFileOfPartRecords) {
                                  "cursors added to it would not line up. Answer 1 to empty it.\n");
     EXPECT_EQ(dir_.read("IFILES/cursor.if0"), file);
     EXPECT_EQ(run("1\n").output, kDialog + kGraphicsError);  // on to the display
+  }
+}
+
+// A pipe would keep curedit waiting for a writer at its look for the file,
+// a device swallow or refuse every record: refused at once, no dialog, no
+// window. (The pipe's writer is held ready, so that a run that reads it all
+// the same ends.)
+TEST_F(CureditCliTest, ACursorFileThatIsNoRegularFileIsRefusedAtOnce) {
+  for (const char* device : {"pipe", "/dev/null", "/dev/zero"}) {
+    SCOPED_TRACE(device);
+    testing_support::TempDataDir dir;
+    dir.make_dir("IFILES");
+    std::optional<testing_support::GuardedFifo> fifo;
+    if (std::string_view(device) == "pipe") {
+      fifo.emplace(dir.path() / "IFILES/cursor.if0");
+    } else {
+      std::filesystem::create_symlink(device, dir.path() / "IFILES/cursor.if0");
+    }
+    testing_support::ProgramResult result =
+        testing_support::run_program(CUREDIT_BINARY, {}, dir.path(), "2\n");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.output,
+              "ERROR WITH THE FILE 'CURSOR.IF0'\nCannot open IFILES\\cursor.if0 (Not a regular "
+              "file)\n");
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"IFILES", "IFILES/cursor.if0"}));
   }
 }
 

@@ -404,13 +404,13 @@ TEST(CursorFileTest, AFailingWriteEndsTheProgramAndKeepsTheRecordsBefore) {
   }
 }
 
-TEST(CursorFileTest, AFullDiskEndsTheProgram) {
+TEST(CursorFileTest, ADeviceInItsPlaceEndsTheProgramAtOnce) {
   EditorSession session;
   std::filesystem::create_symlink("/dev/full", session.dir.path() / kCursorFile);
   auto end = session.edit(KeyScript().type(" ").enter().escape());
   ASSERT_TRUE(end.has_value());
   EXPECT_EQ(end->message, std::string(curedit::messages::kFileError) +
-                              "\nCannot write IFILES\\cursor.if0 (No space left on device)");
+                              "\nCannot open IFILES\\cursor.if0 (Not a regular file)");
   EXPECT_EQ(end->status, companions::kExitFatal);
 }
 

@@ -12,10 +12,12 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "file_size_limit.h"
+#include "guarded_fifo.h"
 #include "test_support.h"
 
 namespace dosfs {
@@ -106,14 +108,26 @@ TEST(RecordFileTest, AFailedWriteCutsBackOnlyItsOwnPartialRecord) {
   EXPECT_EQ(dir.read(kFile), record('a') + record('b') + record('c') + record('e'));
 }
 
-TEST(RecordFileTest, AFullDiskFailsTheWrite) {
-  TempDataDir dir;
-  dir.make_dir("IFILES");
-  std::filesystem::create_symlink("/dev/full", dir.path() / kFile);
-  FileSystem fs(dir.path());
-  RecordFile file;
-  ASSERT_EQ(file.open(fs, kDosFile, true).error_number(), 0);
-  EXPECT_EQ(append(file, record('a')), ENOSPC);
+// A device would swallow the records (/dev/null) or refuse them (/dev/full),
+// a pipe keep the editor waiting for a reader: only a regular file opens.
+TEST(RecordFileTest, OnlyARegularFileOpens) {
+  for (const char* device : {"/dev/null", "/dev/full", "pipe"}) {
+    for (bool empty_first : {false, true}) {
+      SCOPED_TRACE(device);
+      TempDataDir dir;
+      dir.make_dir("IFILES");
+      std::optional<testing_support::GuardedFifo> fifo;
+      if (std::string_view(device) == "pipe") {
+        fifo.emplace(dir.path() / kFile);
+      } else {
+        std::filesystem::create_symlink(device, dir.path() / kFile);
+      }
+      FileSystem fs(dir.path());
+      RecordFile file;
+      EXPECT_EQ(file.open(fs, kDosFile, empty_first).error_number(), kNotRegularFile);
+      EXPECT_FALSE(file.is_open());
+    }
+  }
 }
 
 // While another program holds the file's lock, a record waits for it: it

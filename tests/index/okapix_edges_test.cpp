@@ -9,17 +9,20 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "guarded_fifo.h"
 #include "test_support.h"
 
 namespace {
@@ -399,6 +402,61 @@ TEST(OkapixOpenFailures, AnUnreadablePersonalFileIsNoMissingOne) {
             kVersion + "ERROR: CANNOT READ THE FILE personal\\x.per (Permission denied)\n");
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(dir.list(), (std::vector<std::string>{"personal", "personal/x.cmp", "personal/x.per"}));
+}
+
+// Inputs that are no regular files are refused at once: a named pipe would
+// keep the run waiting for a writer, /dev/zero keep it scanning for ever.
+// The pipes have a writer held ready and the runs a processor time limit,
+// so that a run that reads them all the same ends and fails the test.
+TEST(OkapixOpenFailures, InputsThatAreNoRegularFilesAreRefusedAtOnce) {
+  const std::string old_chart = "an older chart";
+  struct Case {
+    const char* what;
+    const char* name;
+    const char* pipe;       // made a named pipe
+    const char* zero_link;  // made a link to /dev/zero
+    std::string before;     // what the run prints before the message
+    std::string last_line;
+  };
+  const std::string header_pass = "\nPlease wait, Testing File...\n\nCreating .BIN File ...\n";
+  const Case cases[] = {
+      {"personal file a pipe", "x", "personal/x.per", nullptr, "",
+       "ERROR: CANNOT READ THE FILE personal\\x.per (Not a regular file)"},
+      {"personal file /dev/zero", "x", nullptr, "personal/x.per", "",
+       "ERROR: CANNOT READ THE FILE personal\\x.per (Not a regular file)"},
+      {"chart source a pipe", "decay", "personal/decay.cmp", nullptr, "",
+       "ERROR: CANNOT READ THE FILE personal\\decay.cmp (Not a regular file)"},
+      {"Col2.if1 /dev/zero", "decay", nullptr, "Refdata/Col2.if1", "",
+       "ERROR: CANNOT READ THE FILE Refdata\\Col2.if1 (Not a regular file)"},
+      {"Check.if1 a pipe, read after the temporary is made", "decay", "Refdata/Check.if1", nullptr,
+       header_pass, "ERROR: CANNOT READ THE FILE Refdata\\Check.if1 (Not a regular file)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDataDir dir;
+    for (const char* file :
+         {"personal/decay.cmp", "Refdata/Col2.if1", "Refdata/Fat.if1", "Refdata/Check.if1"}) {
+      dir.write(file, testing_support::read_file(kExamples + file));
+    }
+    dir.write("personal/x.fat", kOldIndex);
+    dir.write("personal/decay.bin", old_chart);
+    std::optional<testing_support::GuardedFifo> fifo;
+    if (c.pipe != nullptr) {
+      std::filesystem::remove(dir.path() / c.pipe);
+      fifo.emplace(dir.path() / c.pipe);
+    }
+    if (c.zero_link != nullptr) {
+      std::filesystem::remove(dir.path() / c.zero_link);
+      std::filesystem::create_symlink("/dev/zero", dir.path() / c.zero_link);
+    }
+    const std::vector<std::string> before = dir.list();
+    ProgramResult result = okapix_under(dir, "ulimit -t 20", c.name);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.output, kVersion + c.before + c.last_line + "\n");
+    EXPECT_EQ(dir.read("personal/x.fat"), kOldIndex);
+    EXPECT_EQ(dir.read("personal/decay.bin"), old_chart);
+    EXPECT_EQ(dir.list(), before);
+  }
 }
 
 TEST(OkapixLimits, EntriesPastTwoGibibytesAreRefused) {
