@@ -202,9 +202,12 @@ class FileSystem {
 // The replace is durable: the data reaches the disk before the rename and
 // the directory entry after it, so that a power cut leaves the older file or
 // the new one. The new file keeps the permission bits of the one it
-// replaces. A target that is a symbolic link is replaced where it points.
-// Creating a temporary first removes those that dead runs left for the same
-// target (see platform.h); those of live runs stay.
+// replaces, and one that this process may not write (read-only for us) is
+// not replaced: create() fails with EACCES. A target that is a symbolic
+// link is written where it points, through any number of links, also where
+// no file is there yet. Creating a temporary first removes those that dead
+// runs left for the same target (names of exactly the form this layer
+// makes, see file.cpp, that no live run holds); those of live runs stay.
 class ReplaceFile {
  public:
   ReplaceFile() = default;

@@ -83,9 +83,18 @@ struct Hold {
 Hold hold_temporary(std::FILE* stream, const std::filesystem::path& path);
 void release_temporary(int lock_fd);
 
-// Removes every regular file of dir whose name starts with prefix (ignoring
-// letter case) and that no live run holds.
-void remove_dead_temporaries(const std::filesystem::path& dir, std::string_view prefix);
+// Removes the file at path, a temporary's name (file.cpp says which names
+// are), when it is a regular file that no live run holds; where temporaries
+// are never taken for dead ones, nothing.
+void remove_if_dead(const std::filesystem::path& path);
+
+// What an output's target is, links followed: 0 for a regular file or
+// nothing at all, EISDIR for a directory, kNotRegularFile for anything else.
+int target_kind(const std::filesystem::path& path);
+// 0 when this process may write the file at path (as an open of it for
+// writing would find), else the errno: EACCES for a file without write
+// permission for us, EROFS, ...
+int may_write(const std::filesystem::path& path);
 
 // Gives the file open on stream the permission bits (rwx of owner, group,
 // others) of the file at target, when there is one.

@@ -198,27 +198,23 @@ void release_temporary(int lock_fd) {
   if (lock_fd >= 0) close(lock_fd);
 }
 
-void remove_dead_temporaries(const std::filesystem::path& dir, std::string_view prefix) {
-  std::error_code ec;
-  std::filesystem::directory_iterator it(dir, ec);
-  for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-    const std::filesystem::path& path = it->path();
-    std::string name = path.filename().string();
-    if (name.size() <= prefix.size() ||
-        !equal_ignoring_case(std::string_view(name).substr(0, prefix.size()), prefix)) {
-      continue;
-    }
-    int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) continue;
-    struct stat held {};
-    // Only the holder of the lock removes, and only the file it has locked:
-    // a newer temporary of the same name is never touched.
-    if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-        still_named(fd, path)) {
-      unlink(path.c_str());
-    }
-    close(fd);
+void remove_if_dead(const std::filesystem::path& path) {
+  int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat held {};
+  // Only the holder of the lock removes, and only the file it has locked:
+  // a newer temporary of the same name is never touched.
+  if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+      still_named(fd, path)) {
+    unlink(path.c_str());
   }
+  close(fd);
+}
+
+int target_kind(const std::filesystem::path& path) { return regular_or_none(path); }
+
+int may_write(const std::filesystem::path& path) {
+  return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno_or_io();
 }
 
 int copy_permissions(std::FILE* stream, const std::filesystem::path& target) {

@@ -251,7 +251,19 @@ unsigned long process_id() { return static_cast<unsigned long>(_getpid()); }
 
 Hold hold_temporary(std::FILE*, const std::filesystem::path&) { return {}; }
 void release_temporary(int) {}
-void remove_dead_temporaries(const std::filesystem::path&, std::string_view) {}
+void remove_if_dead(const std::filesystem::path&) {}
+
+int target_kind(const std::filesystem::path& path) {
+  struct _stat64 status {};
+  if (_wstat64(path.c_str(), &status) != 0) return 0;
+  if ((status.st_mode & _S_IFMT) == _S_IFDIR) return EISDIR;
+  return (status.st_mode & _S_IFMT) == _S_IFREG ? 0 : kNotRegularFile;
+}
+
+// A file with the read-only attribute, as DOS had it.
+int may_write(const std::filesystem::path& path) {
+  return _waccess(path.c_str(), 2) == 0 ? 0 : errno_or_io();
+}
 int copy_permissions(std::FILE*, const std::filesystem::path&) { return 0; }
 // MoveFileExW with MOVEFILE_WRITE_THROUGH has put the new entry on the disk.
 void sync_directory(const std::filesystem::path&) {}

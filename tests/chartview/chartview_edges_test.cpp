@@ -7,6 +7,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -261,15 +262,36 @@ TEST(ChartviewEdges, InputsThatAreNoRegularFilesAreRefusedAtOnce) {
   }
 }
 
-TEST(ChartviewEdges, TemporariesOfDeadRunsAreCleared) {
-  TempDataDir dir;
-  write_cursor_file(dir);
-  for (const char* name : {"IFILES/.cursor.png.tmp-1-1", "IFILES/.CURSOR.PNG.tmp-1-2-345"}) {
-    dir.write(name, "left by a run killed with -9");
+TEST(ChartviewEdges, TemporariesOfDeadRunsAreClearedAndNothingElse) {
+  // The picture's folder, and the folder that a link in its place points into.
+  for (bool through_a_link : {false, true}) {
+    SCOPED_TRACE(through_a_link ? "-o through a link" : "IFILES");
+    TempDataDir dir;
+    write_cursor_file(dir);
+    const std::string folder = through_a_link ? "pictures/" : "IFILES/";
+    const std::string name = through_a_link ? "sheet.png" : "cursor.png";
+    if (through_a_link) {
+      dir.make_dir("pictures");
+      std::filesystem::create_symlink("pictures/sheet.png", dir.path() / "link.png");
+    }
+    dir.write(folder + "." + name + ".tmp-1-1-1", "left by a run killed with -9");
+    dir.write(folder + "." + name + ".tmp-12-3-456789", "left by a run killed with -9");
+    const std::vector<std::string> foreign = {folder + "." + name + ".tmp-draft",
+                                              folder + ".report.png.tmp-1-1-1"};
+    for (const std::string& file : foreign) dir.write(file, "the user's own");
+    std::vector<std::string> arguments = {"--cursors"};
+    if (through_a_link) arguments.insert(arguments.end(), {"-o", "link.png"});
+    EXPECT_EQ(testing_support::run_program(CHARTVIEW_BINARY, arguments, dir.path()).status, 0);
+    std::vector<std::string> expected = foreign;
+    expected.insert(expected.end(), {"IFILES", "IFILES/cursor.if0"});
+    if (through_a_link) {
+      expected.insert(expected.end(), {"link.png", "pictures", "pictures/sheet.png"});
+    } else {
+      expected.push_back("IFILES/cursor.png");
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(dir.list(), expected);
   }
-  EXPECT_EQ(testing_support::run_program(CHARTVIEW_BINARY, {"--cursors"}, dir.path()).status, 0);
-  EXPECT_EQ(dir.list(),
-            (std::vector<std::string>{"IFILES", "IFILES/cursor.if0", "IFILES/cursor.png"}));
 }
 
 }  // namespace
