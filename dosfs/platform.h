@@ -110,6 +110,10 @@ void sync_directory(const std::filesystem::path& dir);
 // Opens path for appending, creating it if it is missing; what exists there
 // must be a regular file (after links are followed), as for open_stream().
 int open_for_appending(const std::filesystem::path& path, int& descriptor);
+// Whether path (links followed) still names the file open on descriptor:
+// false once it was removed, or moved away and another file put in its
+// place. Where an open file cannot be removed or replaced (Windows), true.
+int names_descriptor(const std::filesystem::path& path, int descriptor, bool& same);
 // Waits for the exclusive advisory lock on the file. Where the file system
 // keeps no such locks, or the system has none (Windows), it succeeds
 // without one, and records go in unlocked as they did on DOS.

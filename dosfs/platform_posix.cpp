@@ -237,6 +237,19 @@ int open_for_appending(const std::filesystem::path& path, int& descriptor) {
   return descriptor < 0 ? errno_or_io() : 0;
 }
 
+int names_descriptor(const std::filesystem::path& path, int descriptor, bool& same) {
+  struct stat held {};
+  if (fstat(descriptor, &held) != 0) return errno_or_io();
+  struct stat named {};
+  if (stat(path.c_str(), &named) != 0) {
+    if (errno != ENOENT) return errno_or_io();
+    same = false;
+    return 0;
+  }
+  same = held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+  return 0;
+}
+
 int lock_file(int descriptor) {
   while (flock(descriptor, LOCK_EX) != 0) {
     if (errno == EINTR) continue;

@@ -282,6 +282,13 @@ int open_for_appending(const std::filesystem::path& path, int& descriptor) {
   return 0;
 }
 
+// The C library opens files without sharing their deletion: while curedit
+// holds the file, no other program removes or replaces it.
+int names_descriptor(const std::filesystem::path&, int, bool& same) {
+  same = true;
+  return 0;
+}
+
 int lock_file(int) { return 0; }
 void unlock_file(int) {}
 

@@ -41,6 +41,7 @@ bool names_no_file(int error_number) {
 
 std::string error_text(int error_number) {
   if (error_number == kNotRegularFile) return "Not a regular file";
+  if (error_number == kNotWholeRecords) return "Not a whole number of records";
   return std::strerror(error_number);
 }
 

@@ -34,9 +34,13 @@ std::string_view op_name(Op op);
 // pipe would keep them waiting, a device such as /dev/zero never end or
 // /dev/null swallow what they write).
 inline constexpr int kNotRegularFile = -1;
+// The layer's own too: a file of fixed-size records (record_file.h) whose
+// size is no whole number of them, where a record added would stand off its
+// place, and every later one with it.
+inline constexpr int kNotWholeRecords = -2;
 
 // The text of an error number for messages: the system's ("Permission
-// denied"), or the layer's own for kNotRegularFile.
+// denied"), or the layer's own for kNotRegularFile and kNotWholeRecords.
 std::string error_text(int error_number);
 
 // True when an open failed with error_number because there is no file of
