@@ -4,7 +4,9 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <new>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -20,6 +22,7 @@
 #include "common/run_end.h"
 #include "common/shown_text.h"
 #include "common/version.h"
+#include "dosfs/program_files.h"
 #include "dosfs/stop_signals.h"
 
 namespace viewer {
@@ -82,12 +85,16 @@ int read_error(const dosfs::File& file) {
 
 // The lines that follow "file not found" for dos_path: where the data
 // directory has no folder of that name, that it has none and where chartview
-// is started; else none.
+// is started, and the example data directory where there is one; else none.
 std::string where_to_start(const dosfs::FileSystem& fs, std::string_view dos_path) {
   std::string_view folder = dos_path.substr(0, dos_path.find('\\'));
   if (fs.is_directory(folder)) return {};
-  return "\n" + std::string(messages::kNoFolder_1) + std::string(folder) +
-         std::string(messages::kNoFolder_2);
+  std::string lines = "\n" + std::string(messages::kNoFolder_1) + std::string(folder) +
+                      std::string(messages::kNoFolder_2);
+  if (std::optional<std::filesystem::path> examples = dosfs::example_data_directory()) {
+    lines += "\n" + std::string(messages::kExampleData) + examples->string();
+  }
+  return lines;
 }
 
 dosfs::File open_input(dosfs::FileSystem& fs, const Named& input) {
@@ -142,6 +149,17 @@ void write_output(dosfs::FileSystem& fs, const Named& output, bool native, std::
   }
 }
 
+// -o -: the picture goes to out, the standard output, and no line reports
+// it. A write that fails there ends the run without a message of its own:
+// the caller, who owns the stream, says why (main: the system's reason).
+bool to_standard_output(const Options& options) { return options.file && *options.file == "-"; }
+
+void write_to(std::ostream& out, std::string_view bytes) {
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.flush();
+  if (!out) companions::end_run("");
+}
+
 std::string png_bytes(const Image& image, const std::string& shown_path) {
   std::string png;
   std::string reason;
@@ -174,8 +192,9 @@ void draw_chart_file(const Options& options, std::ostream& out, dosfs::FileSyste
   const Named chart = named("personal\\" + name + ".bin");
   const std::string& chart_path = chart.shown;
   const Named output = output_name(options.file, "personal\\" + name + extension(options.output));
-  const std::string& shown = output.shown;
-  note_output(progress, fs, output, options.file.has_value());
+  const bool standard_output = to_standard_output(options);
+  const std::string shown = standard_output ? std::string(messages::kStandardOutput) : output.shown;
+  if (!standard_output) note_output(progress, fs, output, options.file.has_value());
   dosfs::File chart_file = open_input(fs, chart);
   dosfs::File col2_file = open_input(fs, named(kCol2Path));
 
@@ -201,6 +220,10 @@ void draw_chart_file(const Options& options, std::ostream& out, dosfs::FileSyste
     case Output::kSvg:
       document = chart_svg(states, parsed, layout);
       break;
+  }
+  if (standard_output) {
+    write_to(out, document);
+    return;
   }
   write_output(fs, output, options.file.has_value(), document);
   out << shown << messages::kWritten << size_text(layout.width, layout.height) << ", "
@@ -233,10 +256,11 @@ void check_cursor_records(dosfs::File& file, const CursorSheetLayout& layout) {
 // The sheet is read, drawn and written one band (a row of cursors) at a
 // time, straight into the picture's temporary file: memory stays that of one
 // band however many cursors the file holds.
-void draw_cursor_file(const Options& options, std::ostream& out, dosfs::FileSystem& fs,
-                      Progress& progress) {
+void draw_cursor_file(const Options& options, std::ostream& out, std::ostream& err,
+                      dosfs::FileSystem& fs, Progress& progress) {
   const Named output = output_name(options.file, kCursorPicturePath);
-  note_output(progress, fs, output, options.file.has_value());
+  const bool standard_output = to_standard_output(options);
+  if (!standard_output) note_output(progress, fs, output, options.file.has_value());
   dosfs::File file = open_input(fs, named(kCursorPath));
   std::uint64_t size = input_size(file, kCursorPath);
   accept(kCursorPath, check_cursor_file_size(size));
@@ -252,26 +276,34 @@ void draw_cursor_file(const Options& options, std::ostream& out, dosfs::FileSyst
   CursorSheetLayout layout = layout_cursor_sheet(total);
   Image band = make_band_image(layout);
 
-  const std::string& shown = output.shown;
+  const std::string shown = standard_output ? std::string(messages::kStandardOutput) : output.shown;
   // A large sheet is checked whole first, so that it is refused before the
   // line that says it takes a while.
   if (total > messages::kLargeSheet) check_cursor_records(file, layout);
   dosfs::ReplaceFile picture;
-  create_output(picture, fs, output, options.file.has_value());
+  if (!standard_output) create_output(picture, fs, output, options.file.has_value());
   if (total > messages::kLargeSheet) {
     const auto pixels =
         static_cast<std::uint64_t>(layout.width) * static_cast<std::uint64_t>(layout.height);
-    out << shown << messages::kDrawing_2 << count << messages::kDrawing_3
-        << size_text(layout.width, layout.height) << messages::kDrawing_4
-        << (pixels + 500000) / 1000000 << messages::kDrawing_5 << std::endl;
+    // Said where the picture does not go.
+    (standard_output ? err : out) << shown << messages::kDrawing_2 << count << messages::kDrawing_3
+                                  << size_text(layout.width, layout.height) << messages::kDrawing_4
+                                  << (pixels + 500000) / 1000000 << messages::kDrawing_5
+                                  << std::endl;
   }
   dosfs::Status status;
   PngStream png([&](const std::uint8_t* data, std::size_t length) {
+    if (standard_output) {
+      out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(length));
+      return static_cast<bool>(out);
+    }
     status = picture.file().write(data, length);
     return status.ok();
   });
-  // The stream failed: its write to the file, or the encoder.
+  // The stream failed: its write to the file or to standard output, or the
+  // encoder.
   auto picture_failed = [&]() {
+    if (standard_output && !out) companions::end_run("");
     if (!status.ok()) {
       companions::end_run(error_line(shown, system_error(messages::kCannotBeWritten, status)));
     }
@@ -290,6 +322,10 @@ void draw_cursor_file(const Options& options, std::ostream& out, dosfs::FileSyst
     }
   }
   if (!png.finish()) picture_failed();
+  if (standard_output) {
+    write_to(out, "");
+    return;
+  }
   status = picture.commit();
   if (!status.ok()) {
     companions::end_run(error_line(shown, system_error(messages::kCannotBeWritten, status)));
@@ -332,7 +368,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         out << "chartview " << companions::kVersion << "\n";
         return companions::kExitOk;
       case Job::kCursors:
-        draw_cursor_file(options, out, fs, progress);
+        draw_cursor_file(options, out, err, fs, progress);
         return companions::kExitOk;
       case Job::kChart:
         draw_chart_file(options, out, fs, progress);
@@ -341,7 +377,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
   } catch (const companions::RunEnd& end) {
     if (end.status == companions::kExitFatal && dosfs::stop_signal() != 0) {
       err << stopped_message(dosfs::stop_signal(), progress) << "\n";
-    } else {
+    } else if (!end.message.empty()) {
       err << end.message << "\n";
     }
     return end.status;

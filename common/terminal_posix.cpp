@@ -1,4 +1,4 @@
-// The console on POSIX systems; see terminal.h.
+// The console on POSIX systems; see terminal.h. A terminal takes the codes.
 #include <unistd.h>
 
 #include "common/terminal.h"

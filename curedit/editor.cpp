@@ -1,10 +1,13 @@
 // The pixel editor; see editor.h.
 #include "editor.h"
 
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "common/run_end.h"
 #include "cursor_record.h"
+#include "dosfs/program_files.h"
 #include "dosfs/record_file.h"
 #include "messages.h"
 
@@ -60,6 +63,11 @@ std::string file_error_message(const dosfs::FileSystem& fs, const dosfs::Status&
   message += "\n";
   if (!fs.is_directory(kCursorFolderPath)) {
     message += messages::kNoCursorFolder;
+    if (std::optional<std::filesystem::path> examples = dosfs::example_data_directory()) {
+      message += "\n";
+      message += messages::kExampleData;
+      message += examples->string();
+    }
     return message;
   }
   switch (status.operation()) {

@@ -20,6 +20,9 @@ inline constexpr std::string_view kFileError = "ERROR WITH THE FILE 'CURSOR.IF0'
 inline constexpr std::string_view kNoCursorFolder =
     "There is no folder IFILES here: start curedit in TABULON's data directory, the one that "
     "holds IFILES.";
+// Follows that line where the programs were installed with their example
+// data directory; its path is added.
+inline constexpr std::string_view kExampleData = "An example data directory to copy and start in: ";
 // Follows the file error otherwise: what could not be done with the file,
 // its DOS path, and the system's reason in brackets.
 inline constexpr std::string_view kCannotOpen = "Cannot open ";

@@ -60,6 +60,10 @@ void append_name(std::filesystem::path& directory, const std::string& name);
 // Distinguishes this process from others running at the same time.
 unsigned long process_id();
 
+// The file of the running program, or an empty path where the system does
+// not say.
+std::filesystem::path program_path();
+
 // Held temporaries (ReplaceFile in file.h).
 //
 // A run holds its temporary with an exclusive lock on it from just after

@@ -156,6 +156,12 @@ void append_name(std::filesystem::path& directory, const std::string& name) { di
 
 unsigned long process_id() { return static_cast<unsigned long>(getpid()); }
 
+std::filesystem::path program_path() {
+  std::error_code error;
+  std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::filesystem::path() : path;
+}
+
 // Held temporaries.
 
 namespace {

@@ -246,6 +246,19 @@ void append_name(std::filesystem::path& directory, const std::string& name) {
 
 unsigned long process_id() { return static_cast<unsigned long>(_getpid()); }
 
+std::filesystem::path program_path() {
+  std::wstring path(MAX_PATH, L'\0');
+  while (true) {
+    DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0 || path.size() > 32768) return {};
+    if (length < path.size()) {
+      path.resize(length);
+      return path;
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
 // Held temporaries: without advisory locks a temporary is never held, and
 // none is taken for a dead one.
 

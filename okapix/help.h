@@ -52,9 +52,14 @@ inline constexpr std::string_view kText =
     "     file, a file that cannot be read or written, or Ctrl-C (SIGINT, SIGTERM,\n"
     "     SIGHUP) before the output was in place\n"
     "  2  the usage block was shown for bad arguments (none, more than one, an\n"
-    "     empty name or one ending in a separator, a name with a full stop)\n"
+    "     empty name or one ending in a separator, a name with a full stop, an\n"
+    "     unknown option such as --x)\n"
     "\n"
     "Manual: man OKAPIX\n";
+
+// Before the usage block, for an argument that starts with "--" and is none
+// of the options.
+inline constexpr std::string_view kUnknownOption = "Unknown option: ";
 
 // After the message of a failed run, when the current directory has no
 // personal folder: the text before and after the directory's path.
@@ -62,9 +67,23 @@ inline constexpr std::string_view kNoPersonalFolder_1 = "There is no folder pers
 inline constexpr std::string_view kNoPersonalFolder_2 =
     ": OKAPIX is started in TABULON's data directory, the one that holds personal, "
     "IFILES and Refdata.";
+// After the message of a run that found neither file of the name, when the
+// personal folder is there: "There is neither personal\NAME.per nor
+// personal\NAME.cmp in DIR: ...".
+inline constexpr std::string_view kNeitherFile_1 = "There is neither ";
+inline constexpr std::string_view kNeitherFile_2 = " nor ";
+inline constexpr std::string_view kNeitherFile_3 = " in ";
+inline constexpr std::string_view kNeitherFile_4 =
+    ": OKAPIX NAME indexes the personal file NAME.per of the folder personal, or compiles the "
+    "chart source NAME.cmp there when there is no NAME.per.";
 // After the message of a failed chart compile, when there is no Refdata.
 inline constexpr std::string_view kNoRefdataFolder_1 = "There is no folder Refdata in ";
 inline constexpr std::string_view kNoRefdataFolder_2 =
     ": a colour chart is compiled against TABULON's reference tables Refdata\\Col2.if1, "
     "Refdata\\Fat.if1 and Refdata\\Check.if1.";
+
+// After a line that names a missing folder, where the programs were
+// installed with their example data directory.
+inline constexpr std::string_view kExampleData = "An example data directory to copy and start in: ";
+
 }  // namespace okapix::help

@@ -11,6 +11,7 @@
 #include "common/run_end.h"
 #include "common/shown_text.h"
 #include "common/version.h"
+#include "dosfs/program_files.h"
 #include "dosfs/stop_signals.h"
 #include "okapix/chart/compile_chart.h"
 #include "okapix/help.h"
@@ -48,16 +49,36 @@ std::string data_directory(const dosfs::FileSystem& fs) {
   return companions::shown_text(text);
 }
 
+// How far a run got, for the lines after its message.
+struct Progress {
+  bool chart_job = false;             // the chart job had begun
+  std::string missing_input;          // "personal\NAME" when neither file exists, as shown
+  std::string output;                 // the output file as messages show it, once known
+  std::filesystem::path output_path;  // and where it is
+};
+
 // Printed after the message of a failed run: the folder that is missing,
-// where OKAPIX looked for it, and where OKAPIX is started. Refdata\ is looked
-// for only by the chart job.
-void print_where_to_start(Console& console, const dosfs::FileSystem& fs, bool chart_job) {
+// where OKAPIX looked for it, and where OKAPIX is started, with the example
+// data directory where there is one; or, in a data directory, that neither
+// file of the name exists. Refdata\ is looked for only by the chart job.
+void print_where_to_start(Console& console, const dosfs::FileSystem& fs, const Progress& progress) {
   if (!fs.is_directory("personal")) {
     console.write_line(std::string(help::kNoPersonalFolder_1) + data_directory(fs) +
                        std::string(help::kNoPersonalFolder_2));
-  } else if (chart_job && !fs.is_directory("Refdata")) {
+  } else if (progress.chart_job && !fs.is_directory("Refdata")) {
     console.write_line(std::string(help::kNoRefdataFolder_1) + data_directory(fs) +
                        std::string(help::kNoRefdataFolder_2));
+  } else {
+    if (!progress.missing_input.empty()) {
+      console.write_line(std::string(help::kNeitherFile_1) + progress.missing_input + ".per" +
+                         std::string(help::kNeitherFile_2) + progress.missing_input + ".cmp" +
+                         std::string(help::kNeitherFile_3) + data_directory(fs) +
+                         std::string(help::kNeitherFile_4));
+    }
+    return;
+  }
+  if (std::optional<std::filesystem::path> examples = dosfs::example_data_directory()) {
+    console.write_line(std::string(help::kExampleData) + examples->string());
   }
 }
 
@@ -67,7 +88,7 @@ struct Named {
   std::string shown;
 };
 
-// "personal\" + name + extension, and as messages show it.
+// "personal\\" + name + extension, and as messages show it.
 Named named(std::string_view directory, const std::string& name, std::string_view extension) {
   return {std::string(directory) + name + std::string(extension),
           std::string(directory) + companions::shown_text(name) + std::string(extension)};
@@ -121,18 +142,16 @@ ScanPlan scan_plan(const RunSettings& settings) {
   return plan;
 }
 
-// How far a run got, for the lines after its message.
-struct Progress {
-  bool chart_job = false;
-  std::string output;                 // the output file as messages show it, once known
-  std::filesystem::path output_path;  // and where it is
-};
+// Notes the output, for the line of a run that a signal stops.
+void note_output(Progress& progress, const Input& input, const Named& output) {
+  progress.output = output.shown;
+  progress.output_path = dosfs::FileSystem::resolve_beside(input.path, output.path);
+}
 
 void index_job(Console& console, dosfs::FileSystem& fs, Input& input, const std::string& name,
                const RunSettings& settings, Progress& progress) {
   const Named index_name = named("PERSONAL\\", name, ".fat");
-  progress.output = index_name.shown;
-  progress.output_path = dosfs::FileSystem::resolve_beside(input.path, index_name.path);
+  note_output(progress, input, index_name);
   console.write_line(messages::kScanningFile);
   auto outcome = index_personal_file(input.file, input.name, scan_plan(settings));
   if (auto* error = std::get_if<ScanError>(&outcome)) end_run(std::move(error->message));
@@ -157,9 +176,7 @@ void index_job(Console& console, dosfs::FileSystem& fs, Input& input, const std:
 
 void chart_job(Console& console, dosfs::FileSystem& fs, Input& input, const Named& chart_name,
                Progress& progress) {
-  progress.chart_job = true;
-  progress.output = chart_name.shown;
-  progress.output_path = dosfs::FileSystem::resolve_beside(input.path, chart_name.path);
+  note_output(progress, input, chart_name);
   ReferenceTables tables = load_reference_tables(fs);
   FileBytes source_bytes(input.file);
   ChartSource source(source_bytes, input.name);
@@ -167,8 +184,7 @@ void chart_job(Console& console, dosfs::FileSystem& fs, Input& input, const Name
   dosfs::ReplaceFile output;
   create_output(output, fs, input, chart_name);
   console.write_line(messages::kCreatingBin);
-  ReferenceFiles references(fs);
-  const CompiledChart compiled = compile_chart(source, tables, references);
+  const CompiledChart compiled = compile_chart(source, tables, reference_files(fs));
   write_output(output, chart_name.shown, compiled.chart.bytes());
   console.write_line(std::string(messages::kAssignedCount_1) + std::to_string(compiled.assigned));
   console.write_line(messages::kChartFinished);
@@ -191,9 +207,14 @@ int dispatch(Console& console, dosfs::FileSystem& fs, const std::vector<std::str
   const std::string& name = arguments[0];
   if (name.starts_with('?')) return show_help(console);
   // An empty name, or one that ends in a separator (nothing but separators
-  // among them), would name the file ".per" itself.
+  // among them), would name the file ".per" itself. No personal file's name
+  // starts with "--": such an argument is an option this program lacks.
   if (name.empty() || name.ends_with('\\') || name.ends_with('/') ||
       name.find('.') != std::string::npos) {
+    return show_usage(console);
+  }
+  if (name.starts_with("--")) {
+    console.write_line(std::string(help::kUnknownOption) + companions::shown_text(name));
     return show_usage(console);
   }
 
@@ -203,7 +224,11 @@ int dispatch(Console& console, dosfs::FileSystem& fs, const std::vector<std::str
   }
   const Named source_name = named("personal\\", name, ".cmp");
   std::optional<Input> source = open_input(fs, source_name);
-  if (!source) end_run(source_name.shown + std::string(messages::kDoesNotExist));
+  if (!source) {
+    progress.missing_input = named("personal\\", name, "").shown;
+    end_run(source_name.shown + std::string(messages::kDoesNotExist));
+  }
+  progress.chart_job = true;
   chart_job(console, fs, *source, named("personal\\", name, ".bin"), progress);
   return kExitOk;
 }
@@ -231,7 +256,7 @@ int run(const std::vector<std::string>& arguments, Console& console, dosfs::File
       return end.status;
     }
     console.write_line(end.message);
-    if (end.status == kExitFatal) print_where_to_start(console, fs, progress.chart_job);
+    if (end.status == kExitFatal) print_where_to_start(console, fs, progress);
     return end.status;
   }
 }

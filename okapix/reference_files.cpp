@@ -66,18 +66,18 @@ ReferenceTables load_reference_tables(dosfs::FileSystem& fs) {
   return tables;
 }
 
-std::size_t ReferenceFiles::slot_count() {
-  dosfs::File col2 = open_or_end(fs_, kCol2Path, messages::kCol2Gone);
+std::size_t read_slot_count(dosfs::FileSystem& fs) {
+  dosfs::File col2 = open_or_end(fs, kCol2Path, messages::kCol2Gone);
   std::int64_t size = col2.size();
   if (size < 0) fail_to_read(kCol2Path, col2.status().error_number());
   return nuclide_state_count(static_cast<std::uint64_t>(size));
 }
 
-formats::ChartTrailer ReferenceFiles::trailer() {
+formats::ChartTrailer read_chart_trailer(dosfs::FileSystem& fs) {
   // The legacy message names the wrong folder; the line after it names the
   // file.
   dosfs::File check = open_or_end(
-      fs_, kCheckPath,
+      fs, kCheckPath,
       std::string(messages::kCheckNotPresent) + "\n" + std::string(messages::kNoCheckFile));
   char bytes[formats::kCheckFileSize];
   std::size_t got = check.read(bytes, sizeof bytes);
@@ -90,6 +90,10 @@ formats::ChartTrailer ReferenceFiles::trailer() {
                         std::string(messages::kCheckTooShort_2));
   }
   return *trailer;
+}
+
+ChartReferences reference_files(dosfs::FileSystem& fs) {
+  return {[&fs] { return read_slot_count(fs); }, [&fs] { return read_chart_trailer(fs); }};
 }
 
 }  // namespace okapix

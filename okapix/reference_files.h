@@ -25,17 +25,12 @@ inline constexpr std::string_view kCheckPath = "Refdata\\Check.if1";
 // nuclide states than a chart file can address.
 ReferenceTables load_reference_tables(dosfs::FileSystem& fs);
 
-// The reference files of fs as the passes ask for them.
-class ReferenceFiles final : public ChartReferences {
- public:
-  explicit ReferenceFiles(dosfs::FileSystem& fs) : fs_(fs) {}
-  // The size of Refdata\Col2.if1 now, in nuclide states.
-  std::size_t slot_count() override;
-  // Bytes 2 and 3 of Refdata\Check.if1.
-  formats::ChartTrailer trailer() override;
+// The size of Refdata\Col2.if1 now, in nuclide states.
+std::size_t read_slot_count(dosfs::FileSystem& fs);
+// Bytes 2 and 3 of Refdata\Check.if1.
+formats::ChartTrailer read_chart_trailer(dosfs::FileSystem& fs);
 
- private:
-  dosfs::FileSystem& fs_;
-};
+// The reference files of fs as the passes ask for them.
+ChartReferences reference_files(dosfs::FileSystem& fs);
 
 }  // namespace okapix

@@ -111,7 +111,7 @@ int assign_nuclides(ChartPass& chart) {
 }
 
 CompiledChart compile_chart(ChartSource& source, ReferenceTables& tables,
-                            ChartReferences& references) {
+                            const ChartReferences& references) {
   ChartPass pass(source, tables);
   compose_chart_header(pass);
   pass.chart.append_empty_slots(references.slot_count());

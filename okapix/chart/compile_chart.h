@@ -29,6 +29,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "formats/chart_file.h"
@@ -49,24 +50,20 @@ struct CompiledChart {
 // the messages: after an unknown colour name, before the count. The command
 // line reads the files (okapix/reference_files.h); tests give values. Either
 // may end the run.
-class ChartReferences {
- public:
+struct ChartReferences {
   // The number of slots of the chart file, once the legend is composed: the
   // nuclide states of Refdata\Col2.if1, taken again.
-  virtual std::size_t slot_count() = 0;
+  std::function<std::size_t()> slot_count;
   // The trailer, once the last data line is assigned: bytes 2 and 3 of
   // Refdata\Check.if1.
-  virtual formats::ChartTrailer trailer() = 0;
-
- protected:
-  ~ChartReferences() = default;
+  std::function<formats::ChartTrailer()> trailer;
 };
 
 // The header pass, the empty slots and the assignment pass over source,
 // which stands at its start (as test_source_layout leaves it), against
 // tables; then the trailer. Ends the run on every failure.
 CompiledChart compile_chart(ChartSource& source, ReferenceTables& tables,
-                            ChartReferences& references);
+                            const ChartReferences& references);
 
 // The assignment pass, from behind the fixed block to the end of the
 // source, into a chart file composed up to the end of its slot table.

@@ -43,23 +43,18 @@ class StringBytes final : public okapix::ByteSource {
 
 // Reference values that note when they were asked for: at which line of the
 // source, and in what order.
-class GivenReferences final : public okapix::ChartReferences {
- public:
-  GivenReferences(const okapix::ChartSource& source, std::size_t slots)
-      : source_(source), slots_(slots) {}
-  std::size_t slot_count() override {
-    asked.push_back("slots at line " + std::to_string(source_.line_number()));
-    return slots_;
-  }
-  formats::ChartTrailer trailer() override {
-    asked.push_back("trailer at line " + std::to_string(source_.line_number()));
-    return formats::ChartTrailer{{kTrailer[0], kTrailer[1]}};
+struct GivenReferences {
+  okapix::ChartReferences references(const okapix::ChartSource& source, std::size_t slots) {
+    return {[this, &source, slots] {
+              asked.push_back("slots at line " + std::to_string(source.line_number()));
+              return slots;
+            },
+            [this, &source] {
+              asked.push_back("trailer at line " + std::to_string(source.line_number()));
+              return formats::ChartTrailer{{kTrailer[0], kTrailer[1]}};
+            }};
   }
   std::vector<std::string> asked;
-
- private:
-  const okapix::ChartSource& source_;
-  std::size_t slots_;
 };
 
 struct Compiled {
@@ -75,18 +70,19 @@ Compiled compile_in_process(const std::string& source_bytes, const Tables& table
                                            okapix::decode_mass_index_table(tables.fat)};
   StringBytes bytes(source_bytes);
   okapix::ChartSource source(bytes, "personal\\chart.cmp");
-  GivenReferences references(source, slots);
+  GivenReferences given;
   Compiled compiled;
   try {
     companions::CapturingConsole console;
     okapix::test_source_layout(source, console);
-    okapix::CompiledChart chart = okapix::compile_chart(source, reference_tables, references);
+    okapix::CompiledChart chart =
+        okapix::compile_chart(source, reference_tables, given.references(source, slots));
     compiled.bytes = chart.chart.bytes();
     compiled.assigned = chart.assigned;
   } catch (const companions::RunEnd& end) {
     compiled.ended = end.message;
   }
-  compiled.asked = references.asked;
+  compiled.asked = given.asked;
   return compiled;
 }
 

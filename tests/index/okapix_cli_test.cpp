@@ -105,7 +105,9 @@ TEST(OkapixCommandLine, MissingFilesNameTheChartSourcePath) {
   TempDataDir dir;
   dir.make_dir("personal");
   ProgramResult result = okapix(dir, {"Nope"});
-  EXPECT_EQ(result.output, kVersion + "personal\\Nope.cmp DOESN'T EXIST...\n");
+  // The legacy line names the .cmp only; the next says that both are missing.
+  EXPECT_EQ(result.output, kVersion + "personal\\Nope.cmp DOESN'T EXIST...\n" +
+                               okapix_testing::neither_file_line(dir.path(), "personal\\Nope"));
   EXPECT_EQ(result.status, 1);
   // No directory at all: the same message, and where OKAPIX looked.
   TempDataDir empty;
@@ -135,10 +137,19 @@ TEST(OkapixCommandLine, ControlCharactersOfTheNameAreShownSpelledOut) {
     TempDataDir dir;
     dir.make_dir("personal");
     ProgramResult result = okapix(dir, {c.name});
-    EXPECT_EQ(result.output, kVersion + "personal\\" + c.shown + ".cmp DOESN'T EXIST...\n")
-        << c.shown;
+    const std::string shown = "personal\\" + c.shown;
+    EXPECT_EQ(result.output, kVersion + shown + ".cmp DOESN'T EXIST...\nThere is neither " + shown +
+                                 ".per nor " + shown + ".cmp in " +
+                                 okapix_testing::shown_directory(dir.path()) +
+                                 ": OKAPIX NAME indexes the personal file NAME.per of the folder "
+                                 "personal, or compiles the chart source NAME.cmp there when there "
+                                 "is no NAME.per.\n");
     EXPECT_EQ(result.status, 1);
   }
+  // An option it lacks is named the same way.
+  TempDataDir dir_for_option;
+  EXPECT_TRUE(okapix(dir_for_option, {"--\x1b[2J"})
+                  .output.starts_with(kVersion + "Unknown option: --^[[2J\n"));
   // The same in the messages of a run that reads the file, and in the
   // output's name.
   TempDataDir dir;
@@ -155,7 +166,9 @@ TEST(OkapixCommandLine, NamesOfAnyLengthAreHandled) {
   dir.make_dir("personal");
   std::string long_name(400, 'n');
   ProgramResult result = okapix(dir, {long_name});
-  EXPECT_EQ(result.output, kVersion + "personal\\" + long_name + ".cmp DOESN'T EXIST...\n");
+  EXPECT_EQ(result.output,
+            kVersion + "personal\\" + long_name + ".cmp DOESN'T EXIST...\n" +
+                okapix_testing::neither_file_line(dir.path(), "personal\\" + long_name));
   EXPECT_EQ(result.status, 1);
   // The longest name a file system takes is indexed like any other.
   std::string name(251, 'k');

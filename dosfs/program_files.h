@@ -1,0 +1,16 @@
+// The files that come with the programs, found from where the running
+// program lies: installed, the example data directory is in the
+// documentation beside bin/ (share/doc/PACKAGE/examples/data); unzipped on
+// Windows, in examples\data beside the .exe.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+namespace dosfs {
+
+// The example data directory of this installation, when there is one (a
+// program run from its build tree has none).
+std::optional<std::filesystem::path> example_data_directory();
+
+}  // namespace dosfs
