@@ -5,6 +5,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <initializer_list>
 #include <new>
 #include <optional>
 #include <span>
@@ -126,6 +127,22 @@ std::string read_input(dosfs::File& file, std::uint64_t size, std::string_view d
   return bytes;
 }
 
+// Ends the run with the usage's status when the output (see note_output)
+// is the file of one of the inputs, DOS paths of fs, through links or in
+// other letters: it would be written over.
+void refuse_writing_over(const Progress& progress, dosfs::FileSystem& fs,
+                         std::initializer_list<Named> inputs) {
+  if (progress.output.empty()) return;  // the standard output
+  for (const Named& input : inputs) {
+    if (dosfs::FileSystem::same_file(progress.output_path, fs.resolve(input.path))) {
+      companions::end_run(std::string(messages::kSameFile_1) + progress.output +
+                              std::string(messages::kSameFile_2) + input.shown +
+                              std::string(messages::kSameFile_3),
+                          companions::kExitUsage);
+    }
+  }
+}
+
 // Creates the output: the host path output.path when native (-o), else the
 // DOS path output.path; a failure ends the run.
 void create_output(dosfs::ReplaceFile& replace, dosfs::FileSystem& fs, const Named& output,
@@ -197,6 +214,7 @@ void draw_chart_file(const Options& options, std::ostream& out, dosfs::FileSyste
   if (!standard_output) note_output(progress, fs, output, options.file.has_value());
   dosfs::File chart_file = open_input(fs, chart);
   dosfs::File col2_file = open_input(fs, named(kCol2Path));
+  refuse_writing_over(progress, fs, {chart, named(kCol2Path)});
 
   std::uint64_t col2_size = input_size(col2_file, kCol2Path);
   accept(kCol2Path, check_nuclide_table_size(col2_size));
@@ -262,6 +280,7 @@ void draw_cursor_file(const Options& options, std::ostream& out, std::ostream& e
   const bool standard_output = to_standard_output(options);
   if (!standard_output) note_output(progress, fs, output, options.file.has_value());
   dosfs::File file = open_input(fs, named(kCursorPath));
+  refuse_writing_over(progress, fs, {named(kCursorPath)});
   std::uint64_t size = input_size(file, kCursorPath);
   accept(kCursorPath, check_cursor_file_size(size));
   std::uint64_t total = size / kCursorRecordSize;
@@ -380,6 +399,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     } else if (!end.message.empty()) {
       err << end.message << "\n";
     }
+    if (end.status == companions::kExitUsage) show(err, messages::kUsage, end.status);
     return end.status;
   } catch (const std::bad_alloc&) {
     err << messages::kTooLittleMemory << "\n";

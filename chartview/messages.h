@@ -107,6 +107,12 @@ inline constexpr std::string_view kCannotWriteOutput = "ERROR: cannot write the 
 
 // The name of the output in messages when it is the standard output (-o -).
 inline constexpr std::string_view kStandardOutput = "standard output";
+// An output that is one of the run's inputs, before the usage: kSameFile_1,
+// the output's name, kSameFile_2, the input's, kSameFile_3.
+inline constexpr std::string_view kSameFile_1 = "chartview: ";
+inline constexpr std::string_view kSameFile_2 = " is the file ";
+inline constexpr std::string_view kSameFile_3 = " that it draws from: it would be written over";
+
 // The line that reports a written output: its name, kWritten and its size.
 inline constexpr std::string_view kWritten = " written: ";
 // The line printed before a cursor sheet of more than kLargeSheet cursors is

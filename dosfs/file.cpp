@@ -187,6 +187,11 @@ std::filesystem::path FileSystem::absolute_root() const {
   return ec ? root_ : path;
 }
 
+bool FileSystem::same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::error_code ec;
+  return std::filesystem::equivalent(a, b, ec) && !ec;
+}
+
 bool FileSystem::has_entry(const std::filesystem::path& path) {
   std::error_code ec;
   return std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found;

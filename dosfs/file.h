@@ -176,6 +176,10 @@ class FileSystem {
   // True when the host path names an entry, a link that points nowhere
   // included. A look for messages too; it passes no gate.
   static bool has_entry(const std::filesystem::path& path);
+  // True when the host paths a and b, links followed, both name one file
+  // that exists (the same device and inode, or what the system has in their
+  // place): an output that would be written over an input. A look too.
+  static bool same_file(const std::filesystem::path& a, const std::filesystem::path& b);
   // The host path of the file that the last component of dos_path names in
   // the directory of the host path neighbour: an output beside its input,
   // whatever letter case its directory is spelled in.

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <variant>
 
@@ -117,6 +118,19 @@ std::optional<Input> open_input(dosfs::FileSystem& fs, const Named& input_name) 
   end_run(io_failure_message(messages::kCannotWrite, dos_path, status.error_number()));
 }
 
+// Ends the run when the output is the file of one of the inputs (DOS paths
+// of fs), through a link: it would be written over.
+void refuse_writing_over(dosfs::FileSystem& fs, const Progress& progress,
+                         std::initializer_list<std::string_view> inputs) {
+  for (std::string_view input : inputs) {
+    if (dosfs::FileSystem::same_file(progress.output_path, fs.resolve(input))) {
+      end_run(std::string(messages::kSameFile_1) + progress.output +
+              std::string(messages::kSameFile_2) + companions::shown_text(input) +
+              std::string(messages::kSameFile_3));
+    }
+  }
+}
+
 // Creates the output in the directory of the input; a failure ends the run.
 void create_output(dosfs::ReplaceFile& output, dosfs::FileSystem& fs, const Input& input,
                    const Named& output_name) {
@@ -160,6 +174,7 @@ void index_job(Console& console, dosfs::FileSystem& fs, Input& input, const std:
     console.write_line(messages::kNotSorted);
     console.write_line(messages::kSortedFaster);
   }
+  refuse_writing_over(fs, progress, {named("personal\\", name, ".per").path});
   dosfs::ReplaceFile output;
   create_output(output, fs, input, index_name);
   console.write_line(messages::kCreatingFat);
@@ -175,12 +190,13 @@ void index_job(Console& console, dosfs::FileSystem& fs, Input& input, const std:
 }
 
 void chart_job(Console& console, dosfs::FileSystem& fs, Input& input, const Named& chart_name,
-               Progress& progress) {
+               std::string_view source_path, Progress& progress) {
   note_output(progress, input, chart_name);
   ReferenceTables tables = load_reference_tables(fs);
   FileBytes source_bytes(input.file);
   ChartSource source(source_bytes, input.name);
   test_source_layout(source, console);
+  refuse_writing_over(fs, progress, {source_path, kCol2Path, kFatPath, kCheckPath});
   dosfs::ReplaceFile output;
   create_output(output, fs, input, chart_name);
   console.write_line(messages::kCreatingBin);
@@ -229,7 +245,7 @@ int dispatch(Console& console, dosfs::FileSystem& fs, const std::vector<std::str
     end_run(source_name.shown + std::string(messages::kDoesNotExist));
   }
   progress.chart_job = true;
-  chart_job(console, fs, *source, named("personal\\", name, ".bin"), progress);
+  chart_job(console, fs, *source, named("personal\\", name, ".bin"), source_name.path, progress);
   return kExitOk;
 }
 

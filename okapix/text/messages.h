@@ -47,6 +47,11 @@ inline constexpr std::string_view kCannotWrite = "ERROR: CANNOT WRITE THE FILE "
 inline constexpr std::string_view kCannotRead = "ERROR: CANNOT READ THE FILE ";
 inline constexpr std::string_view kChangedWhileRead = " (IT CHANGED WHILE IT WAS READ)";
 inline constexpr std::string_view kCannotWriteOutput = "ERROR: CANNOT WRITE THE STANDARD OUTPUT";
+// An output that is one of the run's inputs (through a link): kSameFile_1,
+// the output's name, kSameFile_2, the input's, kSameFile_3.
+inline constexpr std::string_view kSameFile_1 = "ERROR: ";
+inline constexpr std::string_view kSameFile_2 = " IS THE FILE ";
+inline constexpr std::string_view kSameFile_3 = " ITSELF, WHICH IT WOULD WRITE OVER";
 // A run stopped by a signal before its output took the place of the old
 // file: "RUN STOPPED BY SIGINT: " and the output's name and kStoppedKept_3,
 // or kStoppedNothing_2 where there was no older file.

@@ -394,6 +394,52 @@ TEST(CommandLine, ControlCharactersOfNamesAreShownSpelledOut) {
   EXPECT_TRUE(dir.exists("out\x9b.svg"));
 }
 
+// An output that is one of the inputs would turn it into a picture: refused
+// with the usage's status, whatever the path is spelled or linked, and
+// nothing written.
+TEST(CommandLine, AnOutputThatIsAnInputIsRefused) {
+  const std::string usage =
+      "Use of this program:\n"
+      "chartview <name of the '.bin' chart file in personal (without extension)>\n"
+      "chartview [--html | --svg] NAME [--n FROM-TO] [--z FROM-TO] [--cell PIXELS] [-o FILE]\n"
+      "chartview --cursors\n"
+      "for help, type: chartview --help\n";
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* link;  // personal/x.png made a link to this, when given
+    std::string output;
+    std::string input;
+  };
+  const Case cases[] = {
+      {{"--cursors", "-o", "IFILES/cursor.if0"},
+       nullptr,
+       "IFILES/cursor.if0",
+       "IFILES\\cursor.if0"},
+      {{"x", "-o", "personal/x.bin"}, nullptr, "personal/x.bin", "personal\\x.bin"},
+      {{"X", "-o", "personal/x.bin"}, nullptr, "personal/x.bin", "personal\\X.bin"},
+      {{"--svg", "x", "-o", "Refdata/Col2.if1"}, nullptr, "Refdata/Col2.if1", "Refdata\\Col2.if1"},
+      {{"x", "-o", "to-chart.png"}, nullptr, "to-chart.png", "personal\\x.bin"},
+      {{"x"}, "x.bin", "personal\\x.png", "personal\\x.bin"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    TempDataDir dir;
+    dir.write("Refdata/Col2.if1", viewer_testing::col2_bytes(kThree));
+    dir.write("personal/x.bin", good_chart().bytes());
+    dir.write("IFILES/cursor.if0", viewer_testing::cursor_record({}));
+    std::filesystem::create_symlink("personal/x.bin", dir.path() / "to-chart.png");
+    if (c.link != nullptr) std::filesystem::create_symlink(c.link, dir.path() / "personal/x.png");
+    const std::vector<std::string> before = dir.list();
+    ViewerRun result = chartview(dir, c.arguments);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.error, "chartview: " + c.output + " is the file " + c.input +
+                                " that it draws from: it would be written over\n" + usage);
+    EXPECT_EQ(dir.list(), before);
+    EXPECT_EQ(dir.read("personal/x.bin"), good_chart().bytes());
+  }
+}
+
 TEST(CommandLine, AChartFileThatIsADirectoryCannotBeRead) {
   TempDataDir dir;
   dir.write("Refdata/Col2.if1", viewer_testing::col2_bytes(kThree));

@@ -462,6 +462,45 @@ TEST(OkapixOutputs, AReadOnlyOutputIsKept) {
   }
 }
 
+// An output that is a link to one of the run's inputs would write over it:
+// the run names both and stops, every file as it was.
+TEST(OkapixOutputs, AnOutputThatIsAnInputIsRefused) {
+  struct Case {
+    const char* name;
+    const char* link;
+    const char* pointed;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"x", "personal/x.fat", "x.per",
+       "ERROR: PERSONAL\\x.fat IS THE FILE personal\\x.per ITSELF, WHICH IT WOULD WRITE OVER"},
+      {"decay", "personal/decay.bin", "decay.cmp",
+       "ERROR: personal\\decay.bin IS THE FILE personal\\decay.cmp ITSELF, WHICH IT WOULD WRITE "
+       "OVER"},
+      {"decay", "personal/decay.bin", "../Refdata/Col2.if1",
+       "ERROR: personal\\decay.bin IS THE FILE Refdata\\Col2.if1 ITSELF, WHICH IT WOULD WRITE "
+       "OVER"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    TempDataDir dir;
+    dir.write("personal/x.per", kPersonal);
+    for (const char* file :
+         {"personal/decay.cmp", "Refdata/Col2.if1", "Refdata/Fat.if1", "Refdata/Check.if1"}) {
+      dir.write(file, testing_support::read_file(kExamples + file));
+    }
+    std::filesystem::create_symlink(c.pointed, dir.path() / c.link);
+    const std::vector<std::string> before = dir.list();
+    ProgramResult result = okapix(dir, {c.name});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(result.output.ends_with(c.message + "\n")) << result.output;
+    EXPECT_EQ(dir.list(), before);
+    EXPECT_EQ(dir.read("personal/x.per"), kPersonal);
+    EXPECT_EQ(dir.read("Refdata/Col2.if1"),
+              testing_support::read_file(kExamples + "Refdata/Col2.if1"));
+  }
+}
+
 // An output that is a link is written where the link points, through links
 // of links, whether or not a file is there yet: the link stays. A pipe in
 // its place is no file to write an index into.
