@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,11 +46,17 @@ class FaultPlan {
   // Number of operations that were made to fail.
   std::uint64_t failures() const { return failures_.load(); }
 
+  // Runs action just before operation number k goes ahead, once: what
+  // another program does to the files at that moment (tests).
+  void at(std::uint64_t k, std::function<void()> action);
+
   // Counts one operation; returns 0, or the errno with which it must fail.
   int check(Op op);
 
  private:
   std::atomic<std::uint64_t> count_{0};
+  std::uint64_t act_at_ = 0;  // 0: no action
+  std::function<void()> action_;
   std::uint64_t fail_at_ = 0;  // 0: not armed
   int error_number_ = 0;
   bool persistent_ = false;

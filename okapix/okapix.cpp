@@ -20,6 +20,7 @@
 #include "okapix/reference_files.h"
 #include "okapix/text/failure.h"
 #include "okapix/text/messages.h"
+#include "okapix/text/watched_bytes.h"
 
 namespace okapix {
 namespace {
@@ -189,11 +190,35 @@ void index_job(Console& console, dosfs::FileSystem& fs, Input& input, const std:
   console.write_line(messages::kScanningFinished);
 }
 
+// Ends the run when the chart source read to its end is not the file it was
+// at the start: another identity, size or time, other bytes in the second
+// reading than in the first, or not as many bytes as its size said.
+void refuse_changed_source(Input& input, const dosfs::FileIdentity& before,
+                           const WatchedBytes& bytes) {
+  const std::optional<dosfs::FileIdentity> after = input.file.identity();
+  if (!after) {
+    end_run(
+        io_failure_message(messages::kCannotRead, input.name, input.file.status().error_number()));
+  }
+  if (*after != before || bytes.read_in_pass() != before.size || !bytes.same_bytes()) {
+    end_run(io_failure_message(messages::kCannotRead, input.name, 0) +
+            std::string(messages::kChangedWhileRead));
+  }
+}
+
 void chart_job(Console& console, dosfs::FileSystem& fs, Input& input, const Named& chart_name,
                std::string_view source_path, Progress& progress) {
   note_output(progress, input, chart_name);
   ReferenceTables tables = load_reference_tables(fs);
-  FileBytes source_bytes(input.file);
+  // The source is read twice from its start (the format test, then the
+  // passes that make the chart): the chart is of the one state that both
+  // read, or of none.
+  const std::optional<dosfs::FileIdentity> before = input.file.identity();
+  if (!before)
+    end_run(
+        io_failure_message(messages::kCannotRead, input.name, input.file.status().error_number()));
+  FileBytes file_bytes(input.file);
+  WatchedBytes source_bytes(file_bytes);
   ChartSource source(source_bytes, input.name);
   test_source_layout(source, console);
   refuse_writing_over(fs, progress, {source_path, kCol2Path, kFatPath, kCheckPath});
@@ -201,6 +226,7 @@ void chart_job(Console& console, dosfs::FileSystem& fs, Input& input, const Name
   create_output(output, fs, input, chart_name);
   console.write_line(messages::kCreatingBin);
   const CompiledChart compiled = compile_chart(source, tables, reference_files(fs));
+  refuse_changed_source(input, *before, source_bytes);
   write_output(output, chart_name.shown, compiled.chart.bytes());
   console.write_line(std::string(messages::kAssignedCount_1) + std::to_string(compiled.assigned));
   console.write_line(messages::kChartFinished);
