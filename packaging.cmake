@@ -58,9 +58,13 @@ nuclide-chart viewer, reads, byte for byte as it expects them:
  - chartview draws a chart file as a PNG picture, as an SVG drawing or as a
    self-contained HTML page to explore in a browser, and the cursor file as
    a PNG picture;
+ - okapix-make-chart writes chart sources from the nuclide table, coloured by
+   half-life, decay mode, discovery year, spin or abundance, or from a table
+   of the user's own;
  - okapix-make-refdata builds reference tables and an example chart source
    from a table of nuclide states.
-An example data directory made from the NUBASE2020 evaluation is included.")
+The table of nuclide properties and an example data directory, both made from
+the NUBASE2020 evaluation, are included.")
 
 # What the staging step needs: the tools, the package's name and version, and
 # the changelog to convert.

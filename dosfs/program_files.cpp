@@ -7,8 +7,10 @@
 
 namespace dosfs {
 
+std::filesystem::path program_path() { return platform::program_path(); }
+
 std::optional<std::filesystem::path> example_data_directory() {
-  const std::filesystem::path program = platform::program_path();
+  const std::filesystem::path program = program_path();
   if (program.empty()) return std::nullopt;
   // COMPANIONS_EXAMPLE_DATA: the directory relative to the programs' own,
   // set by the build from the install layout.

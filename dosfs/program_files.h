@@ -9,6 +9,10 @@
 
 namespace dosfs {
 
+// The absolute path of the running program's executable file; empty where
+// the system does not tell. The nuclide table is found beside it.
+std::filesystem::path program_path();
+
 // The example data directory of this installation, when there is one (a
 // program run from its build tree has none).
 std::optional<std::filesystem::path> example_data_directory();
