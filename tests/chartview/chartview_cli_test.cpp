@@ -305,14 +305,15 @@ TEST(Refusals, TheGoodFilesOfTheTableAreAccepted) {
   EXPECT_TRUE(viewer_testing::read_png(dir.path() / "personal/x.png").read);
 }
 
+const std::string kUsage =
+    "Use of this program:\n"
+    "chartview <name of the '.bin' chart file in personal (without extension)>\n"
+    "chartview [--html | --svg] NAME [--n FROM-TO] [--z FROM-TO] [--cell PIXELS] [-o FILE]\n"
+    "chartview --cursors\n"
+    "for help, type: chartview --help\n";
+
 TEST(CommandLine, BadArgumentsShowTheUsageWithStatus2AndHelpWithStatus0) {
   TempDataDir dir;
-  const std::string usage =
-      "Use of this program:\n"
-      "chartview <name of the '.bin' chart file in personal (without extension)>\n"
-      "chartview [--html | --svg] NAME [--n FROM-TO] [--z FROM-TO] [--cell PIXELS] [-o FILE]\n"
-      "chartview --cursors\n"
-      "for help, type: chartview --help\n";
   for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
            {},
            {"a", "b"},
@@ -328,7 +329,7 @@ TEST(CommandLine, BadArgumentsShowTheUsageWithStatus2AndHelpWithStatus0) {
     ViewerRun result = chartview(dir, arguments);
     EXPECT_EQ(result.status, 2) << testing::PrintToString(arguments);
     EXPECT_EQ(result.output, "") << testing::PrintToString(arguments);
-    EXPECT_EQ(result.error, usage) << testing::PrintToString(arguments);
+    EXPECT_EQ(result.error, kUsage) << testing::PrintToString(arguments);
   }
   for (const char* help : {"--help", "-h", "?"}) {
     ViewerRun result = chartview(dir, {help});
@@ -398,12 +399,6 @@ TEST(CommandLine, ControlCharactersOfNamesAreShownSpelledOut) {
 // with the usage's status, whatever the path is spelled or linked, and
 // nothing written.
 TEST(CommandLine, AnOutputThatIsAnInputIsRefused) {
-  const std::string usage =
-      "Use of this program:\n"
-      "chartview <name of the '.bin' chart file in personal (without extension)>\n"
-      "chartview [--html | --svg] NAME [--n FROM-TO] [--z FROM-TO] [--cell PIXELS] [-o FILE]\n"
-      "chartview --cursors\n"
-      "for help, type: chartview --help\n";
   struct Case {
     std::vector<std::string> arguments;
     const char* link;  // personal/x.png made a link to this, when given
@@ -434,7 +429,7 @@ TEST(CommandLine, AnOutputThatIsAnInputIsRefused) {
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.output, "");
     EXPECT_EQ(result.error, "chartview: " + c.output + " is the file " + c.input +
-                                " that it draws from: it would be written over\n" + usage);
+                                " that it draws from: it would be written over\n" + kUsage);
     EXPECT_EQ(dir.list(), before);
     EXPECT_EQ(dir.read("personal/x.bin"), good_chart().bytes());
   }
