@@ -1,6 +1,7 @@
 // The built curedit binary in a temporary data directory, with no display
 // to open: the command line, the dialog's ends and the graphics error.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -115,6 +116,28 @@ TEST_F(CureditCliTest, ACursorFileThatIsNoRegularFileIsRefusedAtOnce) {
               "file)\n");
     EXPECT_EQ(dir.list(), (std::vector<std::string>{"IFILES", "IFILES/cursor.if0"}));
   }
+}
+
+// A cursor file that the user may not read is there all the same: the
+// dialog asks about it, and nothing is taken for absent but a missing file.
+// (Run as nobody where the tests run as root, whom permissions do not stop.)
+TEST_F(CureditCliTest, AnUnreadableCursorFileIsAskedAbout) {
+  dir_.write("IFILES/cursor.if0", kOldFile);
+  std::filesystem::permissions(dir_.path() / "IFILES/cursor.if0",
+                               std::filesystem::perms::owner_write);
+  std::vector<std::string> command = {CUREDIT_BINARY};
+  if (geteuid() == 0) {
+    if (!std::filesystem::exists("/usr/bin/setpriv")) GTEST_SKIP() << "no setpriv to drop root";
+    std::filesystem::permissions(dir_.path(), std::filesystem::perms::all);
+    std::filesystem::permissions(dir_.path() / "IFILES", std::filesystem::perms::all);
+    command.insert(command.begin(),
+                   {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"});
+  }
+  testing_support::ProgramResult result = testing_support::run_program(
+      command[0], std::vector<std::string>(command.begin() + 1, command.end()), dir_.path(), "0\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, kDialog);
+  EXPECT_EQ(dir_.read("IFILES/cursor.if0"), kOldFile);
 }
 
 TEST_F(CureditCliTest, WithoutACursorFileThereIsNoDialog) {
