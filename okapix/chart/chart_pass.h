@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 #include "formats/chart_file.h"
 #include "okapix/chart/chart_source.h"
@@ -36,6 +37,10 @@ struct ChartPass {
   formats::ChartFile chart;
   // How the assignment pass reads the data lines (compile_chart.h).
   AssignPlan plan;
+  // Where the data lines were read in pieces: from which position, and how
+  // many bytes the pieces read; -1 where they were read through the source.
+  std::int64_t pieces_begin = 0;
+  std::int64_t pieces_read = -1;
 };
 
 }  // namespace okapix

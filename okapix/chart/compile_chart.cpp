@@ -146,6 +146,7 @@ struct Claim {
 struct PieceClaims {
   std::vector<Claim> claims;  // in file order
   std::int64_t reads = 0;     // all reads of the piece
+  std::int64_t bytes = 0;     // of all its runs
   int error_number = 0;       // of a read that failed, ending the piece
   bool cut_short = false;     // the file turned out shorter than it was
 };
@@ -214,6 +215,7 @@ PieceClaims claims_of(const dosfs::File& file, std::size_t k, std::int64_t begin
   formats::NuclideText text;
   ReadRun run;
   while (runs.next_run(run)) {
+    piece.bytes += static_cast<std::int64_t>(run.size);
     cutter.reset(run.data, run.data + run.size);
     const char* start = nullptr;
     ReadExtent extent{};
@@ -274,6 +276,8 @@ int assign_in_pieces(ChartPass& chart, NuclideFinder& finder, std::int64_t size,
                    return pieces[k].error_number == 0 && !pieces[k].cut_short;
                  });
 
+  chart.pieces_begin = source.position();
+  chart.pieces_read = 0;
   int assigned = 0;
   std::int64_t line_number = source.line_number();  // of the last read before the piece
   formats::NuclideText text;
@@ -298,6 +302,7 @@ int assign_in_pieces(ChartPass& chart, NuclideFinder& finder, std::int64_t size,
                           std::string(messages::kChangedWhileRead));
     }
     line_number += piece.reads;
+    chart.pieces_read += piece.bytes;
   }
   return assigned;
 }
@@ -341,6 +346,8 @@ CompiledChart compile_chart(ChartSource& source, ReferenceTables& tables,
   pass.chart.append_empty_slots(references.slot_count());
   CompiledChart compiled;
   compiled.assigned = assign_nuclides(pass);
+  compiled.pieces_begin = pass.pieces_begin;
+  compiled.pieces_read = pass.pieces_read;
   pass.chart.append_trailer(references.trailer());
   compiled.chart = std::move(pass.chart);
   return compiled;

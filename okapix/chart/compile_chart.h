@@ -29,6 +29,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -42,6 +43,12 @@ namespace okapix {
 struct CompiledChart {
   formats::ChartFile chart;  // every region, the trailer included
   int assigned = 0;          // nuclide states given a text
+  // Where the data lines were read in pieces over threads: from which
+  // position of the source, and how many bytes the pieces read (for the
+  // check that the source gave as many bytes as its size said); -1 where
+  // they were read through the source.
+  std::int64_t pieces_begin = 0;
+  std::int64_t pieces_read = -1;
 };
 
 // What the passes take from the host's reference files besides the tables,
