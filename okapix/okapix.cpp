@@ -244,7 +244,11 @@ void chart_job(Console& console, dosfs::FileSystem& fs, Input& input, const Name
                std::string_view source_path, const RunSettings& settings, Progress& progress) {
   note_output(progress, input, chart_name);
   AssignPlan plan;
-  plan.threads = scan_plan(settings).threads;
+  if (settings.assign_plan) {
+    plan = *settings.assign_plan;
+  } else {
+    plan.threads = scan_plan(settings).threads;
+  }
   ReferenceTables tables = load_reference_tables(fs);
   // The source is read twice from its start (the format test, then the
   // passes that make the chart): the chart is of the one state that both

@@ -9,6 +9,7 @@
 
 #include "common/console.h"
 #include "dosfs/file.h"
+#include "okapix/chart/chart_pass.h"
 #include "okapix/index/scan_file.h"
 
 namespace okapix {
@@ -23,9 +24,10 @@ struct RunSettings {
   // Where a value that OKAPIX cannot use is said (standard error); nowhere
   // when null. The run goes on without it.
   companions::Console* warnings = nullptr;
-  // How a personal file is scanned, in place of what threads and the size
-  // of the file decide (tests).
+  // How a personal file is scanned, and how a chart source's data lines are
+  // read, in place of what threads and the size of the file decide (tests).
   std::optional<ScanPlan> scan_plan;
+  std::optional<AssignPlan> assign_plan;
 };
 
 // Runs OKAPIX with the given arguments (program name excluded) in the data

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include "common/run_end.h"
 #include "dosfs/file.h"
 #include "okapix/chart/compile_chart.h"
+#include "okapix/okapix.h"
 #include "okapix/reference_files.h"
 
 namespace {
@@ -160,6 +164,99 @@ TEST(ChartPieces, TextsPastTheLimitNameTheSameLine) {
       plan.piece_bytes = piece;
       plan.mapped = mapped;
       EXPECT_EQ(compile(dir, plan), expected) << "pieces of " << piece;
+    }
+  }
+}
+
+// The chart source changed by another program at any moment of a run whose
+// data lines are read in pieces over threads: rewritten in place (the same
+// size, other texts), replaced by a new file renamed over it, or cut to half
+// under the pieces' mappings. The chart is of a state the source had, or
+// there is none and the run says that the source changed while it was read;
+// never a signal, never a chart of a source that never was.
+TEST(ChartPieces, ASourceChangedWhileItsPiecesAreReadGivesTheChartOfAStateOrNone) {
+  const std::vector<Nuclide> table = table_to(30);
+  chart_testing::Source first;
+  chart_testing::Source second;
+  for (int round = 0; round < 2; ++round) {
+    for (const Nuclide& nuclide : table) {
+      const int a = nuclide.z + nuclide.n;
+      first.data += data_line(a, nuclide.z, nuclide.state, 1 + round, "first " + std::to_string(a));
+      second.data +=
+          data_line(a, nuclide.z, nuclide.state, 1 + round, "again " + std::to_string(a));
+    }
+  }
+  const std::string before = first.build();
+  const std::string after = second.build();
+  const std::string half = before.substr(0, before.size() / 2);
+  ASSERT_EQ(before.size(), after.size());
+  for (bool mapped : {true, false}) {
+    okapix::RunSettings settings;
+    settings.assign_plan = AssignPlan{};
+    settings.assign_plan->threads = 3;
+    settings.assign_plan->piece_bytes = 5000;
+    settings.assign_plan->mapped = mapped;
+    settings.assign_plan->window_bytes = 1000;
+    auto run = [&](const std::string& source, const std::function<void(const TempDataDir&)>& change,
+                   std::uint64_t at, std::string& chart, std::string& output) {
+      chart_testing::ChartDir dir;
+      dir.write_tables(chart_testing::tables_of(table));
+      dir.write_source(source);
+      dir.dir.write("personal/chart.bin", "older");
+      dosfs::FileSystem fs(dir.dir.path());
+      if (change) fs.faults().at(at, [&] { change(dir.dir); });
+      companions::CapturingConsole console;
+      const int status = okapix::run({"chart"}, console, fs, settings);
+      chart = dir.bin();
+      output = console.text();
+      return std::pair<int, std::uint64_t>(status, fs.faults().count());
+    };
+    std::string chart_before, chart_after, chart_half, output;
+    const auto [status, operations] = run(before, {}, 0, chart_before, output);
+    ASSERT_EQ(status, 0) << output;
+    ASSERT_EQ(run(after, {}, 0, chart_after, output).first, 0) << output;
+    ASSERT_EQ(run(half, {}, 0, chart_half, output).first, 0) << output;
+    ASSERT_NE(chart_before, chart_after);
+    struct Way {
+      const char* what;
+      std::function<void(const TempDataDir&)> change;
+    } ways[] = {
+        {"in place",
+         [&](const TempDataDir& dir) {
+           std::fstream file(dir.path() / "personal/chart.cmp",
+                             std::ios::in | std::ios::out | std::ios::binary);
+           file.write(after.data(), static_cast<std::streamsize>(after.size()));
+         }},
+        {"renamed over it",
+         [&](const TempDataDir& dir) {
+           dir.write("personal/new", after);
+           std::filesystem::rename(dir.path() / "personal/new", dir.path() / "personal/chart.cmp");
+         }},
+        {"cut to half",
+         [&](const TempDataDir& dir) {
+           std::filesystem::resize_file(dir.path() / "personal/chart.cmp", half.size());
+         }},
+    };
+    for (const Way& way : ways) {
+      int refused = 0;
+      for (std::uint64_t k = 1; k <= operations; ++k) {
+        SCOPED_TRACE(testing::Message()
+                     << way.what << (mapped ? ", mapped" : ", read") << ", at operation " << k);
+        std::string chart;
+        const int changed = run(before, way.change, k, chart, output).first;
+        if (changed == 0) {
+          EXPECT_TRUE(chart == chart_before || chart == chart_after || chart == chart_half);
+          continue;
+        }
+        ++refused;
+        ASSERT_EQ(changed, 1) << output;
+        EXPECT_TRUE(
+            output.ends_with("ERROR: CANNOT READ THE FILE personal\\chart.cmp (IT CHANGED "
+                             "WHILE IT WAS READ)\n"))
+            << output;
+        EXPECT_EQ(chart, "older");
+      }
+      EXPECT_GT(refused, 0) << way.what;
     }
   }
 }
