@@ -97,7 +97,7 @@ ScanSummary scan_file(dosfs::File& file, const ScanPlan& plan) {
     summary = scan_piece(file, 0, size, plan, window_for(1, reading_of(plan)));
   } else {
     FileBytes file_bytes(file);
-    WatchedBytes bytes(file_bytes);
+    WatchedBytes bytes(file_bytes, false);  // read once: counted only
     BlockReader reader(bytes, kMaxRead, plan.block_bytes);
     summary = scan_blocks(reader, plan.one_by_one);
     // Read to its end, the file gave as many bytes as its size said: a file
