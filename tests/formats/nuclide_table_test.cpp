@@ -124,6 +124,8 @@ TEST(NuclideTableTest, NamesTheLineAndColumnOfWhatIsWrong) {
       {with(11, "1e400"), 3, "mass_excess_keV", "'1e400' is no number"},
       {with(19, "1%"), 3, "abundance", "'1%' is no number"},
       {with(18, "194"), 3, "discovery", "'194' is no year"},
+      // A leading zero would not come back from the encoder as written.
+      {with(18, "0391"), 3, "discovery", "'0391' is no year"},
       {with(3, "1"), 3, "", "Z 73, N 107, state 1 again (line 2)"},
   };
   for (const auto& c : cases) {
