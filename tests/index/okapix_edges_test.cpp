@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -103,10 +104,13 @@ class HeldRun {
   }
 
   int pid() const { return pid_; }
-  // True once the run has filled the pipe.
+  // True once the run has filled the pipe and waits in its write of the next
+  // line: a full pipe alone does not say that the run has come that far (it
+  // may still be between the write that filled the pipe and the next one).
   bool pipe_full() const {
     int queued = 0;
-    return ioctl(read_fd_, FIONREAD, &queued) == 0 && queued == capacity_;
+    return ioctl(read_fd_, FIONREAD, &queued) == 0 && queued == capacity_ &&
+           waits_in_write_to_standard_output();
   }
   // Reads the pipe until the run closes it; what came after the filler.
   std::string drain() {
@@ -124,6 +128,16 @@ class HeldRun {
   int wait() { return testing_support::wait_program(std::exchange(pid_, -1)); }
 
  private:
+  // The system call that the run's main thread waits in, from /proc: the
+  // number of write and its first argument, the descriptor.
+  bool waits_in_write_to_standard_output() const {
+    std::ifstream in("/proc/" + std::to_string(pid_) + "/syscall");
+    std::string number;
+    std::string descriptor;
+    in >> number >> descriptor;
+    return number == std::to_string(SYS_write) && descriptor == "0x1";
+  }
+
   int read_fd_ = -1;
   int capacity_ = 0;
   int pid_ = -1;
