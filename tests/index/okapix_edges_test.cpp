@@ -8,14 +8,11 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "test_support.h"
@@ -44,14 +41,6 @@ ProgramResult okapix_under(const TempDataDir& dir, const std::string& limit,
   return testing_support::run_program("/bin/sh",
                                       {"-c", limit + "; exec \"$0\" \"$@\"", OKAPIX_BINARY, name},
                                       dir.path(), {}, merge_stderr);
-}
-
-bool wait_until(const std::function<bool()>& condition) {
-  for (int i = 0; i < 2000; ++i) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return false;
 }
 
 std::vector<std::string> temporaries(const TempDataDir& dir) {
@@ -151,12 +140,13 @@ TEST(OkapixSignals, EverySignalAtEveryMomentEndsThroughTheCleanPath) {
       dir.write("personal/x.per", kPersonal);
       dir.write("personal/x.fat", kOldIndex);
       HeldRun run(dir, moments[m].output_before);
-      ASSERT_TRUE(wait_until([&] { return run.pipe_full(); }));
+      ASSERT_TRUE(testing_support::eventually([&] { return run.pipe_full(); }));
       if (m == 1) {
-        ASSERT_TRUE(wait_until([&] { return temporaries(dir).size() == 1; }));
+        ASSERT_TRUE(testing_support::eventually([&] { return temporaries(dir).size() == 1; }));
       }
       if (m == 2) {
-        ASSERT_TRUE(wait_until([&] { return dir.read("personal/x.fat") == new_index; }));
+        ASSERT_TRUE(
+            testing_support::eventually([&] { return dir.read("personal/x.fat") == new_index; }));
       }
       if (c.signal_number == SIGPIPE) {
         run.close_reader();  // the real thing: the kernel sends it
@@ -225,7 +215,8 @@ TEST(OkapixTemporaries, DeadRunsAreClearedAndLiveOnesKept) {
   // A run killed with its temporary in place (nothing catches SIGKILL).
   {
     HeldRun killed(dir, kVersion + kScanning);
-    ASSERT_TRUE(wait_until([&] { return killed.pipe_full() && temporaries(dir).size() == 1; }));
+    ASSERT_TRUE(testing_support::eventually(
+        [&] { return killed.pipe_full() && temporaries(dir).size() == 1; }));
     ASSERT_EQ(kill(killed.pid(), SIGKILL), 0);
     EXPECT_EQ(killed.wait(), 128 + SIGKILL);
   }
@@ -234,7 +225,8 @@ TEST(OkapixTemporaries, DeadRunsAreClearedAndLiveOnesKept) {
   // The next run clears it; held while its own temporary is written, it is
   // a live run for the run after it.
   HeldRun live(dir, kVersion + kScanning);
-  ASSERT_TRUE(wait_until([&] { return live.pipe_full() && temporaries(dir) != dead; }));
+  ASSERT_TRUE(
+      testing_support::eventually([&] { return live.pipe_full() && temporaries(dir) != dead; }));
   std::vector<std::string> held = temporaries(dir);
   ASSERT_EQ(held.size(), 1u);
   // 100 more dead runs, all of the live run's process number (as in a
