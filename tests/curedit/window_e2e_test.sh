@@ -12,7 +12,7 @@ last_seen=""
 
 curedit=$(realpath "$1")
 shots=$2
-for tool in Xvfb xdotool xwd convert od; do
+for tool in Xvfb xdotool xwd convert od setpriv; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIPPED: $tool is not installed (packages xvfb, xdotool, x11-apps, imagemagick)"
     exit 77
@@ -22,6 +22,9 @@ done
 work=$(mktemp -d)
 xvfb_pid=""
 curedit_pid=""
+# Xvfb and every curedit are started to be killed when this script ends,
+# however it ends (setpriv --pdeathsig: even when it is killed itself, as a
+# test that runs too long is); the cleanup ends them when it can.
 cleanup() {
   if [ -n "$curedit_pid" ] && kill -0 "$curedit_pid" 2>/dev/null; then kill -KILL "$curedit_pid"; fi
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
@@ -34,12 +37,14 @@ fail() {
   exit 1
 }
 
-# wait_until SECONDS WHAT COMMAND...: runs COMMAND until it succeeds; a
-# COMMAND may leave what it saw last in last_seen.
+# wait_until WHAT COMMAND...: runs COMMAND until it succeeds; a COMMAND may
+# leave what it saw last in last_seen. Gives up only after two minutes, a
+# bound on a test that would hang, far beyond a slow machine's start.
+patience=120
 wait_until() {
-  local seconds=$1 what=$2
-  shift 2
-  local deadline=$((SECONDS + seconds))
+  local what=$1
+  shift
+  local deadline=$((SECONDS + patience))
   until "$@"; do
     [ "$SECONDS" -lt "$deadline" ] || fail "timed out waiting for $what${last_seen:+ ($last_seen)}"
     sleep 0.1
@@ -47,9 +52,10 @@ wait_until() {
 }
 
 # Xvfb picks a free display number itself and writes it to descriptor 3.
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+setpriv --pdeathsig KILL Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp \
+  3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
-wait_until 30 "the X server" test -s "$work/display"
+wait_until "the X server" test -s "$work/display"
 export DISPLAY=":$(head -n 1 "$work/display")"
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 
@@ -58,9 +64,9 @@ unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 start_curedit() {
   printf '%s' "$2" >"$work/answer"
   (cd "$1" && ulimit -f "${3:-unlimited}" &&
-    exec "$curedit" <"$work/answer" >"$work/stdout" 2>"$work/stderr") &
+    exec setpriv --pdeathsig KILL "$curedit" <"$work/answer" >"$work/stdout" 2>"$work/stderr") &
   curedit_pid=$!
-  window=$(timeout 30 xdotool search --sync --all --pid "$curedit_pid" --name '^curedit$' |
+  window=$(timeout "$patience" xdotool search --sync --all --pid "$curedit_pid" --name '^curedit$' |
     head -n 1) || fail "no curedit window: $(cat "$work/stderr")"
   focus "$window"
   local geometry
@@ -195,16 +201,16 @@ shows_expected_colours() {
   done
   last_seen=""
 }
-wait_until 60 "the painted cursor" shows_expected_colours
+wait_until "the painted cursor" shows_expected_colours
 mkdir -p "$shots"
 convert "xwd:$work/shot.xwd" "png:$shots/curedit.png"
 
 # Enter writes the record at once; the next cursor starts blank, in white
 # at the centre, whatever the last one used.
 xdotool key Return
-wait_until 30 "the first record" file_size_is "$data/IFILES/cursor.if0" 270
+wait_until "the first record" file_size_is "$data/IFILES/cursor.if0" 270
 xdotool key Return space Return
-wait_until 30 "the third record" file_size_is "$data/IFILES/cursor.if0" 540
+wait_until "the third record" file_size_is "$data/IFILES/cursor.if0" 540
 xdotool key Escape
 finish_curedit
 [ "$status" -eq 0 ] || fail "exit status $status after Esc"
@@ -249,8 +255,8 @@ for signal in $signals; do
   fi
   start_curedit "$data" "$answer"
   xdotool key 3 space Return Down space
-  wait_until 30 "the record before SIG$signal" file_size_is "$file" 135
-  wait_until 30 "the cell being painted" shows_colour 17 18 "255 255 255"
+  wait_until "the record before SIG$signal" file_size_is "$file" 135
+  wait_until "the cell being painted" shows_colour 17 18 "255 255 255"
   if [ "$signal" = CTRL-C ]; then
     xdotool key ctrl+c
   else
@@ -279,19 +285,19 @@ file="$data/IFILES/cursor.if0"
 start_curedit "$data" ""
 first_pid=$curedit_pid first_window=$window
 mv "$work/stdout" "$work/first_stdout"
-wait_until 30 "the first editor's file" test -f "$file"
+wait_until "the first editor's file" test -f "$file"
 xdotool key KP_Up KP_Left space Return
-wait_until 30 "the first editor's first record" file_size_is "$file" 135
+wait_until "the first editor's first record" file_size_is "$file" 135
 start_curedit "$data" "2"
 second_pid=$curedit_pid second_window=$window
 xdotool key KP_Down KP_Right 3 space Return
-wait_until 30 "the second editor's first record" file_size_is "$file" 270
+wait_until "the second editor's first record" file_size_is "$file" 270
 focus "$first_window"
 xdotool key space Return
-wait_until 30 "the first editor's second record" file_size_is "$file" 405
+wait_until "the first editor's second record" file_size_is "$file" 405
 focus "$second_window"
 xdotool key Return
-wait_until 30 "the second editor's second record" file_size_is "$file" 540
+wait_until "the second editor's second record" file_size_is "$file" 540
 xdotool key ctrl+c
 curedit_pid=$second_pid finish_curedit
 [ "$status" -eq 0 ] || fail "second editor's exit status $status"
@@ -317,7 +323,7 @@ rm -rf "$data"
 mkdir -p "$data/IFILES"
 start_curedit "$data" "" 1
 xdotool key --delay 20 Return Return Return Return Return Return Return
-wait_until 30 "seven records" file_size_is "$file" 945
+wait_until "seven records" file_size_is "$file" 945
 xdotool key Return
 finish_curedit
 [ "$status" -eq 1 ] || fail "exit status $status at the file size limit"
