@@ -208,12 +208,7 @@ TEST(CureditNoDisplayTest, AnInvisibleDriverNamedByTheUserIsUsed) {
   close(output[1]);
   ASSERT_TRUE(testing_support::eventually([&] { return dir.exists("IFILES/cursor.if0"); }));
   ASSERT_EQ(kill(curedit.pid(), SIGTERM), 0);
-  std::string printed;
-  char buffer[256];
-  for (ssize_t n; (n = read(output[0], buffer, sizeof buffer)) > 0;) {
-    printed.append(buffer, static_cast<std::size_t>(n));
-  }
-  close(output[0]);
+  std::string printed = testing_support::read_to_end(output[0]);
   EXPECT_EQ(curedit.wait(), 0);
   EXPECT_EQ(printed, "\n");
   EXPECT_EQ(dir.read("IFILES/cursor.if0"), "");

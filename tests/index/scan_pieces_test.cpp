@@ -192,12 +192,7 @@ TEST(ScanPieces, AFileChangedUnderARunningOkapixGivesAReadErrorOrATrueIndex) {
           std::fstream in_place(file, std::ios::in | std::ios::out | std::ios::binary);
           in_place.write(rewritten.data(), static_cast<std::streamsize>(rewritten.size()));
         }
-        std::string printed;
-        char buffer[4096];
-        for (ssize_t n; (n = read(output[0], buffer, sizeof buffer)) > 0;) {
-          printed.append(buffer, static_cast<std::size_t>(n));
-        }
-        close(output[0]);
+        std::string printed = testing_support::read_to_end(output[0]);
         int status = okapix.wait();
         ASSERT_TRUE(status == 0 || status == 1) << status << "\n" << printed;
         if (status == 1) {
@@ -298,12 +293,7 @@ TEST(ScanPieces, AFileChangedBetweenTwoReadsGivesNoIndex) {
             [&] { return (go = open((fifos + ".go").c_str(), O_WRONLY | O_NONBLOCK)) >= 0; }));
         EXPECT_EQ(write(go, "g", 1), 1);
         close(go);
-        std::string printed;
-        char buffer[4096];
-        for (ssize_t n; (n = read(output[0], buffer, sizeof buffer)) > 0;) {
-          printed.append(buffer, static_cast<std::size_t>(n));
-        }
-        close(output[0]);
+        std::string printed = testing_support::read_to_end(output[0]);
         EXPECT_EQ(okapix.wait(), 1);
         EXPECT_EQ(printed, expected);
         EXPECT_EQ(dir.read("personal/live.fat"), "older index");

@@ -224,6 +224,20 @@ int RunningProgram::wait() {
   return status;
 }
 
+std::string read_to_end(int descriptor) {
+  std::string bytes;
+  char buffer[65536];
+  for (ssize_t n; (n = read(descriptor, buffer, sizeof buffer)) != 0;) {
+    if (n > 0) {
+      bytes.append(buffer, static_cast<std::size_t>(n));
+    } else if (errno != EINTR) {
+      break;
+    }
+  }
+  close(descriptor);
+  return bytes;
+}
+
 bool eventually(const std::function<bool()>& condition) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
   while (!condition()) {

@@ -84,6 +84,10 @@ class RunningProgram {
   int pid_ = -1;
 };
 
+// Everything that can be read from descriptor until its writers have all
+// closed it; closes it.
+std::string read_to_end(int descriptor);
+
 // Waits until condition holds, looking again every millisecond. A test
 // waits so for a moment it can see (a file there, a pipe full, a process
 // blocked), never for a time. Gives false only when the condition still
