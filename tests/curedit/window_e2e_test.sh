@@ -66,12 +66,30 @@ start_curedit() {
   (cd "$1" && ulimit -f "${3:-unlimited}" &&
     exec setpriv --pdeathsig KILL "$curedit" <"$work/answer" >"$work/stdout" 2>"$work/stderr") &
   curedit_pid=$!
-  window=$(timeout "$patience" xdotool search --sync --all --pid "$curedit_pid" --name '^curedit$' |
-    head -n 1) || fail "no curedit window: $(cat "$work/stderr")"
+  window=""
+  wait_until "the curedit window" find_window
   focus "$window"
   local geometry
   geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
   [ "$geometry" = "1280x700" ] || fail "window is $geometry, not 1280x700"
+}
+
+# running PID: true while the process runs (not ended, nor ended and not yet
+# waited for).
+running() {
+  local state
+  state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d ' ' -f 1)
+  [ -n "$state" ] && [ "$state" != Z ]
+}
+
+# find_window: true once curedit (curedit_pid) shows its window, whose id
+# goes to window. One look at the windows there are: xdotool fails (BadWindow)
+# when a window goes while it looks, as the short-lived windows of a starting
+# wine session do, and the next look finds it.
+find_window() {
+  running "$curedit_pid" || fail "curedit ended without a window: $(cat "$work/stderr")"
+  window=$(xdotool search --all --pid "$curedit_pid" --name '^curedit$' 2>/dev/null | head -n 1)
+  [ -n "$window" ]
 }
 
 # focus WINDOW: the keys typed next go to WINDOW.
