@@ -87,7 +87,11 @@ running() {
 # when a window goes while it looks, as the short-lived windows of a starting
 # wine session do, and the next look finds it.
 find_window() {
-  running "$curedit_pid" || fail "curedit ended without a window: $(cat "$work/stderr")"
+  if ! running "$curedit_pid"; then
+    finish_curedit
+    fail "curedit ended with status $status before its window was seen:" \
+      "$(cat "$work/stdout" "$work/stderr" "$work/xvfb.log")"
+  fi
   window=$(xdotool search --all --pid "$curedit_pid" --name '^curedit$' 2>/dev/null | head -n 1)
   [ -n "$window" ]
 }
