@@ -26,16 +26,17 @@ std::string field_text(const std::array<char, N>& field, std::size_t size = N) {
 
 }  // namespace
 
-void check_nuclide_table_size(std::uint64_t size) {
+Check check_nuclide_table_size(std::uint64_t size) {
   std::uint64_t count = formats::nuclide_record_count(size);
   if (count > formats::kMaxNuclideStates) {
-    throw Refusal(std::to_string(count) + " nuclide states are more than a chart file holds (" +
-                  std::to_string(formats::kMaxNuclideStates) + " at most)");
+    return Refusal{std::to_string(count) + " nuclide states are more than a chart file holds (" +
+                   std::to_string(formats::kMaxNuclideStates) + " at most)"};
   }
+  return std::nullopt;
 }
 
-std::vector<NuclideState> parse_nuclide_states(std::string_view col2) {
-  check_nuclide_table_size(col2.size());
+Checked<std::vector<NuclideState>> parse_nuclide_states(std::string_view col2) {
+  if (Check refusal = check_nuclide_table_size(col2.size())) return *std::move(refusal);
   const std::vector<formats::NuclideRecord> records = formats::decode_col2(col2);
   std::vector<NuclideState> states(records.size());
   for (std::size_t i = 0; i < records.size(); ++i) {
@@ -44,22 +45,23 @@ std::vector<NuclideState> parse_nuclide_states(std::string_view col2) {
   return states;
 }
 
-void check_chart_size(std::uint64_t size, std::size_t state_count) {
+Check check_chart_size(std::uint64_t size, std::size_t state_count) {
   const std::size_t smallest = formats::smallest_chart_file_size(state_count);
   if (size < smallest) {
-    throw Refusal(std::to_string(size) + " bytes are too few for the " +
-                  std::to_string(state_count) +
-                  " nuclide states of Refdata\\Col2.if1: its chart file has at least " +
-                  std::to_string(smallest) + " bytes");
+    return Refusal{std::to_string(size) + " bytes are too few for the " +
+                   std::to_string(state_count) +
+                   " nuclide states of Refdata\\Col2.if1: its chart file has at least " +
+                   std::to_string(smallest) + " bytes"};
   }
   if (size > formats::kMaxChartFileSize) {
-    throw Refusal(std::to_string(size) + " bytes are more than a chart file holds (" +
-                  std::to_string(formats::kMaxChartFileSize) + " at most)");
+    return Refusal{std::to_string(size) + " bytes are more than a chart file holds (" +
+                   std::to_string(formats::kMaxChartFileSize) + " at most)"};
   }
+  return std::nullopt;
 }
 
-Chart parse_chart(std::string_view bytes, const std::vector<NuclideState>& states) {
-  check_chart_size(bytes.size(), states.size());
+Checked<Chart> parse_chart(std::string_view bytes, const std::vector<NuclideState>& states) {
+  if (Check refusal = check_chart_size(bytes.size(), states.size())) return *std::move(refusal);
   // Every size the decoder turns down has been refused above.
   const formats::ChartFileRegions regions =
       formats::decode_chart_file(bytes, states.size()).value();
@@ -77,8 +79,8 @@ Chart parse_chart(std::string_view bytes, const std::vector<NuclideState>& state
     legend.text = field_text(entry.text());
     legend.colour_code = entry.colour();
     if (legend.colour_code >= formats::kColourCodeCount) {
-      throw Refusal("legend entry " + std::to_string(k) + " has the colour code " +
-                    std::to_string(legend.colour_code) + ", not one of the palette's 0-15");
+      return Refusal{"legend entry " + std::to_string(k) + " has the colour code " +
+                     std::to_string(legend.colour_code) + ", not one of the palette's 0-15"};
     }
   }
 
@@ -88,20 +90,20 @@ Chart parse_chart(std::string_view bytes, const std::vector<NuclideState>& state
     if (found == formats::kEmptySlot) continue;
     const unsigned entry = found.legend_entry;
     if (entry < 1 || entry > formats::kLegendEntryCount) {
-      throw Refusal(describe_slot(i, states[i]) + " has the legend entry " + std::to_string(entry) +
-                    ", not 1-9");
+      return Refusal{describe_slot(i, states[i]) + " has the legend entry " +
+                     std::to_string(entry) + ", not 1-9"};
     }
     const std::size_t position = found.position;
     if (position < text_start || position >= text_end) {
-      throw Refusal(describe_slot(i, states[i]) + " points at offset " + std::to_string(position) +
-                    ", outside the text area (offsets " + std::to_string(text_start) + " to " +
-                    std::to_string(text_end - 1) + ")");
+      return Refusal{describe_slot(i, states[i]) + " points at offset " + std::to_string(position) +
+                     ", outside the text area (offsets " + std::to_string(text_start) + " to " +
+                     std::to_string(text_end - 1) + ")"};
     }
     const std::optional<std::string_view> text =
         formats::nuclide_text_at(bytes, position, text_end);
     if (!text) {
-      throw Refusal(describe_slot(i, states[i]) + " points at offset " + std::to_string(position) +
-                    ", where no text record of 1-14 characters ended by CR LF begins");
+      return Refusal{describe_slot(i, states[i]) + " points at offset " + std::to_string(position) +
+                     ", where no text record of 1-14 characters ended by CR LF begins"};
     }
     Slot& slot = chart.slots[i];
     slot.assigned = true;

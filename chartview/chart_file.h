@@ -10,21 +10,14 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "chartview/refusal.h"
 #include "formats/chart_file.h"
 
 namespace viewer {
-
-// A file that is not laid out as it must be. what() is the reason, without
-// the file's name.
-class Refusal : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 struct NuclideState {
   int z = 0;
@@ -34,10 +27,10 @@ struct NuclideState {
 
 // Refuses a Col2.if1 of this size: one with more nuclide states than a chart
 // file has room for.
-void check_nuclide_table_size(std::uint64_t size);
+[[nodiscard]] Check check_nuclide_table_size(std::uint64_t size);
 
-// The nuclide states of Col2.if1, in slot order, or throws Refusal.
-std::vector<NuclideState> parse_nuclide_states(std::string_view col2);
+// The nuclide states of Col2.if1, in slot order, or its refusal.
+Checked<std::vector<NuclideState>> parse_nuclide_states(std::string_view col2);
 
 struct LegendEntry {
   std::string text;     // up to the first zero byte, CR or LF
@@ -61,9 +54,9 @@ struct Chart {
 // Refuses a chart file of this size for state_count nuclide states: too short
 // for the fixed regions, the slot table and the trailer, or longer than any
 // chart file can be.
-void check_chart_size(std::uint64_t size, std::size_t state_count);
+[[nodiscard]] Check check_chart_size(std::uint64_t size, std::size_t state_count);
 
-// Reads a chart file for the given nuclide states, or throws Refusal.
-Chart parse_chart(std::string_view bytes, const std::vector<NuclideState>& states);
+// Reads a chart file for the given nuclide states, or gives its refusal.
+Checked<Chart> parse_chart(std::string_view bytes, const std::vector<NuclideState>& states);
 
 }  // namespace viewer

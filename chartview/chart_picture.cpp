@@ -297,6 +297,11 @@ std::vector<std::string> wrapped(std::string_view text, std::size_t width) {
   return lines;
 }
 
+Refusal too_large() {
+  return Refusal{"the picture would be larger than " + std::to_string(kMaxPictureSide) +
+                 " pixels on a side; choose smaller cells or a smaller part of the chart"};
+}
+
 }  // namespace
 
 void ChartCanvas::frame(const Box& box, std::uint8_t colour) {
@@ -400,8 +405,8 @@ std::vector<TextLine> cell_texts(const ChartLayout& layout, int n, int z,
   return lines;
 }
 
-ChartLayout layout_chart(const std::vector<NuclideState>& states, const Chart& chart,
-                         const ChartView& view) {
+Checked<ChartLayout> layout_chart(const std::vector<NuclideState>& states, const Chart& chart,
+                                  const ChartView& view) {
   ChartLayout layout;
   int max_n = 0;
   int max_z = 0;
@@ -424,8 +429,7 @@ ChartLayout layout_chart(const std::vector<NuclideState>& states, const Chart& c
   }
   if (static_cast<long long>(columns) * layout.pitch > kMaxPictureSide ||
       static_cast<long long>(rows) * layout.pitch > kMaxPictureSide) {
-    throw Refusal("the picture would be larger than " + std::to_string(kMaxPictureSide) +
-                  " pixels on a side; choose smaller cells or a smaller part of the chart");
+    return too_large();
   }
   const int label_need = number_width() + 8;
   layout.tick_step = step_for(layout.pitch, label_need, 10);
@@ -482,8 +486,7 @@ ChartLayout layout_chart(const std::vector<NuclideState>& states, const Chart& c
   layout.width = right + kMargin;
   layout.height = bottom + kMargin;
   if (layout.width > kMaxPictureSide || layout.height > kMaxPictureSide) {
-    throw Refusal("the picture would be larger than " + std::to_string(kMaxPictureSide) +
-                  " pixels on a side; choose smaller cells or a smaller part of the chart");
+    return too_large();
   }
   return layout;
 }

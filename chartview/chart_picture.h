@@ -136,10 +136,10 @@ struct ChartLayout {
   Box swatch(int k) const { return swatches[static_cast<std::size_t>(k - 1)]; }
 };
 
-// The layout for view. A view whose picture would be larger than
-// kMaxPictureSide on a side throws Refusal.
-ChartLayout layout_chart(const std::vector<NuclideState>& states, const Chart& chart,
-                         const ChartView& view = {});
+// The layout for view; refused for a view whose picture would be larger than
+// kMaxPictureSide on a side.
+Checked<ChartLayout> layout_chart(const std::vector<NuclideState>& states, const Chart& chart,
+                                  const ChartView& view = {});
 
 // True when state i is drawn in the picture of layout: a ground state or an
 // assigned first isomer inside the view, and not hidden by a lower slot of

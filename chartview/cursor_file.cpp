@@ -5,8 +5,6 @@
 #include <string>
 #include <variant>
 
-#include "chartview/chart_file.h"
-
 namespace viewer {
 namespace {
 
@@ -33,22 +31,23 @@ std::string refusal_text(const std::string& cursor, const formats::CursorRecordF
 
 }  // namespace
 
-void check_cursor_file_size(std::uint64_t size) {
+Check check_cursor_file_size(std::uint64_t size) {
   if (size % kCursorRecordSize != 0) {
-    throw Refusal(std::to_string(size) + " bytes are not a whole number of " +
-                  std::to_string(kCursorRecordSize) + "-byte cursor records");
+    return Refusal{std::to_string(size) + " bytes are not a whole number of " +
+                   std::to_string(kCursorRecordSize) + "-byte cursor records"};
   }
+  return std::nullopt;
 }
 
-std::vector<Cursor> parse_cursor_file(std::string_view bytes) {
-  check_cursor_file_size(bytes.size());
+Checked<std::vector<Cursor>> parse_cursor_file(std::string_view bytes) {
+  if (Check refusal = check_cursor_file_size(bytes.size())) return *std::move(refusal);
   std::vector<Cursor> cursors;
-  parse_cursor_records(bytes, 0, cursors);
+  if (Check refusal = parse_cursor_records(bytes, 0, cursors)) return *std::move(refusal);
   return cursors;
 }
 
-void parse_cursor_records(std::string_view bytes, std::uint64_t first_index,
-                          std::vector<Cursor>& cursors) {
+Check parse_cursor_records(std::string_view bytes, std::uint64_t first_index,
+                           std::vector<Cursor>& cursors) {
   std::size_t count = bytes.size() / kCursorRecordSize;
   cursors.assign(count, Cursor{});
   for (std::size_t i = 0; i < count; ++i) {
@@ -56,12 +55,13 @@ void parse_cursor_records(std::string_view bytes, std::uint64_t first_index,
         formats::decode_cursor_record_or_fault(record_bytes(bytes, i));
     if (const auto* fault = std::get_if<formats::CursorRecordFault>(&decoded)) {
       std::uint64_t index = first_index + i;
-      throw Refusal(refusal_text("cursor " + std::to_string(index + 1) + " (at offset " +
-                                     std::to_string(index * kCursorRecordSize) + ")",
-                                 *fault));
+      return Refusal{refusal_text("cursor " + std::to_string(index + 1) + " (at offset " +
+                                      std::to_string(index * kCursorRecordSize) + ")",
+                                  *fault)};
     }
     cursors[i] = std::get<Cursor>(decoded);
   }
+  return std::nullopt;
 }
 
 }  // namespace viewer

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "chartview/refusal.h"
 #include "formats/cursor_record.h"
 
 namespace viewer {
@@ -18,15 +19,16 @@ using formats::kCursorRecordSize;
 using Cursor = formats::CursorImage;
 
 // Refuses a cursor file of this size: not a whole number of records.
-void check_cursor_file_size(std::uint64_t size);
+[[nodiscard]] Check check_cursor_file_size(std::uint64_t size);
 
-// The cursors of a cursor file, in file order, or throws Refusal.
-std::vector<Cursor> parse_cursor_file(std::string_view bytes);
+// The cursors of a cursor file, in file order, or its refusal.
+Checked<std::vector<Cursor>> parse_cursor_file(std::string_view bytes);
 
 // The cursors of whole records that stand in the file from cursor number
 // first_index (0 = the first of the file) on, into cursors (resized to
-// their count), or throws Refusal naming the cursor and its offset.
-void parse_cursor_records(std::string_view bytes, std::uint64_t first_index,
-                          std::vector<Cursor>& cursors);
+// their count); or the refusal that names the first wrong cursor and its
+// offset.
+[[nodiscard]] Check parse_cursor_records(std::string_view bytes, std::uint64_t first_index,
+                                         std::vector<Cursor>& cursors);
 
 }  // namespace viewer

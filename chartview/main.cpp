@@ -1,12 +1,11 @@
 // chartview for the command line: standard output and error, the current
 // directory.
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <iostream>
 
 #include "chartview/chartview.h"
-#include "common/run_end.h"
+#include "chartview/messages.h"
+#include "common/standard_output.h"
 #include "dosfs/stop_signals.h"
 
 int main(int argc, char** argv) {
@@ -16,19 +15,10 @@ int main(int argc, char** argv) {
   dosfs::FileSystem fs(".");
   int status = viewer::run(arguments, std::cout, std::cerr, fs);
   // A run that was told to stop or could not say what it did has not ended
-  // well, whatever became of the picture.
+  // well, whatever became of the picture. The stream keeps no errno of a
+  // write that failed before.
   std::cout.flush();
-  errno = 0;
-  bool output_failed =
-      !output_open || !std::cout || std::fflush(stdout) != 0 || std::ferror(stdout);
-  if (output_failed) {
-    std::fprintf(stderr, "ERROR: cannot write the standard output (%s)\n",
-                 std::strerror(!output_open ? EBADF
-                               : errno != 0 ? errno
-                                            : EIO));
-  }
-  if (status == companions::kExitOk && (output_failed || dosfs::stop_signal() != 0)) {
-    status = companions::kExitFatal;
-  }
-  return status;
+  return companions::finish_standard_output(status, output_open, std::cout ? 0 : EIO,
+                                            dosfs::stop_signal() != 0,
+                                            viewer::messages::kCannotWriteOutput);
 }

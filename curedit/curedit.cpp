@@ -52,33 +52,39 @@ bool cursor_file_exists(dosfs::FileSystem& fs) {
   return file.is_open();  // closed again as it goes
 }
 
+// The end of a run once the dialog is over: the display closed (if it was
+// opened), then the message line on the text screen.
+int end_with_message(Devices& devices, std::string_view message, int status) {
+  devices.graphics.close_mode();
+  devices.console.write(std::string(message) + "\n");
+  return status;
+}
+
 }  // namespace
 
-int run_curedit(Platform platform) {
+int run_curedit(Devices devices) {
   try {
     // A file that does not exist has nothing to erase: the editor creates
     // it. Should it exist by the time the editor opens it, another editor
     // started at the same moment made it, and its records stay. Only the
     // answer 1 empties the file.
     bool erase_file = false;
-    if (cursor_file_exists(platform.fs)) {
-      std::optional<bool> choice = ask_about_existing_file(platform.console);
+    if (cursor_file_exists(devices.fs)) {
+      std::optional<bool> choice = ask_about_existing_file(devices.console);
       // Any answer but 1 and 2 ends the program at once, with nothing more said.
       if (!choice) return companions::kExitOk;
       erase_file = *choice;
     }
-    if (!setup_display(platform.graphics)) {
-      companions::end_run(std::string(messages::kGraphicsFailed));
+    if (!setup_display(devices.graphics)) {
+      return end_with_message(devices, messages::kGraphicsFailed, companions::kExitFatal);
     }
-    draw_help_lines(platform.graphics.screen());
-    edit_cursors(erase_file, EditorIo{platform.graphics.screen(), platform.keyboard, platform.clock,
-                                      platform.fs});
-    companions::end_run("", companions::kExitOk);
+    draw_help_lines(devices.graphics.screen());
+    edit_cursors(erase_file,
+                 EditorIo{devices.graphics.screen(), devices.keyboard, devices.clock, devices.fs});
   } catch (const companions::RunEnd& end) {
-    platform.graphics.close_mode();
-    platform.console.write(end.message + "\n");
-    return end.status;
+    return end_with_message(devices, end.message, end.status);
   }
+  return end_with_message(devices, "", companions::kExitOk);
 }
 
 }  // namespace curedit

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "devices.h"
 #include "dosfs/file.h"
-#include "platform.h"
 
 namespace curedit {
 
@@ -48,7 +48,9 @@ Request read_command_line(const std::vector<std::string_view>& arguments);
 // "curedit " and the project's version.
 std::string version_line();
 
-struct Platform {
+// What a run of curedit works with: the devices and the files of the data
+// directory.
+struct Devices {
   Console& console;
   GraphicsDevice& graphics;
   Keyboard& keyboard;
@@ -57,7 +59,9 @@ struct Platform {
 };
 
 // Runs curedit and gives its exit status (common/run_end.h): kExitFatal
-// after the graphics or the file error, kExitOk on every other end.
-int run_curedit(Platform platform);
+// after the graphics or the file error, kExitOk on every other end. Once the
+// dialog is over, every end closes the display and prints one line: the
+// message, or an empty line at the normal end.
+int run_curedit(Devices devices);
 
 }  // namespace curedit

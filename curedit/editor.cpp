@@ -116,7 +116,8 @@ void edit_cursors(bool erase_file, EditorIo io) {
         break;
     }
     if (key_code >= keys::kFirstColour && key_code <= keys::kLastColour) {
-      state.current_colour = static_cast<std::int16_t>(key_code - 38);
+      state.current_colour =
+          static_cast<std::int16_t>(kFirstPaintColour + (key_code - keys::kFirstColour));
     }
   }
 }

@@ -18,9 +18,9 @@
 
 #include <cstdint>
 
+#include "devices.h"
 #include "display/framebuffer.h"
 #include "dosfs/file.h"
-#include "platform.h"
 
 namespace curedit {
 
@@ -46,9 +46,12 @@ inline constexpr std::uint16_t kUp = 72;
 inline constexpr std::uint16_t kDown = 80;
 inline constexpr std::uint16_t kLeft = 75;
 inline constexpr std::uint16_t kRight = 77;
-inline constexpr std::uint16_t kFirstColour = '0';  // colour 10
+inline constexpr std::uint16_t kFirstColour = '0';  // kFirstPaintColour
 inline constexpr std::uint16_t kLastColour = '5';   // colour 15
 }  // namespace keys
+
+// The colour of the key keys::kFirstColour; each key after it the next.
+inline constexpr display::ColourCode kFirstPaintColour = 10;
 
 // The square of grid cell (column, row), 0-14 each.
 constexpr display::Rect cell_square(int column, int row) {

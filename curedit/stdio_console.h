@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "common/console.h"
-#include "platform.h"
+#include "devices.h"
 
 namespace curedit {
 

@@ -3,16 +3,9 @@
 
 #include <algorithm>
 
+#include "formats/little_endian.h"
+
 namespace display {
-
-namespace {
-
-void put_u16_le(std::span<std::uint8_t> out, std::size_t at, unsigned value) {
-  out[at] = static_cast<std::uint8_t>(value & 0xFF);
-  out[at + 1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
-}
-
-}  // namespace
 
 std::size_t capture_planar(const Framebuffer& screen, const Rect& rect,
                            std::span<std::uint8_t> out) {
@@ -22,8 +15,8 @@ std::size_t capture_planar(const Framebuffer& screen, const Rect& rect,
   int height = std::max(rect.top, rect.bottom) - top + 1;
   std::size_t pitch = planar_pitch(width);
 
-  put_u16_le(out, 0, static_cast<unsigned>(width - 1));
-  put_u16_le(out, 2, static_cast<unsigned>(height - 1));
+  formats::set_u16_le(out, 0, static_cast<std::uint16_t>(width - 1));
+  formats::set_u16_le(out, 2, static_cast<std::uint16_t>(height - 1));
   std::size_t row_start = 4;
   for (int y = 0; y < height; ++y) {
     std::fill_n(out.begin() + static_cast<std::ptrdiff_t>(row_start),

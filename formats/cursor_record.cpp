@@ -1,20 +1,13 @@
 #include "formats/cursor_record.h"
 
+#include "formats/little_endian.h"
+
 namespace formats {
-namespace {
-
-std::uint16_t word_at(std::span<const std::uint8_t> bytes, std::size_t offset) {
-  return static_cast<std::uint16_t>(bytes[offset] | bytes[offset + 1] << 8);
-}
-
-}  // namespace
 
 CursorRecord encode_cursor_record(const CursorImage& image) {
   CursorRecord record{};
-  record[kCursorWidthOffset] = kCursorSizeWord & 0xFF;
-  record[kCursorWidthOffset + 1] = kCursorSizeWord >> 8;
-  record[kCursorHeightOffset] = kCursorSizeWord & 0xFF;
-  record[kCursorHeightOffset + 1] = kCursorSizeWord >> 8;
+  set_u16_le(record, kCursorWidthOffset, kCursorSizeWord);
+  set_u16_le(record, kCursorHeightOffset, kCursorSizeWord);
   for (int r = 0; r < kCursorSize; ++r) {
     for (int c = 0; c < kCursorSize; ++c) {
       const unsigned colour =
@@ -33,8 +26,8 @@ std::variant<CursorImage, CursorRecordFault> decode_cursor_record_or_fault(
     std::span<const std::uint8_t> record) {
   CursorRecordFault fault;
   if (record.size() != kCursorRecordSize) return fault;
-  fault.width_minus_1 = word_at(record, kCursorWidthOffset);
-  fault.height_minus_1 = word_at(record, kCursorHeightOffset);
+  fault.width_minus_1 = get_u16_le(record, kCursorWidthOffset);
+  fault.height_minus_1 = get_u16_le(record, kCursorHeightOffset);
   if (fault.width_minus_1 != kCursorSizeWord || fault.height_minus_1 != kCursorSizeWord) {
     fault.kind = CursorRecordFault::Kind::kSizeWords;
     return fault;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -26,9 +27,18 @@ inline void put_u32_le(std::string& out, std::uint32_t value) {
 }
 
 // REQUIRES: offset + 2 <= bytes.size().
+inline void set_u16_le(std::span<std::uint8_t> bytes, std::size_t offset, std::uint16_t value) {
+  bytes[offset] = static_cast<std::uint8_t>(value & 0xFF);
+  bytes[offset + 1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+// REQUIRES: offset + 2 <= bytes.size().
 inline std::uint16_t get_u16_le(std::string_view bytes, std::size_t offset) {
   return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[offset]) |
                                     static_cast<unsigned char>(bytes[offset + 1]) << 8);
+}
+inline std::uint16_t get_u16_le(std::span<const std::uint8_t> bytes, std::size_t offset) {
+  return static_cast<std::uint16_t>(bytes[offset] | bytes[offset + 1] << 8);
 }
 
 // REQUIRES: offset + 4 <= bytes.size().

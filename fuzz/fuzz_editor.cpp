@@ -13,8 +13,8 @@
 #include <string_view>
 
 #include "common/run_end.h"
+#include "curedit/devices.h"
 #include "curedit/editor.h"
-#include "curedit/platform.h"
 #include "display/framebuffer.h"
 #include "dosfs/file.h"
 #include "formats/cursor_record.h"

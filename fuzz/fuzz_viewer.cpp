@@ -85,9 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string picture;
   if (run_job(dir, "fuzz", "personal/fuzz.png", "personal", 1,
               "ERROR: personal\\fuzz.bin: ", "ERROR: Refdata\\Col2.if1: ", picture)) {
-    std::vector<viewer::NuclideState> states = viewer::parse_nuclide_states(col2);
-    viewer::Chart parsed = viewer::parse_chart(chart, states);
-    viewer::ChartLayout layout = viewer::layout_chart(states, parsed);
+    std::vector<viewer::NuclideState> states = viewer::parse_nuclide_states(col2).value();
+    viewer::Chart parsed = viewer::parse_chart(chart, states).value();
+    viewer::ChartLayout layout = viewer::layout_chart(states, parsed).value();
     int width = 0;
     int height = 0;
     fuzzing::check(png_size(picture, width, height), "the chart picture is an indexed PNG");
@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (run_job(dir, "--cursors", "IFILES/cursor.png", "IFILES", 1,
               "ERROR: IFILES\\cursor.if0: ", "ERROR: IFILES\\cursor.if0: ", picture)) {
     viewer::CursorSheetLayout layout =
-        viewer::layout_cursor_sheet(viewer::parse_cursor_file(cursors));
+        viewer::layout_cursor_sheet(viewer::parse_cursor_file(cursors).value());
     int width = 0;
     int height = 0;
     fuzzing::check(png_size(picture, width, height), "the cursor sheet is an indexed PNG");

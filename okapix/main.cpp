@@ -1,7 +1,4 @@
 // OKAPIX for the command line: the real console and the current directory.
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <exception>
 #include <new>
 #include <string>
@@ -9,6 +6,7 @@
 
 #include "common/console.h"
 #include "common/run_end.h"
+#include "common/standard_output.h"
 #include "dosfs/stop_signals.h"
 #include "okapix/okapix.h"
 #include "okapix/text/messages.h"
@@ -37,15 +35,7 @@ int main(int argc, char** argv) {
   int status = run_okapix(argc, argv, console);
   // Whatever the job did, a run that was told to stop or could not say what
   // it did has not ended well.
-  int output_error = !output_open ? EBADF : console.error();
-  errno = 0;
-  if (output_error == 0 && std::fflush(stdout) != 0) output_error = errno != 0 ? errno : EIO;
-  if (output_error != 0) {
-    std::fprintf(stderr, "%s (%s)\n", okapix::messages::kCannotWriteOutput.data(),
-                 std::strerror(output_error));
-  }
-  if (status == companions::kExitOk && (output_error != 0 || dosfs::stop_signal() != 0)) {
-    status = companions::kExitFatal;
-  }
-  return status;
+  return companions::finish_standard_output(status, output_open, console.error(),
+                                            dosfs::stop_signal() != 0,
+                                            okapix::messages::kCannotWriteOutput);
 }

@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     curedit::StdioConsole console;
     curedit::frontend::SdlScreen screen;
     dosfs::FileSystem fs(".");
-    return curedit::run_curedit(curedit::Platform{console, screen, screen, screen, fs});
+    return curedit::run_curedit(curedit::Devices{console, screen, screen, screen, fs});
   } catch (const std::exception& error) {
     std::printf("ERROR: %s\n", error.what());
   }

@@ -19,7 +19,7 @@
 #include <deque>
 #include <vector>
 
-#include "curedit/platform.h"
+#include "curedit/devices.h"
 
 union SDL_Event;
 struct SDL_Renderer;

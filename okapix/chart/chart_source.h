@@ -26,7 +26,8 @@
 
 #include "common/console.h"
 #include "dosfs/file.h"
-#include "okapix/text/line_reader.h"
+#include "okapix/text/block_reader.h"
+#include "okapix/text/read_cutter.h"
 
 namespace okapix {
 
@@ -86,8 +87,8 @@ class ChartSource {
   bool next_run();
 
   std::string name_;
-  LineReader reader_;
-  RunReads reads_{kMaxSourceRead};  // the unread part of the reader's last run
+  BlockReader reader_;
+  ReadCutter reads_{kMaxSourceRead};  // the unread part of the reader's last run
   std::int64_t line_number_ = 0;
   std::string_view line_;
 };

@@ -3,7 +3,7 @@
 // A personal file is free ASCII text; every nuclide's entry begins with a
 // header line holding the marker "$(" followed by the mass number A and the
 // element symbol, e.g. "$(12 C)". Each read of a line (at most kMaxRead
-// bytes, see line_reader.h) is held to these rules, over its bytes before any
+// bytes, see okapix/text/read_rule.h) is held to these rules, over its bytes before any
 // zero byte:
 //  - a line holding "$(" or "$T(" must hold ")" somewhere;
 //  - a line beginning with "$T(" is at most 70 bytes long, any other at

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <thread>
 #include <vector>
 
 #include "okapix/index/scan_reads.h"
-#include "okapix/text/line_reader.h"
+#include "okapix/text/block_reader.h"
 
 #if !defined(_WIN32)
 #include <sys/stat.h>
@@ -25,7 +26,7 @@ ScanSummary scan_block(const ReadRun& run, bool one_by_one) {
 
 // Every block of reads from reader, scanned and merged, up to the first
 // fault.
-ScanSummary scan_blocks(LineReader& reader, bool one_by_one) {
+ScanSummary scan_blocks(BlockReader& reader, bool one_by_one) {
   ScanSummary summary;
   ReadRun run;
   while (summary.fault == ScanFault::kNone && reader.next_run(run)) {
@@ -116,7 +117,7 @@ std::int64_t line_start_from(int descriptor, std::int64_t offset, std::int64_t s
 
 ScanSummary scan_piece(int descriptor, std::int64_t begin, std::int64_t end, const ScanPlan& plan) {
   PieceBytes bytes(descriptor, begin, end);
-  LineReader reader(bytes, kMaxRead, plan.block_bytes, begin);
+  BlockReader reader(bytes, kMaxRead, plan.block_bytes, begin);
   ScanSummary summary = scan_blocks(reader, plan.one_by_one);
   if (summary.fault == ScanFault::kNone && bytes.cut_short()) summary.fault = ScanFault::kChanged;
   return summary;
@@ -180,7 +181,7 @@ ScanSummary scan_file(dosfs::File& file, const ScanPlan& plan) {
   if (in_pieces) {
     summary = scan_pieces(descriptor, size, piece_bytes, threads, plan);
   } else {
-    LineReader reader(file, kMaxRead, plan.block_bytes);
+    BlockReader reader(file, kMaxRead, plan.block_bytes);
     summary = scan_blocks(reader, plan.one_by_one);
   }
   // A file that changed under the scan gives no index; one whose state
@@ -191,7 +192,7 @@ ScanSummary scan_file(dosfs::File& file, const ScanPlan& plan) {
   }
   return summary;
 #else
-  LineReader reader(file, kMaxRead, plan.block_bytes);
+  BlockReader reader(file, kMaxRead, plan.block_bytes);
   return scan_blocks(reader, plan.one_by_one);
 #endif
 }

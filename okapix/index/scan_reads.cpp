@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "okapix/text/line_reader.h"
 #include "okapix/text/line_walk.h"
+#include "okapix/text/read_rule.h"
 
 namespace okapix {
 namespace {

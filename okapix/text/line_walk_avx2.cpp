@@ -6,10 +6,6 @@
 #include <cpuid.h>
 #include <immintrin.h>
 
-// Every processor with AVX2 has BMI1, LZCNT and POPCNT too; has_avx2()
-// checks for all of them.
-#define OKAPIX_TARGET_AVX2 __attribute__((target("avx2,bmi,lzcnt,popcnt")))
-
 namespace okapix::walk_parts {
 namespace {
 

@@ -1,5 +1,6 @@
 // What the vector loops of the walk share with its plain code (see
-// line_walk.h); used by the line_walk*.cpp files only.
+// line_walk.h); used by the line_walk*.cpp files, and by read_cutter.cpp for
+// the processor's AVX2.
 //
 // A walk goes 64 bytes (a chunk) at a time, a segment of kSegmentChunks
 // chunks per first pass. A line that lies within a chunk is shorter than 64
@@ -109,6 +110,11 @@ LineWalk finish_walk(const Walk& walk, Place place, Stops& stops);
 LineWalk walk_sse2(const Walk& walk);
 #if defined(__GNUC__) && defined(__x86_64__)
 #define OKAPIX_AVX2_WALK 1
+// Compiles a function for AVX2 and the bit instructions that come with it:
+// every processor with AVX2 has BMI1, LZCNT and POPCNT too, and has_avx2()
+// checks for all of them. The batches of a ReadCutter (read_cutter.cpp) are
+// found with them too.
+#define OKAPIX_TARGET_AVX2 __attribute__((target("avx2,bmi,lzcnt,popcnt")))
 bool has_avx2();
 LineWalk walk_avx2(const Walk& walk);
 #endif

@@ -2,7 +2,9 @@
 // lookup ranges of the reference tables and the layout of what is written.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
+#include <random>
 
 #include "chart_fixture.h"
 
@@ -227,6 +229,43 @@ TEST(LookupRangeTest, OpaqueBitsOfARecordDoNotChangeItsState) {
   ASSERT_EQ(chart.run().output, success_output(2));
   EXPECT_EQ(chart.bin(), default_fixed_regions() + slot(309 + 12 + 5, 4) + empty_slots(2) +
                              slot(309 + 12, 2) + "one\r\nH  \r\n" + std::string(kTrailer));
+}
+
+// Data lines whose A and Z are three digits each are read by a quicker path
+// than the others (read_decimal's): the same lines written both ways give
+// the same run and the same chart file.
+TEST(AssignmentTest, ThreeDigitNumbersReadAsAnyOtherForm) {
+  std::mt19937_64 random(20);
+  std::string quick;
+  std::string other;
+  for (int i = 0; i < 300; ++i) {
+    const int a = static_cast<int>(random() % 7);
+    const int z = static_cast<int>(random() % 5);
+    const char state = "0120x"[random() % 5];
+    const char colour = "0123456789x "[random() % 12];
+    char line[64];
+    std::snprintf(line, sizeof line, "%03d %03d %c %c t%d\r\n", a, z, state, colour, i);
+    quick += line;
+    // Blank-padded, or with a sign: read_decimal's forms.
+    std::snprintf(line, sizeof line,
+                  random() % 2 ? "%3d %3d %c %c t%d\r\n" : "%+3d %+3d %c %c t%d\r\n", a, z, state,
+                  colour, i);
+    other += line;
+  }
+  ChartDir chart;
+  Source source;
+  source.data = quick;
+  chart.write_source(source.build(), "quick");
+  source.data = other;
+  chart.write_source(source.build(), "other");
+  ProgramResult quick_run = chart.run("quick");
+  ProgramResult other_run = chart.run("other");
+  EXPECT_EQ(quick_run.status, 0);
+  EXPECT_EQ(quick_run.output, other_run.output);
+  EXPECT_EQ(quick_run.status, other_run.status);
+  EXPECT_EQ(chart.bin("quick"), chart.bin("other"));
+  EXPECT_NE(chart.bin("quick"),
+            default_fixed_regions() + empty_slots(kSmallCount) + std::string(kTrailer));
 }
 
 }  // namespace

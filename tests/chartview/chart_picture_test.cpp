@@ -69,9 +69,9 @@ class SmallChart : public ::testing::Test {
     result = run_program(CHARTVIEW_BINARY, {"small"}, dir.path());
     picture = read_png(dir.path() / "personal/small.png");
 
-    states = viewer::parse_nuclide_states(viewer_testing::col2_bytes(kStates));
-    parsed = viewer::parse_chart(chart_bytes, states);
-    layout = viewer::layout_chart(states, parsed);
+    states = viewer::parse_nuclide_states(viewer_testing::col2_bytes(kStates)).value();
+    parsed = viewer::parse_chart(chart_bytes, states).value();
+    layout = viewer::layout_chart(states, parsed).value();
   }
 
   TempDataDir dir;
@@ -219,12 +219,12 @@ TEST(ChartLayout, TextBlocksUseEmptyCornersOnlyWhereNoCellIs) {
   };
   for (const Case& c : {Case{"band", band, true}, Case{"full", full, false}}) {
     std::vector<viewer::NuclideState> states =
-        viewer::parse_nuclide_states(viewer_testing::col2_bytes(c.states));
+        viewer::parse_nuclide_states(viewer_testing::col2_bytes(c.states)).value();
     ChartBytes bytes(states.size());
     for (int k = 1; k <= 9; ++k) bytes.legend(k, "class " + std::to_string(k), 12);
     bytes.title("Title");
-    viewer::Chart chart = viewer::parse_chart(bytes.bytes(), states);
-    viewer::ChartLayout layout = viewer::layout_chart(states, chart);
+    viewer::Chart chart = viewer::parse_chart(bytes.bytes(), states).value();
+    viewer::ChartLayout layout = viewer::layout_chart(states, chart).value();
     EXPECT_EQ(layout.title_inside, c.inside) << c.what;
     EXPECT_EQ(layout.legend_inside, c.inside) << c.what;
     EXPECT_FALSE(layout.title_block.intersects(layout.legend_block)) << c.what;

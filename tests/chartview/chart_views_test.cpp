@@ -67,8 +67,8 @@ class Region : public ::testing::Test {
     bytes = chart.bytes();
     dir.write("Refdata/Col2.if1", viewer_testing::col2_bytes(states_in));
     dir.write("personal/x.bin", bytes);
-    states = viewer::parse_nuclide_states(viewer_testing::col2_bytes(states_in));
-    parsed = viewer::parse_chart(bytes, states);
+    states = viewer::parse_nuclide_states(viewer_testing::col2_bytes(states_in)).value();
+    parsed = viewer::parse_chart(bytes, states).value();
   }
 
   // Runs chartview x with options, writing to -o out.png in the data
@@ -78,7 +78,7 @@ class Region : public ::testing::Test {
     arguments.insert(arguments.end(), options.begin(), options.end());
     ProgramResult result = run_program(CHARTVIEW_BINARY, arguments, dir.path());
     EXPECT_EQ(result.status, 0) << result.output;
-    layout = viewer::layout_chart(states, parsed, view);
+    layout = viewer::layout_chart(states, parsed, view).value();
     EXPECT_EQ(result.output, "out.png written: " + std::to_string(layout.width) + " x " +
                                  std::to_string(layout.height) +
                                  " pixels, 47 nuclide states, 47 of them assigned\n");
@@ -236,7 +236,7 @@ TEST_F(Region, SmallCellsThinTheSymbolsAndTicksSoThatTheyNeverOverlap) {
   };
   for (const Case& c : {Case{39, 1, 10}, Case{9, 1, 10}, Case{4, 2, 20}, Case{3, 5, 20}}) {
     viewer::ChartLayout l =
-        viewer::layout_chart(states, parsed, {std::nullopt, std::nullopt, c.cell});
+        viewer::layout_chart(states, parsed, {std::nullopt, std::nullopt, c.cell}).value();
     EXPECT_EQ(l.symbol_step, c.symbol_step) << c.cell;
     EXPECT_EQ(l.tick_step, c.tick_step) << c.cell;
     EXPECT_GE(l.symbol_step * l.pitch, 8 * l.symbol_scale + 1) << c.cell;
@@ -248,7 +248,7 @@ TEST_F(Region, TheVectorDrawingIsValidXmlWithOneElementPerDrawnStateAndNoScript)
   ProgramResult result = run_program(
       CHARTVIEW_BINARY, {"--svg", "X", "--n", "68-72", "--z", "49-51", "--cell", "39"}, dir.path());
   ASSERT_EQ(result.status, 0) << result.output;
-  layout = viewer::layout_chart(states, parsed, view(68, 72, 49, 51, 39));
+  layout = viewer::layout_chart(states, parsed, view(68, 72, 49, 51, 39)).value();
   EXPECT_EQ(result.output, "personal\\X.svg written: " + std::to_string(layout.width) + " x " +
                                std::to_string(layout.height) +
                                " pixels, 47 nuclide states, 47 of them assigned\n");
@@ -288,7 +288,8 @@ namespace {
 // and symbol from 39 pixels on, never below, never over the mark.
 TEST_F(Region, EveryCellSizeCentresTheIsomerMarkAndLabelsFromThirtyNinePixels) {
   for (int size = viewer::kMinCell; size <= viewer::kMaxCell; ++size) {
-    viewer::ChartLayout l = viewer::layout_chart(states, parsed, view(70, 71, 50, 50, size));
+    viewer::ChartLayout l =
+        viewer::layout_chart(states, parsed, view(70, 71, 50, 50, size)).value();
     Box cell = l.cell(71, 50);
     Box mark = l.isomer_mark(71, 50);
     EXPECT_EQ(mark.x - cell.x, cell.right() - mark.right()) << size;

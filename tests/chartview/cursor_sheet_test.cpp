@@ -84,7 +84,7 @@ TEST(CursorSheet, ShowsEveryPixelOfEveryRecordInCureditsColours) {
   ASSERT_TRUE(picture.read);
   EXPECT_TRUE(picture.palette_based);
 
-  std::vector<viewer::Cursor> cursors = viewer::parse_cursor_file(file);
+  std::vector<viewer::Cursor> cursors = viewer::parse_cursor_file(file).value();
   viewer::CursorSheetLayout layout = viewer::layout_cursor_sheet(cursors);
   EXPECT_EQ(result.output, "IFILES\\cursor.png written: " + std::to_string(layout.width) + " x " +
                                std::to_string(layout.height) + " pixels, 5 cursors\n");
@@ -125,7 +125,8 @@ TEST(CursorSheet, NumbersTheCursorsFromOneInFileOrderOnRowsOfEight) {
   ASSERT_EQ(result.status, 0) << result.output;
   Picture picture = read_png(dir.path() / "IFILES/cursor.png");
   ASSERT_TRUE(picture.read);
-  viewer::CursorSheetLayout layout = viewer::layout_cursor_sheet(viewer::parse_cursor_file(file));
+  viewer::CursorSheetLayout layout =
+      viewer::layout_cursor_sheet(viewer::parse_cursor_file(file).value());
   EXPECT_EQ(layout.columns, 8);
   EXPECT_EQ(layout.magnified(8).x, layout.magnified(0).x);
   EXPECT_GT(layout.magnified(8).y, layout.magnified(7).bottom());

@@ -44,7 +44,7 @@ struct Program {
     curedit::StdioConsole console(in.get(), out.get());
     ScriptedKeyboard keyboard(keys);
     RunResult result;
-    result.status = curedit::run_curedit(curedit::Platform{console, graphics, keyboard, clock, fs});
+    result.status = curedit::run_curedit(curedit::Devices{console, graphics, keyboard, clock, fs});
     std::rewind(out.get());
     char buffer[4096];
     std::size_t n;

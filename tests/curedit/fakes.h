@@ -1,4 +1,4 @@
-// Doubles of curedit's platform for tests of the real editor: a graphics
+// Doubles of curedit's devices for tests of the real editor: a graphics
 // device that only holds the screen, a keyboard that plays a script of key
 // codes, and a clock that only counts.
 #pragma once
@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "curedit/devices.h"
 #include "curedit/editor.h"
-#include "curedit/platform.h"
 
 namespace curedit_testing {
 

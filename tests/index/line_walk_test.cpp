@@ -14,7 +14,6 @@
 
 #include "okapix/index/personal_rules.h"
 #include "okapix/index/personal_scanner.h"
-#include "okapix/text/line_reader.h"
 
 namespace okapix {
 namespace {

@@ -1,6 +1,6 @@
-// The services of the machine that curedit uses, each behind a small
-// interface, so that the program runs the same on the real console, file
-// system, window and clock as on the doubles of the tests.
+// The devices that curedit uses, each behind a small interface, so that the
+// program runs the same on the real console, window, keyboard and clock as on
+// the doubles of the tests. Files are dosfs's.
 #pragma once
 
 #include <cstdint>

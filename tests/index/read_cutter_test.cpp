@@ -1,7 +1,9 @@
-// The reads that RunReads cuts a run into, in batches, against a plain model
+// The reads that a ReadCutter cuts a run into, in batches, against a plain model
 // of a read: up to and including the first line feed among the first
 // max_bytes bytes, else max_bytes, or what is left; its visible bytes end at
 // the first zero byte.
+#include "okapix/text/read_cutter.h"
+
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -9,8 +11,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "okapix/text/line_reader.h"
 
 namespace okapix {
 namespace {
@@ -37,7 +37,7 @@ std::vector<Read> plain_reads(std::string_view run, std::size_t max_bytes) {
 
 std::vector<Read> batched_reads(std::string_view run, std::size_t max_bytes,
                                 WalkInstructions instructions) {
-  RunReads cut(max_bytes, instructions);
+  ReadCutter cut(max_bytes, instructions);
   cut.reset(run.data(), run.data() + run.size());
   std::vector<Read> reads;
   const char* start = nullptr;
@@ -82,7 +82,7 @@ std::string random_run(std::mt19937_64& random, std::size_t max_bytes) {
   return run;
 }
 
-TEST(RunReads, CutsEveryRunAsTheReadsOneByOne) {
+TEST(ReadCutter, CutsEveryRunAsTheReadsOneByOne) {
   std::mt19937_64 random(20250113);
   for (std::size_t max_bytes : {64, 198, 298}) {
     for (int round = 0; round < 1500; ++round) {
@@ -102,7 +102,7 @@ TEST(RunReads, CutsEveryRunAsTheReadsOneByOne) {
   }
 }
 
-TEST(RunReads, RunsOfOneKind) {
+TEST(ReadCutter, RunsOfOneKind) {
   struct Case {
     const char* what;
     std::string run;

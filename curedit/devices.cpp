@@ -1,5 +1,5 @@
-// The mode changes common to every graphics device; see platform.h.
-#include "platform.h"
+// The mode changes common to every graphics device; see devices.h.
+#include "devices.h"
 
 namespace curedit {
 

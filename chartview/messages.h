@@ -1,0 +1,98 @@
+// Every fixed text that chartview's command line prints, in one place. The
+// reasons of a refused file are made by the check that finds them
+// (chart_file.cpp, cursor_file.cpp, chart_picture.cpp), with the numbers in
+// them.
+#pragma once
+
+#include <string_view>
+
+namespace viewer::messages {
+
+// The usage, printed line by line on standard error for bad arguments.
+inline constexpr std::string_view kUsage[] = {
+    "Use of this program:",
+    "chartview <name of the '.bin' chart file in personal (without extension)>",
+    "chartview [--html | --svg] NAME [--n FROM-TO] [--z FROM-TO] [--cell PIXELS] [-o FILE]",
+    "chartview --cursors",
+    "for help, type: chartview --help",
+};
+
+// chartview --help (also -h and ?), printed line by line.
+inline constexpr std::string_view kHelp[] = {
+    "chartview: PNG pictures of TABULON's chart files and cursor file",
+    "",
+    "chartview NAME         draws the chart file personal\\NAME.bin as personal\\NAME.png",
+    "chartview --html NAME  writes the chart as a page to explore, personal\\NAME.html",
+    "chartview --svg NAME   writes the chart as a vector drawing, personal\\NAME.svg",
+    "chartview --cursors    draws the cursor file IFILES\\cursor.if0 as IFILES\\cursor.png",
+    "chartview --help       shows this text (also -h and ?)",
+    "chartview --version    shows the version",
+    "",
+    "Options for a chart:",
+    "  --n FROM-TO     only the columns N = FROM to TO (0-255; one number for one column)",
+    "  --z FROM-TO     only the rows Z = FROM to TO",
+    "  --cell PIXELS   cells this many pixels wide (3-200; the default fits the chart",
+    "                  into about 1500 x 1100 pixels, cells of 9 to 39 pixels)",
+    "  -o FILE         write to FILE, a path of this system (as the shell takes it),",
+    "                  instead of the file in personal (or IFILES for --cursors)",
+    "",
+    "Start it in TABULON's data directory, the one that holds personal, IFILES and",
+    "Refdata. It reads personal\\NAME.bin with Refdata\\Col2.if1, or",
+    "IFILES\\cursor.if0, and writes only the one output file. NAME is given without",
+    "extension or folder; letter case does not matter, in NAME and in the folders'",
+    "names (personal, PERSONAL and Personal are one folder, as on DOS).",
+    "",
+    "The chart picture draws the nuclide states of Refdata\\Col2.if1 in TABULON's",
+    "16 colours: N to the right, Z upwards, a cell per ground state in the colour",
+    "of its legend entry (grey when none was assigned), an assigned first isomer",
+    "as a smaller square inside its ground state's cell. The magic numbers are",
+    "marked along the axes; the title, the six header texts and the legend with",
+    "its nine colours stand in empty corners of the chart or beside it.",
+    "Numbers every 10 run along the top and the right, the element symbols beside",
+    "the Z axis, a thin line where N = Z. Cells of 39 pixels and more show their",
+    "mass number and element, cells of about 80 pixels and more the chart's text.",
+    "",
+    "The page (--html) is one file that opens from disk in a browser: hover or",
+    "click a nuclide to read what the chart says about it, type one into the",
+    "search box (Sn-120, 120Sn, sn120, Z=50 N=70), move with the arrow keys, zoom",
+    "with the wheel, + and - or the buttons, drag to pan, click a legend entry to",
+    "highlight its nuclides; personal\\NAME.html#Sn-120 opens at Sn-120. For",
+    "scripts: every nuclide is an SVG rect with data-z, data-n and data-state",
+    "(0 ground state, 1 isomer), the selected one has the class selected, the",
+    "element with id info describes it, and the fragment names it.",
+    "",
+    "The cursor picture shows every cursor of the file magnified and at its true",
+    "size, numbered in file order from 1, in curedit's colours.",
+    "",
+    "A file that is not laid out as OKAPIX or curedit writes it is refused with one",
+    "line naming the file and what is wrong, and no picture is written. An output",
+    "is written complete or not at all; an older file of its name stays until then.",
+    "Errors and this help's short form go to standard error, the line that reports",
+    "a written file to standard output.",
+    "",
+    "Exit status: 0 picture written or help shown; 1 a file missing or refused, or",
+    "the picture not written; 2 bad arguments.",
+};
+
+// A failed run prints one line: kError, the file's name, ": " and what is
+// wrong with it, such as kFileNotFound or kCannotBeRead followed by the
+// system's reason in parentheses.
+inline constexpr std::string_view kError = "ERROR: ";
+inline constexpr std::string_view kFileNotFound = "file not found";
+inline constexpr std::string_view kCannotBeOpened = "cannot be opened";
+inline constexpr std::string_view kCannotBeRead = "cannot be read";
+inline constexpr std::string_view kCannotBeWritten = "cannot be written";
+inline constexpr std::string_view kCannotBeMade = "cannot be made";
+// Follows kFileNotFound when the data directory has no folder of the file:
+// kNoFolder_1, the folder's name, kNoFolder_2.
+inline constexpr std::string_view kNoFolder_1 = "There is no folder ";
+inline constexpr std::string_view kNoFolder_2 =
+    " here: start chartview in TABULON's data\n"
+    "directory, the one that holds personal, Refdata and IFILES.";
+inline constexpr std::string_view kTooLittleMemory = "ERROR: too little memory to draw the picture";
+inline constexpr std::string_view kCannotWriteOutput = "ERROR: cannot write the standard output";
+
+// The line that reports a written output: its name, kWritten and its size.
+inline constexpr std::string_view kWritten = " written: ";
+
+}  // namespace viewer::messages
