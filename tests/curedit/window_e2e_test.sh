@@ -82,18 +82,25 @@ running() {
   [ -n "$state" ] && [ "$state" != Z ]
 }
 
-# find_window: true once curedit (curedit_pid) shows its window, whose id
-# goes to window. One look at the windows there are: xdotool fails (BadWindow)
-# when a window goes while it looks, as the short-lived windows of a starting
-# wine session do, and the next look finds it.
+# find_window: true once curedit (curedit_pid) shows its window with its
+# screen drawn (the preview's frame), the window's id then in window.
+# xdotool waits for the window on one connection to the X server (a new
+# connection for every look would keep the server busy making and ending
+# connections while curedit makes its own, and Xvfb then refuses some). It
+# gives up after a while, so that a curedit that ended is noticed, and it
+# fails (BadWindow) when some window goes while it looks, as the short-lived
+# windows of a starting wine session do; the next call looks again. The
+# screen is looked at too, because the first window that SDL opens can be
+# replaced by another when its renderer starts.
 find_window() {
   if ! running "$curedit_pid"; then
     finish_curedit
     fail "curedit ended with status $status before its window was seen:" \
       "$(cat "$work/stdout" "$work/stderr" "$work/xvfb.log")"
   fi
-  window=$(xdotool search --all --pid "$curedit_pid" --name '^curedit$' 2>/dev/null | head -n 1)
-  [ -n "$window" ]
+  window=$(timeout 10 xdotool search --sync --all --pid "$curedit_pid" --name '^curedit$' \
+    2>/dev/null | head -n 1)
+  [ -n "$window" ] && shows_colour 9 9 "170 0 170"
 }
 
 # focus WINDOW: the keys typed next go to WINDOW.
@@ -110,7 +117,11 @@ finish_curedit() {
   curedit_pid=""
 }
 
-screenshot() { xwd -silent -id "$window" -out "$work/shot.xwd"; }
+# screenshot: the window as it is now in shot.xwd (none when xwd fails).
+screenshot() {
+  rm -f "$work/shot.xwd"
+  xwd -silent -id "$window" -out "$work/shot.xwd"
+}
 
 # colour_at X Y: the RGB that the last screenshot shows for screen pixel
 # (X, Y) of the 640 x 350 screen, drawn twice its size.
