@@ -61,10 +61,14 @@ unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 
 # start_curedit DIR ANSWER [FILE_SIZE_LIMIT]: runs curedit in DIR with
 # ANSWER on its input (and the ulimit -f given) and waits for its window.
+# Each curedit's standard error goes to a file of its own (curedit_stderr).
+started=0
 start_curedit() {
   printf '%s' "$2" >"$work/answer"
+  started=$((started + 1))
+  curedit_stderr="$work/stderr.$started"
   (cd "$1" && ulimit -f "${3:-unlimited}" &&
-    exec setpriv --pdeathsig KILL "$curedit" <"$work/answer" >"$work/stdout" 2>"$work/stderr") &
+    exec setpriv --pdeathsig KILL "$curedit" <"$work/answer" >"$work/stdout" 2>"$curedit_stderr") &
   curedit_pid=$!
   window=""
   wait_until "the curedit window" find_window
@@ -96,7 +100,7 @@ find_window() {
   if ! running "$curedit_pid"; then
     finish_curedit
     fail "curedit ended with status $status before its window was seen:" \
-      "$(cat "$work/stdout" "$work/stderr" "$work/xvfb.log")"
+      "$(cat "$work/stdout" "$curedit_stderr" "$work/xvfb.log")"
   fi
   window=$(timeout 10 xdotool search --sync --all --pid "$curedit_pid" --name '^curedit$' \
     2>/dev/null | head -n 1)
@@ -246,7 +250,7 @@ xdotool key Return space Return
 wait_until "the third record" file_size_is "$data/IFILES/cursor.if0" 540
 xdotool key Escape
 finish_curedit
-[ "$status" -eq 0 ] || fail "exit status $status after Esc"
+[ "$status" -eq 0 ] || fail "exit status $status after Esc: $(cat "$curedit_stderr")"
 
 dialog="THE FILE 'CURSOR.IF0' ALREADY EXIST !!\n\n\n\n0:EXIT\n\n1:ERASE LAST FILE AND CONTINUE"
 dialog+="\n\n2:KEEP LAST FILE AND ADD CURSORS\n\nYOUR CHOICE: "
@@ -296,7 +300,7 @@ for signal in $signals; do
     kill -"$signal" "$curedit_pid"
   fi
   finish_curedit
-  [ "$status" -eq 0 ] || fail "exit status $status after SIG$signal: $(cat "$work/stderr")"
+  [ "$status" -eq 0 ] || fail "exit status $status after SIG$signal: $(cat "$curedit_stderr")"
   cmp "$work/stdout" "$work/expected" || fail "standard output after SIG$signal: $(od -c "$work/stdout")"
   [ "$(ls "$data/IFILES")" = "$(basename "$file")" ] || fail "files: $(ls "$data/IFILES")"
   file_size_is "$file" 135 || fail "file after SIG$signal is $(stat -c %s "$file") bytes"
@@ -316,7 +320,7 @@ rm -rf "$data"
 mkdir -p "$data/IFILES"
 file="$data/IFILES/cursor.if0"
 start_curedit "$data" ""
-first_pid=$curedit_pid first_window=$window
+first_pid=$curedit_pid first_window=$window first_stderr=$curedit_stderr
 mv "$work/stdout" "$work/first_stdout"
 wait_until "the first editor's file" test -f "$file"
 xdotool key KP_Up KP_Left space Return
@@ -333,11 +337,11 @@ xdotool key Return
 wait_until "the second editor's second record" file_size_is "$file" 540
 xdotool key ctrl+c
 curedit_pid=$second_pid finish_curedit
-[ "$status" -eq 0 ] || fail "second editor's exit status $status"
+[ "$status" -eq 0 ] || fail "second editor's exit status $status: $(cat "$curedit_stderr")"
 focus "$first_window"
 xdotool key Escape
 curedit_pid=$first_pid finish_curedit
-[ "$status" -eq 0 ] || fail "first editor's exit status $status"
+[ "$status" -eq 0 ] || fail "first editor's exit status $status: $(cat "$first_stderr")"
 expected_rows=(6 "......5........" 8 "........3......" 7 ".......5.......")
 for record in 0 1 2; do
   picture=$(record_picture "$file" "$record")
@@ -359,7 +363,7 @@ xdotool key --delay 20 Return Return Return Return Return Return Return
 wait_until "seven records" file_size_is "$file" 945
 xdotool key Return
 finish_curedit
-[ "$status" -eq 1 ] || fail "exit status $status at the file size limit"
+[ "$status" -eq 1 ] || fail "exit status $status at the file size limit: $(cat "$curedit_stderr")"
 printf "ERROR WITH THE FILE 'CURSOR.IF0'\n" >"$work/expected"
 cmp "$work/stdout" "$work/expected" || fail "standard output at the limit: $(od -c "$work/stdout")"
 file_size_is "$file" 945 || fail "file at the limit is $(stat -c %s "$file") bytes"
