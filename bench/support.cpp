@@ -4,8 +4,8 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+
+#include "nuclides/nuclide_table.h"
 
 namespace bench {
 namespace {
@@ -44,63 +44,34 @@ constexpr std::array<std::string_view, kLastElement> kNames = {
     "Meitnerium",
 };
 
-// The comma-separated fields of one CSV row (the file has no quoted fields).
-std::vector<std::string> split_row(const std::string& row) {
-  std::vector<std::string> fields;
-  std::stringstream stream(row);
-  std::string field;
-  while (std::getline(stream, field, ',')) fields.push_back(field);
-  if (!row.empty() && row.back() == ',') fields.emplace_back();
-  return fields;
-}
-
-int to_int(const std::string& text, const std::string& row) {
-  int value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) {
-    fail("malformed nuclide row: " + row);
-  }
-  return value;
-}
-
 }  // namespace
 
 std::vector<Nuclide> read_nuclides(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  if (!in) fail("cannot read the nuclide table " + path.string());
-  std::string row;
-  std::getline(in, row);
-  if (!row.starts_with("A,Z,N,state,symbol")) fail(path.string() + " is no nuclide table");
-  std::vector<Nuclide> nuclides;
-  while (std::getline(in, row)) {
-    if (!row.empty() && row.back() == '\r') row.pop_back();
-    if (row.empty()) continue;
-    std::vector<std::string> fields = split_row(row);
-    if (fields.size() != 7) fail("malformed nuclide row: " + row);
+  dosfs::FileSystem fs(".");
+  nuclides::LoadedTable table = nuclides::load_table(fs, path);
+  if (!table.error.empty()) fail(table.error);
+  std::vector<Nuclide> list;
+  for (const formats::NuclideProperties& state : table.table.states()) {
     Nuclide nuclide;
-    nuclide.a = to_int(fields[0], row);
-    nuclide.z = to_int(fields[1], row);
-    nuclide.n = to_int(fields[2], row);
-    nuclide.state = to_int(fields[3], row);
-    nuclide.symbol = fields[4];
-    nuclide.half_life = fields[5];
-    nuclide.decay = fields[6];
-    if (nuclide.a != nuclide.z + nuclide.n || nuclide.a < 1 || nuclide.a > 299 ||
-        nuclide.state < 0 || nuclide.state > 7) {
-      fail("nuclide row out of range: " + row);
+    nuclide.a = state.a;
+    nuclide.z = state.z;
+    nuclide.n = state.n;
+    nuclide.state = state.state;
+    nuclide.symbol = state.symbol;
+    nuclide.half_life = state.half_life_s;
+    nuclide.decay = state.decay;
+    if (nuclide.a > 299 || nuclide.state > 7) {
+      fail("nuclide out of range: " + state.symbol + "-" + std::to_string(state.a));
     }
-    nuclides.push_back(std::move(nuclide));
+    list.push_back(std::move(nuclide));
   }
-  if (nuclides.empty()) fail(path.string() + " holds no nuclide");
-  return nuclides;
+  return list;
 }
 
 std::filesystem::path default_nuclides_csv() {
   if (const char* path = std::getenv("BENCH_NUCLIDES"); path != nullptr && *path != '\0') {
     return path;
   }
-  std::error_code error;
-  if (std::filesystem::exists(BENCH_SHARED_NUCLIDES, error)) return BENCH_SHARED_NUCLIDES;
   return BENCH_TREE_NUCLIDES;
 }
 

@@ -1,5 +1,5 @@
 // What the benchmark generators share: the nuclide states of the NUBASE2020
-// table (as converted to CSV), the element symbols and names that personal
+// table (the nuclide table, tools/data/nuclides.csv), the element symbols and names that personal
 // files use, a small deterministic random source and buffered file output.
 #pragma once
 
@@ -12,8 +12,8 @@
 
 namespace bench {
 
-// One row of nuclides.csv: A, Z, N, state, half-life in seconds ("inf" for
-// stable, empty when unknown) and the main decay mode.
+// One state of the nuclide table: A, Z, N, state, half-life in seconds
+// ("inf" for stable, empty when unknown) and the main decay mode.
 struct Nuclide {
   int a = 0;
   int z = 0;
@@ -24,14 +24,13 @@ struct Nuclide {
   std::string decay;
 };
 
-// Every row of the CSV file at path, in file order (which is by A, then Z,
-// then state). Ends the program with a message when the file cannot be read
-// or a row is malformed.
+// Every state of the nuclide table at path, in file order (which is by A,
+// then Z, then state). Ends the program with a message when the file
+// cannot be read or is no nuclide table.
 std::vector<Nuclide> read_nuclides(const std::filesystem::path& path);
 
-// The CSV file that the build knows of (the shared NUBASE2020 data beside the
-// source tree, else the copy in tools/data/), overridden by the environment
-// variable BENCH_NUCLIDES.
+// The nuclide table of the tree (tools/data/nuclides.csv), overridden by
+// the environment variable BENCH_NUCLIDES.
 std::filesystem::path default_nuclides_csv();
 
 // Elements that personal files name: hydrogen (Z = 1) to meitnerium (Z = 109),

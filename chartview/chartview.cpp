@@ -6,6 +6,7 @@
 #include <exception>
 #include <filesystem>
 #include <new>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -20,6 +21,7 @@
 #include "chartview/png_stream.h"
 #include "common/run_end.h"
 #include "common/version.h"
+#include "dosfs/program_files.h"
 
 namespace viewer {
 namespace {
@@ -53,13 +55,16 @@ int read_error(const dosfs::File& file) {
 
 // The lines that follow "file not found" for dos_path: where the data
 // directory has no folder of that name, that it has none and where chartview
-// is started; else none.
+// is started, and the example data directory where there is one; else none.
 std::string where_to_start(const dosfs::FileSystem& fs, std::string_view dos_path) {
   std::string_view folder = dos_path.substr(0, dos_path.find('\\'));
-  std::error_code error;
-  if (std::filesystem::is_directory(fs.resolve(folder), error)) return {};
-  return "\n" + std::string(messages::kNoFolder_1) + std::string(folder) +
-         std::string(messages::kNoFolder_2);
+  if (fs.is_directory(folder)) return {};
+  std::string lines = "\n" + std::string(messages::kNoFolder_1) + std::string(folder) +
+                      std::string(messages::kNoFolder_2);
+  if (std::optional<std::filesystem::path> examples = dosfs::example_data_directory()) {
+    lines += "\n" + std::string(messages::kExampleData) + examples->string();
+  }
+  return lines;
 }
 
 dosfs::File open_input(dosfs::FileSystem& fs, std::string_view dos_path) {
@@ -107,6 +112,17 @@ std::string write_output(dosfs::FileSystem& fs, const std::string& dos_path,
   return shown;
 }
 
+// -o -: the picture goes to out, the standard output, and no line reports
+// it. A write that fails there ends the run without a message of its own:
+// the caller, who owns the stream, says why (main: the system's reason).
+bool to_standard_output(const Options& options) { return options.file && *options.file == "-"; }
+
+void write_to(std::ostream& out, std::string_view bytes) {
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.flush();
+  if (!out) companions::end_run("");
+}
+
 std::string png_bytes(const Image& image, const std::string& shown_path) {
   std::string png;
   std::string reason;
@@ -137,7 +153,9 @@ void draw_chart_file(const Options& options, std::ostream& out, dosfs::FileSyste
   const std::string& name = options.name;
   const std::string chart_path = "personal\\" + name + ".bin";
   const std::string output_path = "personal\\" + name + extension(options.output);
-  const std::string& shown = options.file ? *options.file : output_path;
+  const std::string shown = to_standard_output(options) ? std::string(messages::kStandardOutput)
+                            : options.file              ? *options.file
+                                                        : output_path;
   dosfs::File chart_file = open_input(fs, chart_path);
   dosfs::File col2_file = open_input(fs, kCol2Path);
 
@@ -164,6 +182,10 @@ void draw_chart_file(const Options& options, std::ostream& out, dosfs::FileSyste
       document = chart_svg(states, chart, layout);
       break;
   }
+  if (to_standard_output(options)) {
+    write_to(out, document);
+    return;
+  }
   write_output(fs, output_path, options.file, document);
   out << shown << messages::kWritten << size_text(layout.width, layout.height) << ", "
       << states.size() << " nuclide states, " << chart.assigned_count << " of them assigned\n";
@@ -188,19 +210,31 @@ void draw_cursor_file(const Options& options, std::ostream& out, dosfs::FileSyst
   CursorSheetLayout layout = layout_cursor_sheet(total);
   Image band = make_band_image(layout);
 
-  const std::string& shown = options.file ? *options.file : std::string(kCursorPicturePath);
+  const bool standard_output = to_standard_output(options);
+  const std::string shown = standard_output ? std::string(messages::kStandardOutput)
+                            : options.file  ? *options.file
+                                            : std::string(kCursorPicturePath);
   dosfs::ReplaceFile output;
-  dosfs::Status status = options.file ? output.create_native(fs, *options.file)
-                                      : output.create(fs, kCursorPicturePath);
+  dosfs::Status status;
+  if (!standard_output) {
+    status = options.file ? output.create_native(fs, *options.file)
+                          : output.create(fs, kCursorPicturePath);
+  }
   if (!status.ok()) {
     companions::end_run(error_line(shown, system_error(messages::kCannotBeWritten, status)));
   }
   PngStream png([&](const std::uint8_t* data, std::size_t length) {
+    if (standard_output) {
+      out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(length));
+      return static_cast<bool>(out);
+    }
     status = output.file().write(data, length);
     return status.ok();
   });
-  // The stream failed: its write to the file, or the encoder.
+  // The stream failed: its write to the file or to standard output, or the
+  // encoder.
   auto picture_failed = [&]() {
+    if (standard_output && !out) companions::end_run("");
     if (!status.ok()) {
       companions::end_run(error_line(shown, system_error(messages::kCannotBeWritten, status)));
     }
@@ -225,6 +259,10 @@ void draw_cursor_file(const Options& options, std::ostream& out, dosfs::FileSyst
     }
   }
   if (!png.finish()) picture_failed();
+  if (standard_output) {
+    write_to(out, "");
+    return;
+  }
   status = output.commit();
   if (!status.ok()) {
     companions::end_run(error_line(shown, system_error(messages::kCannotBeWritten, status)));
@@ -263,7 +301,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         return companions::kExitOk;
     }
   } catch (const companions::RunEnd& end) {
-    err << end.message << "\n";
+    if (!end.message.empty()) err << end.message << "\n";
     return end.status;
   } catch (const std::bad_alloc&) {
     err << messages::kTooLittleMemory << "\n";

@@ -34,7 +34,9 @@ inline constexpr std::string_view kHelp[] = {
     "  --cell PIXELS   cells this many pixels wide (3-200; the default fits the chart",
     "                  into about 1500 x 1100 pixels, cells of 9 to 39 pixels)",
     "  -o FILE         write to FILE, a path of this system (as the shell takes it),",
-    "                  instead of the file in personal (or IFILES for --cursors)",
+    "                  instead of the file in personal (or IFILES for --cursors);",
+    "                  a name ending in .png, .svg or .html (.htm) gives that kind",
+    "                  of picture; -o - writes the picture to standard output",
     "",
     "Start it in TABULON's data directory, the one that holds personal, IFILES and",
     "Refdata. It reads personal\\NAME.bin with Refdata\\Col2.if1, or",
@@ -89,9 +91,14 @@ inline constexpr std::string_view kNoFolder_1 = "There is no folder ";
 inline constexpr std::string_view kNoFolder_2 =
     " here: start chartview in TABULON's data\n"
     "directory, the one that holds personal, Refdata and IFILES.";
+// Follows those lines where the programs were installed with their example
+// data directory; its path is added.
+inline constexpr std::string_view kExampleData = "An example data directory to copy and start in: ";
 inline constexpr std::string_view kTooLittleMemory = "ERROR: too little memory to draw the picture";
 inline constexpr std::string_view kCannotWriteOutput = "ERROR: cannot write the standard output";
 
+// The name of the output in messages when it is the standard output (-o -).
+inline constexpr std::string_view kStandardOutput = "standard output";
 // The line that reports a written output: its name, kWritten and its size.
 inline constexpr std::string_view kWritten = " written: ";
 

@@ -29,6 +29,35 @@ std::optional<NumberRange> number_range(std::string_view text) {
   return NumberRange{*from, *to};
 }
 
+// The kind of picture a file name's extension names (any letter case), if
+// any.
+std::optional<Output> kind_of_extension(const std::string& file) {
+  std::string extension;
+  const std::size_t dot = file.rfind('.');
+  if (dot == std::string::npos || file.find_first_of("/\\", dot) != std::string::npos) {
+    return std::nullopt;
+  }
+  for (char c : file.substr(dot + 1)) {
+    extension += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  }
+  if (extension == "png") return Output::kPng;
+  if (extension == "svg") return Output::kSvg;
+  if (extension == "html" || extension == "htm") return Output::kHtml;
+  return std::nullopt;
+}
+
+const char* kind_name(Output output) {
+  switch (output) {
+    case Output::kHtml:
+      return "an HTML page";
+    case Output::kSvg:
+      return "an SVG drawing";
+    case Output::kPng:
+      break;
+  }
+  return "a PNG picture";
+}
+
 bool is_name(std::string_view argument) {
   return !argument.empty() && !argument.starts_with('-') &&
          argument.find('.') == std::string_view::npos;
@@ -53,6 +82,7 @@ ParsedOptions parse_options(const std::vector<std::string>& arguments) {
   Options options;
   bool have_job = false;
   bool view_given = false;
+  std::string kind_option;  // --html or --svg, when given
   auto fail = [&](std::string problem) {
     parsed.problem = std::move(problem);
     return parsed;
@@ -96,6 +126,7 @@ ParsedOptions parse_options(const std::vector<std::string>& arguments) {
       options.output = option == "--html" ? Output::kHtml : Output::kSvg;
       options.name = arguments[++i];
       have_job = true;
+      kind_option = option;
     } else if (option == "--cursors" && !value) {
       if (have_job) return parsed;
       options.job = Job::kCursors;
@@ -111,6 +142,20 @@ ParsedOptions parse_options(const std::vector<std::string>& arguments) {
   if (!have_job) return parsed;
   if (options.job == Job::kCursors && view_given) {
     return fail("chartview: --n, --z and --cell are for chart pictures");
+  }
+  // A file named .png, .svg, .html or .htm gets that kind of picture; a
+  // kind asked for otherwise is a contradiction. Other names (and "-", the
+  // standard output) take the kind of the job.
+  if (std::optional<Output> kind = options.file ? kind_of_extension(*options.file) : std::nullopt) {
+    if (options.job == Job::kCursors && *kind != Output::kPng) {
+      return fail("chartview: -o " + *options.file + " names " + kind_name(*kind) +
+                  ", but the cursor sheet is " + kind_name(Output::kPng));
+    }
+    if (!kind_option.empty() && *kind != options.output) {
+      return fail("chartview: -o " + *options.file + " names " + kind_name(*kind) + ", but " +
+                  kind_option + " writes " + kind_name(options.output));
+    }
+    options.output = *kind;
   }
   parsed.options = options;
   return parsed;

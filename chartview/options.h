@@ -17,7 +17,7 @@ struct Options {
   Output output = Output::kPng;
   std::string name;                 // the chart's NAME
   ChartView view;                   // --n, --z, --cell
-  std::optional<std::string> file;  // -o FILE, a native path
+  std::optional<std::string> file;  // -o FILE, a native path; "-" the standard output
 };
 
 struct ParsedOptions {

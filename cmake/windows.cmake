@@ -17,9 +17,20 @@ list(PREPEND CMAKE_PREFIX_PATH ${COMPANIONS_WINDOWS_DEPS}/prefix)
 # and threads in too. Release programs are stripped.
 add_link_options(-static $<$<CONFIG:Release>:-s>)
 
+# Every program is a console program, curedit too: started from a command
+# prompt, it prints its question and its help there, and the prompt waits
+# for it to end.
+add_link_options(-mconsole)
+
 # SDL2 as the editor's front end expects it: the static library with its
-# main(), which takes the place of the program's (still a console program).
+# main(), which takes the place of the program's. SDL's package asks for a
+# GUI program (-mwindows), which would have no console: that request is
+# dropped (SDL's main serves console programs as well).
 find_package(SDL2 CONFIG REQUIRED)
+get_target_property(sdl2_static_libraries SDL2::SDL2-static INTERFACE_LINK_LIBRARIES)
+list(REMOVE_ITEM sdl2_static_libraries -mwindows)
+set_target_properties(SDL2::SDL2-static PROPERTIES
+                      INTERFACE_LINK_LIBRARIES "${sdl2_static_libraries}")
 if(NOT TARGET SDL2::SDL2)
   add_library(SDL2::SDL2 INTERFACE IMPORTED)
   set_target_properties(SDL2::SDL2 PROPERTIES INTERFACE_LINK_LIBRARIES

@@ -2,15 +2,7 @@
 
 #include <cerrno>
 
-#if defined(_WIN32)
-#include <io.h>
-#define companions_isatty _isatty
-#define companions_fileno _fileno
-#else
-#include <unistd.h>
-#define companions_isatty isatty
-#define companions_fileno fileno
-#endif
+#include "common/terminal.h"
 
 namespace companions {
 
@@ -24,7 +16,7 @@ void StdoutConsole::write(std::string_view text) {
 
 void StdoutConsole::clear_screen() {
   // ANSI: erase the whole display, then move the cursor to the top left.
-  if (companions_isatty(companions_fileno(out_))) write("\x1b[2J\x1b[H");
+  if (is_terminal(out_)) write("\x1b[2J\x1b[H");
 }
 
 }  // namespace companions

@@ -2,11 +2,12 @@
 #include "editor.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
-#include <system_error>
 
 #include "common/run_end.h"
 #include "cursor_record.h"
+#include "dosfs/program_files.h"
 #include "dosfs/record_file.h"
 #include "messages.h"
 
@@ -28,13 +29,18 @@ struct EditorState {
 };
 
 // The file error, and where the folder IFILES is missing the line that says
-// where curedit is meant to be started.
+// where curedit is meant to be started (and the example data directory,
+// where there is one).
 std::string file_error_message(const dosfs::FileSystem& fs) {
   std::string message(messages::kFileError);
-  std::error_code ec;
-  if (!std::filesystem::is_directory(fs.resolve(kCursorFolderPath), ec)) {
+  if (!fs.is_directory(kCursorFolderPath)) {
     message += "\n";
     message += messages::kNoCursorFolder;
+    if (std::optional<std::filesystem::path> examples = dosfs::example_data_directory()) {
+      message += "\n";
+      message += messages::kExampleData;
+      message += examples->string();
+    }
   }
   return message;
 }

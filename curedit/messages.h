@@ -20,6 +20,9 @@ inline constexpr std::string_view kFileError = "ERROR WITH THE FILE 'CURSOR.IF0'
 inline constexpr std::string_view kNoCursorFolder =
     "There is no folder IFILES here: start curedit in TABULON's data directory, the one that "
     "holds IFILES.";
+// Follows that line where the programs were installed with their example
+// data directory; its path is added.
+inline constexpr std::string_view kExampleData = "An example data directory to copy and start in: ";
 
 // The command line: curedit takes no arguments but these.
 inline constexpr std::string_view kUsage =

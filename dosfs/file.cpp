@@ -9,7 +9,6 @@
 #include "dosfs/dos_path.h"
 #include "dosfs/platform.h"
 #include "dosfs/stop_signals.h"
-#include "dosfs/temporary.h"
 
 namespace dosfs {
 
@@ -22,10 +21,10 @@ void FaultPlan::arm(std::uint64_t k, int error_number, bool persistent) {
 void FaultPlan::disarm() { fail_at_ = 0; }
 
 int FaultPlan::check(Op op) {
-  ++count_;
+  const std::uint64_t number = ++count_;
   if (op != Op::kRemove && stop_signal() != 0) return EINTR;
   if (fail_at_ == 0) return 0;
-  if (count_ == fail_at_ || (persistent_ && count_ > fail_at_)) {
+  if (number == fail_at_ || (persistent_ && number > fail_at_)) {
     ++failures_;
     return error_number_;
   }
@@ -49,14 +48,6 @@ File& File::operator=(File&& other) noexcept {
   return *this;
 }
 
-int File::descriptor() const {
-#if defined(_WIN32)
-  return stream_ != nullptr ? _fileno(stream_) : -1;
-#else
-  return stream_ != nullptr ? fileno(stream_) : -1;
-#endif
-}
-
 File::~File() {
   if (stream_ != nullptr) std::fclose(stream_);
 }
@@ -72,14 +63,14 @@ const Status& File::fail(Op op, int error_number) {
   return status_;
 }
 
+int File::gate_error(Op op) const {
+  if (stream_ == nullptr) return EBADF;
+  return faults_ != nullptr ? faults_->check(op) : 0;
+}
+
 bool File::gate(Op op) {
-  if (stream_ == nullptr) {
-    fail(op, EBADF);
-    return false;
-  }
-  int injected = faults_ != nullptr ? faults_->check(op) : 0;
-  if (injected != 0) {
-    fail(op, injected);
+  if (int error_number = gate_error(op); error_number != 0) {
+    fail(op, error_number);
     return false;
   }
   return true;
@@ -94,6 +85,29 @@ std::size_t File::read(void* data, std::size_t size) {
     std::clearerr(stream_);
   }
   return got;
+}
+
+ReadAt File::read_at(void* data, std::size_t size, std::int64_t offset) const {
+  ReadAt result;
+  int error_number = gate_error(Op::kRead);
+  if (error_number == 0 && offset < 0) error_number = EINVAL;
+  if (error_number == 0) {
+    error_number = platform::read_at(stream_, data, size, offset, result.size);
+  }
+  result.status = Status(error_number, Op::kRead, path_);
+  return result;
+}
+
+bool File::reads_in_parallel() { return platform::reads_in_parallel(); }
+
+std::optional<FileIdentity> File::identity() {
+  if (!gate(Op::kIdentify)) return std::nullopt;
+  FileIdentity identity;
+  if (int error_number = platform::identify(stream_, identity); error_number != 0) {
+    fail(Op::kIdentify, error_number);
+    return std::nullopt;
+  }
+  return identity;
 }
 
 Status File::write(const void* data, std::size_t size) {
@@ -160,6 +174,17 @@ Status File::close() {
 
 std::filesystem::path FileSystem::resolve(std::string_view dos_path) const {
   return resolve_dos_path(root_, dos_path);
+}
+
+bool FileSystem::is_directory(std::string_view dos_path) const {
+  std::error_code ec;
+  return std::filesystem::is_directory(resolve(dos_path), ec);
+}
+
+std::filesystem::path FileSystem::absolute_root() const {
+  std::error_code ec;
+  std::filesystem::path path = std::filesystem::absolute(root_, ec).lexically_normal();
+  return ec ? root_ : path;
 }
 
 std::filesystem::path FileSystem::resolve_beside(const std::filesystem::path& neighbour,
@@ -254,7 +279,7 @@ Status ReplaceFile::create_at(FileSystem& fs, const std::filesystem::path& targe
   std::string prefix = ".";
   prefix.append(target_.filename().string(), 0, 64);
   prefix.append(".tmp-");
-  remove_dead_temporaries(target_.parent_path(), prefix);
+  platform::remove_dead_temporaries(target_.parent_path(), prefix);
   Status status;
   for (int tries = 0; tries < 100; ++tries) {
     std::filesystem::path candidate = target_.parent_path() / (prefix + unique_suffix());
@@ -264,7 +289,7 @@ Status ReplaceFile::create_at(FileSystem& fs, const std::filesystem::path& targe
       if (status.error_number() != EEXIST) break;
       continue;
     }
-    Hold hold = hold_temporary(file_.descriptor(), candidate);
+    platform::Hold hold = platform::hold_temporary(file_.stream_, candidate);
     if (hold.lost) {
       file_.close().ignore();  // removed as a dead one before we held it: not ours now
       continue;
@@ -282,7 +307,8 @@ Status ReplaceFile::create_at(FileSystem& fs, const std::filesystem::path& targe
 
 Status ReplaceFile::commit() {
   if (fs_ == nullptr || temp_.empty()) return Status(EBADF, Op::kClose, target_);
-  Status status(copy_permissions(file_.descriptor(), target_), Op::kWrite, temp_);
+  Status status(file_.is_open() ? platform::copy_permissions(file_.stream_, target_) : EBADF,
+                Op::kWrite, temp_);
   if (status.ok()) status = file_.sync();
   if (status.ok()) status = file_.close();
   // The temporary is still held: no other run takes it for a dead one.
@@ -291,9 +317,9 @@ Status ReplaceFile::commit() {
     discard();
     return status;
   }
-  sync_directory(target_.parent_path());
+  platform::sync_directory(target_.parent_path());
   temp_.clear();
-  release_temporary(std::exchange(lock_fd_, -1));
+  platform::release_temporary(std::exchange(lock_fd_, -1));
   return {};
 }
 
@@ -305,7 +331,7 @@ void ReplaceFile::discard() {
     if (!fs_->remove(temp_).ok()) platform::remove_file(temp_);
   }
   temp_.clear();
-  release_temporary(std::exchange(lock_fd_, -1));
+  platform::release_temporary(std::exchange(lock_fd_, -1));
 }
 
 }  // namespace dosfs

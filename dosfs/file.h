@@ -1,20 +1,25 @@
 // Files of the DOS programs: binary streams opened by DOS path below a root
 // directory, with every operation countable and, for tests, failable.
 //
-// Every open, read, write, seek, tell, sync, close, rename and remove passes
-// one gate, FaultPlan::check(), which counts it and can make the k-th operation
-// fail with a chosen errno, once (transient) or from then on (persistent),
-// the way SQLite tests its I/O errors. Once a stop signal has come (see
-// stop_signals.h), every operation but a removal fails with EINTR.
+// Every open, read (from the position or at an offset), write, seek, tell,
+// identity query, sync, close, rename and remove passes one gate,
+// FaultPlan::check(), which counts it and can make the k-th operation fail
+// with a chosen errno, once (transient) or from then on (persistent), the way
+// SQLite tests its I/O errors; so do the lock and the cuts of a record file
+// (record_file.h). Once a stop signal has come (see stop_signals.h), every
+// operation but a removal fails with EINTR.
 //
 // Every operation that can fail gives a Status (status.h); those that give a
-// value instead (read, tell, size, open) keep the status of the file's last
-// failure in File::status().
+// value instead (read, tell, size, identity, open) keep the status of the
+// file's last failure in File::status(). read_at, which threads may call at
+// once, gives its status with its bytes.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,27 +27,60 @@
 
 namespace dosfs {
 
+// The counted gate. It may be passed from several threads at once (the
+// threads of one scan); the k-th operation is then the k-th to reach it.
 class FaultPlan {
  public:
+  FaultPlan() = default;
+  FaultPlan(const FaultPlan&) = delete;
+  FaultPlan& operator=(const FaultPlan&) = delete;
+
   // Fails operation number k (counted from 1 since the last reset) with
   // error_number; with persistent, every later operation fails too.
   void arm(std::uint64_t k, int error_number, bool persistent);
   void disarm();
   // Sets the operation count back to 0 (the plan stays armed).
   void reset_count() { count_ = 0; }
-  std::uint64_t count() const { return count_; }
+  std::uint64_t count() const { return count_.load(); }
   // Number of operations that were made to fail.
-  std::uint64_t failures() const { return failures_; }
+  std::uint64_t failures() const { return failures_.load(); }
 
   // Counts one operation; returns 0, or the errno with which it must fail.
   int check(Op op);
 
  private:
-  std::uint64_t count_ = 0;
+  std::atomic<std::uint64_t> count_{0};
   std::uint64_t fail_at_ = 0;  // 0: not armed
   int error_number_ = 0;
   bool persistent_ = false;
-  std::uint64_t failures_ = 0;
+  std::atomic<std::uint64_t> failures_{0};
+};
+
+// A moment of a file's life, to the nanosecond where the system keeps it.
+struct FileTime {
+  std::int64_t seconds = 0;
+  std::int64_t nanoseconds = 0;
+  bool operator==(const FileTime&) const = default;
+};
+
+// What tells one state of an open file from another: which file it is (its
+// device and inode, or what the system has in their place), its size and
+// its times. The file changed when any of them differs.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::int64_t size = 0;
+  FileTime modified;     // its bytes last written
+  FileTime changed;      // its bytes or its entry last changed
+  bool regular = false;  // a plain file: no device, pipe or directory
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// What File::read_at gives: the bytes read, and why fewer than asked when a
+// failure stopped the read (ok at the end of the file).
+struct ReadAt {
+  std::size_t size = 0;
+  Status status;
 };
 
 enum class OpenMode {
@@ -68,12 +106,21 @@ class File {
   // The last failed operation on this file (ok when none failed); for a file
   // that did not open, why.
   const Status& status() const { return status_; }
-  // The operating system's descriptor of the open file, or -1.
-  int descriptor() const;
-
   // Reads up to size bytes; returns how many were read. Fewer than size
   // means the end of the file or an error: tell them apart with status().
   std::size_t read(void* data, std::size_t size);
+  // Reads up to size bytes from offset on, apart from the position that
+  // read() goes on from; fewer than size only at the end of the file or on
+  // a failure. It changes nothing in the File, so that threads may read
+  // parts of one file at once. Where the system moves the position with it
+  // (Windows), read() and tell() need a seek() after it.
+  ReadAt read_at(void* data, std::size_t size, std::int64_t offset) const;
+  // True where reads at offsets by several threads at once run side by side
+  // (POSIX); false where the system takes them one at a time (Windows, for a
+  // file not opened for overlapped I/O), so that threads cannot pay.
+  static bool reads_in_parallel();
+  // The file's identity now, or nullopt with the failure in status().
+  std::optional<FileIdentity> identity();
   // Writes all size bytes or fails.
   Status write(const void* data, std::size_t size);
   Status write(std::string_view bytes) { return write(bytes.data(), bytes.size()); }
@@ -93,11 +140,14 @@ class File {
 
  private:
   friend class FileSystem;
+  friend class ReplaceFile;
   File(std::FILE* stream, FaultPlan* faults, std::filesystem::path path)
       : stream_(stream), faults_(faults), path_(std::move(path)) {}
   // A file that did not open, and why.
   explicit File(Status failed_open) : status_(std::move(failed_open)) {}
   bool gate(Op op);
+  // 0 when op may go ahead; the errno with which it fails otherwise.
+  int gate_error(Op op) const;
   // Notes the failure of op with error_number; returns it.
   const Status& fail(Op op, int error_number);
 
@@ -117,6 +167,12 @@ class FileSystem {
 
   // The host path that dos_path names (see resolve_dos_path).
   std::filesystem::path resolve(std::string_view dos_path) const;
+  // True when dos_path names a directory. A look for the messages that say
+  // where to start a program, not an operation of a job: it passes no gate.
+  bool is_directory(std::string_view dos_path) const;
+  // The root as an absolute path in its normal form, for those messages;
+  // the root as given where that cannot be had.
+  std::filesystem::path absolute_root() const;
   // The host path of the file that the last component of dos_path names in
   // the directory of the host path neighbour: an output beside its input,
   // whatever letter case its directory is spelled in.
@@ -145,7 +201,7 @@ class FileSystem {
 // the new one. The new file keeps the permission bits of the one it
 // replaces. A target that is a symbolic link is replaced where it points.
 // Creating a temporary first removes those that dead runs left for the same
-// target (see temporary.h); those of live runs stay.
+// target (see platform.h); those of live runs stay.
 class ReplaceFile {
  public:
   ReplaceFile() = default;
@@ -174,7 +230,7 @@ class ReplaceFile {
   File file_;
   std::filesystem::path temp_;
   std::filesystem::path target_;
-  int lock_fd_ = -1;  // holds the lock on the temporary (temporary.h)
+  int lock_fd_ = -1;  // holds the lock on the temporary (platform.h)
 };
 
 }  // namespace dosfs

@@ -1,32 +1,53 @@
-// What the file layer asks of the operating system, in one place: streams
-// opened by host path, replacing a file by another, removing one, and making
-// written bytes durable. One implementation per system (platform_posix.cpp,
-// platform_windows.cpp); the rest of the layer is the same everywhere.
-// Every function reports failure as an errno value, so that messages give the
-// same reasons on every system.
+// Everything the programs ask of the operating system, in one place: streams
+// opened by host path and read at offsets, the identity of an open file,
+// replacing a file by another, removing one, making written bytes durable,
+// the held temporaries of replace-on-commit output, the descriptors of
+// record files with their locks, the stop signals and the standard streams.
+// One implementation per system, platform_posix.cpp and platform_windows.cpp:
+// a port is those two files. The rest of the layer, and every program above
+// it, is the same everywhere and calls no system function of its own.
+//
+// Every function that can fail reports it as an errno value (0 for success),
+// so that messages give the same reasons on every system. None of them
+// passes the fault gate: the callers in file.cpp and record_file.cpp do.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "file.h"
 
 namespace dosfs::platform {
 
+// Streams.
+
 // Opens path as a binary stream; nullptr with errno set on failure.
 // OpenMode::kCreateNew fails with EEXIST when the file exists.
 std::FILE* open_stream(const std::filesystem::path& path, OpenMode mode);
 
+// Reads up to size bytes from offset on of the file open on stream, into
+// data, past the stream's buffer; got is the number read, fewer than size
+// only at the end of the file or on a failure. Short reads and interrupted
+// ones are taken again. Safe for several threads on one stream at once.
+int read_at(std::FILE* stream, void* data, std::size_t size, std::int64_t offset, std::size_t& got);
+
+// Whether read_at from several threads on one stream reads side by side.
+bool reads_in_parallel();
+
+// The identity of the file open on stream.
+int identify(std::FILE* stream, FileIdentity& identity);
+
 // Puts from in the place of to, replacing it in one step: at any moment to is
-// either the old file or the new one. 0 or errno.
+// either the old file or the new one.
 int replace(const std::filesystem::path& from, const std::filesystem::path& to);
 
-// 0 or errno.
 int remove_file(const std::filesystem::path& path);
 
 // Writes the stream's buffer and has the system put its bytes on the disk.
-// 0 or errno.
 int sync_stream(std::FILE* stream);
 
 // Appends one file name to a directory path, never leaving that directory:
@@ -35,5 +56,77 @@ void append_name(std::filesystem::path& directory, const std::string& name);
 
 // Distinguishes this process from others running at the same time.
 unsigned long process_id();
+
+// The file of the running program, or an empty path where the system does
+// not say.
+std::filesystem::path program_path();
+
+// Held temporaries (ReplaceFile in file.h).
+//
+// A run holds its temporary with an exclusive lock on it from just after
+// creating it until it is renamed or removed. The system drops the lock when
+// the process ends, however it ends (kill -9 included), so a temporary that
+// can be locked belongs to no live run. That holds whatever process numbers
+// are reused, as in a container where every run is process 1. Where there
+// are no such locks (Windows), temporaries are never taken for dead ones:
+// their names are unique, so one left behind blocks nothing.
+
+struct Hold {
+  int lock_fd = -1;   // holds the lock until release_temporary(); -1: none
+  bool lost = false;  // the temporary was removed before the lock was taken
+  int error = 0;      // errno when the lock could not be set up
+};
+
+// Takes the lock on the freshly created temporary open on stream at path.
+// When it was removed (by a removal of dead temporaries) before the lock was
+// taken, the caller makes another one. Where the file system has no locks,
+// the temporary is kept unlocked (and no run ever takes it for a dead one).
+Hold hold_temporary(std::FILE* stream, const std::filesystem::path& path);
+void release_temporary(int lock_fd);
+
+// Removes every regular file of dir whose name starts with prefix (ignoring
+// letter case) and that no live run holds.
+void remove_dead_temporaries(const std::filesystem::path& dir, std::string_view prefix);
+
+// Gives the file open on stream the permission bits (rwx of owner, group,
+// others) of the file at target, when there is one.
+int copy_permissions(std::FILE* stream, const std::filesystem::path& target);
+
+// Writes the entries of directory dir (a rename in it) to the disk, where the
+// system allows it; failures are not reported, the rename having been done.
+void sync_directory(const std::filesystem::path& dir);
+
+// Record files (record_file.h): descriptors that write at the end of the
+// file, whatever others have added to it.
+
+int open_for_appending(const std::filesystem::path& path, int& descriptor);
+// Waits for the exclusive advisory lock on the file. Where the file system
+// keeps no such locks, or the system has none (Windows), it succeeds
+// without one, and records go in unlocked as they did on DOS.
+int lock_file(int descriptor);
+void unlock_file(int descriptor);
+// The file's size now, or -1.
+std::int64_t file_size(int descriptor);
+// False for a device such as /dev/null or /dev/full, which has no length to
+// cut.
+bool is_regular_file(int descriptor);
+int cut_to(int descriptor, std::int64_t size);
+// Writes all size bytes, or fails; written is the number that got in.
+int write_all(int descriptor, const void* data, std::size_t size, std::size_t& written);
+int close_descriptor(int descriptor);
+
+// Signals and standard streams (stop_signals.h).
+
+// Has note called with the signal number when a signal that asks a run to
+// stop comes (SIGINT, SIGTERM, SIGHUP, as the system has them), leaving one
+// that the parent ignores ignored, and ignores those that would end the
+// program on a failed write (SIGPIPE, SIGXFSZ). Interrupted calls are not
+// restarted. restore_signals() puts back what was there before.
+void catch_stop_signals(void (*note)(int));
+void restore_signals();
+
+// Makes sure descriptors 0, 1 and 2 are open (see stop_signals.h); true when
+// descriptor 1 was open.
+bool reserve_standard_streams();
 
 }  // namespace dosfs::platform

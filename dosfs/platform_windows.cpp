@@ -1,6 +1,8 @@
 // The file layer on Windows; see platform.h. Paths are wide strings there,
 // names are case-insensitive by the file system itself, and a file is
 // replaced by MoveFileExW, which takes the new file's place in one step.
+// There are no advisory locks of the POSIX kind and no POSIX signals but
+// SIGINT and SIGTERM of the C library.
 #include <fcntl.h>
 #include <io.h>
 #include <process.h>
@@ -8,6 +10,8 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <csignal>
+#include <limits>
 
 #include "platform.h"
 
@@ -44,10 +48,32 @@ int errno_of(DWORD error) {
     case ERROR_NOT_ENOUGH_MEMORY:
     case ERROR_OUTOFMEMORY:
       return ENOMEM;
+    case ERROR_INVALID_HANDLE:
+      return EBADF;
     default:
       return EIO;
   }
 }
+
+HANDLE handle_of(std::FILE* stream) {
+  return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+}
+
+// A FILETIME (100 ns steps since 1601) on the POSIX clock.
+FileTime time_of(LARGE_INTEGER ticks) {
+  constexpr std::int64_t kTicksPerSecond = 10'000'000;
+  constexpr std::int64_t kFrom1601To1970 = 11'644'473'600;
+  const std::int64_t value = ticks.QuadPart;
+  std::int64_t seconds = value / kTicksPerSecond;
+  std::int64_t rest = value % kTicksPerSecond;
+  if (rest < 0) {
+    rest += kTicksPerSecond;
+    --seconds;
+  }
+  return {seconds - kFrom1601To1970, rest * 100};
+}
+
+int errno_or_io() { return errno != 0 ? errno : EIO; }
 
 // The standard streams carry bytes as they are, as on other systems: no LF
 // turned into CR LF on output, no CR LF into LF or ^Z into an end on input.
@@ -99,6 +125,63 @@ std::FILE* open_stream(const std::filesystem::path& path, OpenMode mode) {
   return stream;
 }
 
+int read_at(std::FILE* stream, void* data, std::size_t size, std::int64_t offset,
+            std::size_t& got) {
+  HANDLE handle = handle_of(stream);
+  got = 0;
+  if (handle == INVALID_HANDLE_VALUE) return EBADF;
+  while (got < size) {
+    // A read at an offset of its own: the system moves the handle's position
+    // along, which read_at in file.h tells its callers.
+    const std::uint64_t at = static_cast<std::uint64_t>(offset) + got;
+    OVERLAPPED where = {};
+    where.Offset = static_cast<DWORD>(at & 0xFFFFFFFFu);
+    where.OffsetHigh = static_cast<DWORD>(at >> 32);
+    const std::size_t left = size - got;
+    const DWORD want = left > std::numeric_limits<DWORD>::max() / 2
+                           ? std::numeric_limits<DWORD>::max() / 2
+                           : static_cast<DWORD>(left);
+    DWORD now = 0;
+    if (!ReadFile(handle, static_cast<char*>(data) + got, want, &now, &where)) {
+      const DWORD error = GetLastError();
+      if (error == ERROR_HANDLE_EOF) break;
+      return errno_of(error);
+    }
+    if (now == 0) break;  // the end of the file
+    got += now;
+  }
+  return 0;
+}
+
+// The C library opens handles for synchronous I/O, whose reads the system
+// takes one at a time: threads reading one file wait for each other.
+bool reads_in_parallel() { return false; }
+
+int identify(std::FILE* stream, FileIdentity& identity) {
+  HANDLE handle = handle_of(stream);
+  if (handle == INVALID_HANDLE_VALUE) return EBADF;
+  BY_HANDLE_FILE_INFORMATION information = {};
+  FILE_BASIC_INFO times = {};
+  const DWORD type = GetFileType(handle);
+  if (type != FILE_TYPE_DISK) {
+    // A console or a pipe: nothing to tell its states apart by.
+    identity = FileIdentity{};
+    return 0;
+  }
+  if (!GetFileInformationByHandle(handle, &information) ||
+      !GetFileInformationByHandleEx(handle, FileBasicInfo, &times, sizeof times)) {
+    return errno_of(GetLastError());
+  }
+  identity.device = information.dwVolumeSerialNumber;
+  identity.inode = std::uint64_t{information.nFileIndexHigh} << 32 | information.nFileIndexLow;
+  identity.size = static_cast<std::int64_t>(std::uint64_t{information.nFileSizeHigh} << 32 |
+                                            information.nFileSizeLow);
+  identity.modified = time_of(times.LastWriteTime);
+  identity.changed = time_of(times.ChangeTime);
+  identity.regular = (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  return 0;
+}
+
 int replace(const std::filesystem::path& from, const std::filesystem::path& to) {
   // Write-through: the call returns once the new name is on the disk. While
   // another process replaces or reads the same target, the system refuses
@@ -128,8 +211,8 @@ int remove_file(const std::filesystem::path& path) {
 
 int sync_stream(std::FILE* stream) {
   errno = 0;
-  if (std::fflush(stream) != 0) return errno != 0 ? errno : EIO;
-  auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+  if (std::fflush(stream) != 0) return errno_or_io();
+  HANDLE handle = handle_of(stream);
   if (handle == INVALID_HANDLE_VALUE) return EBADF;
   if (!FlushFileBuffers(handle)) return errno_of(GetLastError());
   return 0;
@@ -145,5 +228,83 @@ void append_name(std::filesystem::path& directory, const std::string& name) {
 }
 
 unsigned long process_id() { return static_cast<unsigned long>(_getpid()); }
+
+std::filesystem::path program_path() {
+  std::wstring path(MAX_PATH, L'\0');
+  while (true) {
+    DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0 || path.size() > 32768) return {};
+    if (length < path.size()) {
+      path.resize(length);
+      return path;
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
+// Held temporaries: without advisory locks a temporary is never held, and
+// none is taken for a dead one.
+
+Hold hold_temporary(std::FILE*, const std::filesystem::path&) { return {}; }
+void release_temporary(int) {}
+void remove_dead_temporaries(const std::filesystem::path&, std::string_view) {}
+int copy_permissions(std::FILE*, const std::filesystem::path&) { return 0; }
+// MoveFileExW with MOVEFILE_WRITE_THROUGH has put the new entry on the disk.
+void sync_directory(const std::filesystem::path&) {}
+
+// Record files: appended to without a lock.
+
+int open_for_appending(const std::filesystem::path& path, int& descriptor) {
+  errno = 0;
+  descriptor =
+      _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_APPEND | _O_BINARY, _S_IREAD | _S_IWRITE);
+  return descriptor < 0 ? errno_or_io() : 0;
+}
+
+int lock_file(int) { return 0; }
+void unlock_file(int) {}
+
+std::int64_t file_size(int descriptor) { return _filelengthi64(descriptor); }
+
+bool is_regular_file(int descriptor) {
+  return GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(descriptor))) == FILE_TYPE_DISK;
+}
+
+int cut_to(int descriptor, std::int64_t size) { return _chsize_s(descriptor, size); }
+
+int write_all(int descriptor, const void* data, std::size_t size, std::size_t& written) {
+  const char* bytes = static_cast<const char*>(data);
+  written = 0;
+  while (written < size) {
+    const std::size_t left = size - written;
+    const unsigned want = left > (1u << 30) ? (1u << 30) : static_cast<unsigned>(left);
+    errno = 0;
+    const int got = _write(descriptor, bytes + written, want);
+    if (got <= 0) return got == 0 ? EIO : errno_or_io();
+    written += static_cast<std::size_t>(got);
+  }
+  return 0;
+}
+
+int close_descriptor(int descriptor) {
+  errno = 0;
+  return _close(descriptor) == 0 ? 0 : errno_or_io();
+}
+
+// Signals and standard streams: the C library's SIGINT (Ctrl-C) and SIGTERM
+// are all there is; a closed pipe and a size limit fail the write anyway.
+
+void catch_stop_signals(void (*note)(int)) {
+  std::signal(SIGINT, note);
+  std::signal(SIGTERM, note);
+}
+
+void restore_signals() {
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
+}
+
+// The standard handles of a Windows program are never reused by its files.
+bool reserve_standard_streams() { return true; }
 
 }  // namespace dosfs::platform

@@ -11,8 +11,8 @@
 // own partial record and nothing else. Emptying the file on open is done
 // under the same lock, once.
 //
-// Opens, writes and closes pass the FaultPlan gate of the FileSystem, like
-// every other file operation.
+// Opens, locks, writes, cuts and closes pass the FaultPlan gate of the
+// FileSystem, like every other file operation.
 #pragma once
 
 #include <cstddef>
@@ -46,6 +46,11 @@ class RecordFile {
   Status close();
 
  private:
+  // 0, or the errno with which the gate fails op.
+  int gate(Op op) const;
+  // Waits for the lock on the file, through the gate.
+  Status lock() const;
+
   int descriptor_ = -1;
   std::filesystem::path path_;
   FaultPlan* faults_ = nullptr;

@@ -16,6 +16,8 @@ std::string_view op_name(Op op) {
       return "seek";
     case Op::kTell:
       return "tell";
+    case Op::kIdentify:
+      return "identify";
     case Op::kSync:
       return "sync";
     case Op::kClose:
@@ -24,6 +26,10 @@ std::string_view op_name(Op op) {
       return "rename";
     case Op::kRemove:
       return "remove";
+    case Op::kLock:
+      return "lock";
+    case Op::kTruncate:
+      return "truncate";
   }
   return "operation";
 }

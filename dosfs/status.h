@@ -10,7 +10,20 @@
 
 namespace dosfs {
 
-enum class Op { kOpen, kRead, kWrite, kSeek, kTell, kSync, kClose, kRename, kRemove };
+enum class Op {
+  kOpen,
+  kRead,  // from the position, or at an offset (File::read_at)
+  kWrite,
+  kSeek,
+  kTell,
+  kIdentify,  // File::identity
+  kSync,
+  kClose,
+  kRename,
+  kRemove,
+  kLock,      // the lock of a record file
+  kTruncate,  // a record file emptied or cut back
+};
 
 // "open", "read", ...: the operation as a message names it.
 std::string_view op_name(Op op);

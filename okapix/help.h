@@ -49,9 +49,13 @@ inline constexpr std::string_view kText =
     "  1  the run stopped with a message: a line that breaks a rule, a missing\n"
     "     file, a file that cannot be read or written\n"
     "  2  the usage block was shown for bad arguments (none, more than one, an\n"
-    "     empty name, a name with a full stop)\n"
+    "     empty name, a name with a full stop, an unknown option such as --x)\n"
     "\n"
     "Manual: man OKAPIX\n";
+
+// Before the usage block, for an argument that starts with "--" and is none
+// of the options.
+inline constexpr std::string_view kUnknownOption = "Unknown option: ";
 
 // After the message of a failed run, when the current directory has no
 // personal folder: the text before and after the directory's path.
@@ -59,10 +63,23 @@ inline constexpr std::string_view kNoPersonalFolder_1 = "There is no folder pers
 inline constexpr std::string_view kNoPersonalFolder_2 =
     ": OKAPIX is started in TABULON's data directory, the one that holds personal, "
     "IFILES and Refdata.";
+// After the message of a run that found neither file of the name, when the
+// personal folder is there: "There is neither personal\NAME.per nor
+// personal\NAME.cmp in DIR: ...".
+inline constexpr std::string_view kNeitherFile_1 = "There is neither ";
+inline constexpr std::string_view kNeitherFile_2 = " nor ";
+inline constexpr std::string_view kNeitherFile_3 = " in ";
+inline constexpr std::string_view kNeitherFile_4 =
+    ": OKAPIX NAME indexes the personal file NAME.per of the folder personal, or compiles the "
+    "chart source NAME.cmp there when there is no NAME.per.";
 // After the message of a failed chart compile, when there is no Refdata.
 inline constexpr std::string_view kNoRefdataFolder_1 = "There is no folder Refdata in ";
 inline constexpr std::string_view kNoRefdataFolder_2 =
     ": a colour chart is compiled against TABULON's reference tables Refdata\\Col2.if1, "
     "Refdata\\Fat.if1 and Refdata\\Check.if1.";
+
+// After a line that names a missing folder, where the programs were
+// installed with their example data directory.
+inline constexpr std::string_view kExampleData = "An example data directory to copy and start in: ";
 
 }  // namespace okapix::help

@@ -6,14 +6,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <system_error>
 #include <variant>
 
 #include "common/run_end.h"
 #include "common/version.h"
+#include "dosfs/program_files.h"
 #include "okapix/chart/compile_chart.h"
 #include "okapix/help.h"
 #include "okapix/index/personal_scanner.h"
+#include "okapix/reference_files.h"
 #include "okapix/text/failure.h"
 #include "okapix/text/messages.h"
 
@@ -38,33 +39,42 @@ int show_help(Console& console) {
   return kExitOk;
 }
 
-// True when the data directory holds a folder of that name (any letter case).
-bool has_folder(const dosfs::FileSystem& fs, std::string_view name) {
-  std::error_code ec;
-  return std::filesystem::is_directory(fs.resolve(name), ec);
-}
-
 // The data directory as an absolute path, for the lines that say where
 // OKAPIX looked.
 std::string data_directory(const dosfs::FileSystem& fs) {
-  std::error_code ec;
-  std::filesystem::path path = std::filesystem::absolute(fs.root(), ec).lexically_normal();
-  if (ec) path = fs.root();
-  std::string text = path.string();
+  std::string text = fs.absolute_root().string();
   if (text.size() > 1 && text.back() == std::filesystem::path::preferred_separator) text.pop_back();
   return text;
 }
 
+// How far a run got, for the lines after its message.
+struct Progress {
+  bool chart_job = false;     // the chart job had begun
+  std::string missing_input;  // "personal\NAME" when neither file exists
+};
+
 // Printed after the message of a failed run: the folder that is missing,
-// where OKAPIX looked for it, and where OKAPIX is started. Refdata\ is looked
-// for only by the chart job.
-void print_where_to_start(Console& console, const dosfs::FileSystem& fs, bool chart_job) {
-  if (!has_folder(fs, "personal")) {
+// where OKAPIX looked for it, and where OKAPIX is started, with the example
+// data directory where there is one; or, in a data directory, that neither
+// file of the name exists. Refdata\ is looked for only by the chart job.
+void print_where_to_start(Console& console, const dosfs::FileSystem& fs, const Progress& progress) {
+  if (!fs.is_directory("personal")) {
     console.write_line(std::string(help::kNoPersonalFolder_1) + data_directory(fs) +
                        std::string(help::kNoPersonalFolder_2));
-  } else if (chart_job && !has_folder(fs, "Refdata")) {
+  } else if (progress.chart_job && !fs.is_directory("Refdata")) {
     console.write_line(std::string(help::kNoRefdataFolder_1) + data_directory(fs) +
                        std::string(help::kNoRefdataFolder_2));
+  } else {
+    if (!progress.missing_input.empty()) {
+      console.write_line(std::string(help::kNeitherFile_1) + progress.missing_input + ".per" +
+                         std::string(help::kNeitherFile_2) + progress.missing_input + ".cmp" +
+                         std::string(help::kNeitherFile_3) + data_directory(fs) +
+                         std::string(help::kNeitherFile_4));
+    }
+    return;
+  }
+  if (std::optional<std::filesystem::path> examples = dosfs::example_data_directory()) {
+    console.write_line(std::string(help::kExampleData) + examples->string());
   }
 }
 
@@ -108,7 +118,8 @@ void write_output(dosfs::ReplaceFile& output, std::string_view dos_path, std::st
   if (!status.ok()) fail_to_write(dos_path, status);
 }
 
-ScanPlan scan_plan() {
+ScanPlan scan_plan(const RunSettings& settings) {
+  if (settings.scan_plan) return *settings.scan_plan;
   const char* threads = std::getenv("OKAPIX_THREADS");
   ScanPlan plan;
   plan.threads =
@@ -116,10 +127,11 @@ ScanPlan scan_plan() {
   return plan;
 }
 
-void index_job(Console& console, dosfs::FileSystem& fs, Input& input, const std::string& name) {
+void index_job(Console& console, dosfs::FileSystem& fs, Input& input, const std::string& name,
+               const RunSettings& settings) {
   const std::string index_name = "PERSONAL\\" + name + ".fat";
   console.write_line(messages::kScanningFile);
-  auto outcome = index_personal_file(input.file, input.name, scan_plan());
+  auto outcome = index_personal_file(input.file, input.name, scan_plan(settings));
   if (auto* error = std::get_if<ScanError>(&outcome)) end_run(std::move(error->message));
   const formats::IndexFile& index = std::get<formats::IndexFile>(outcome);
   if (!index.sorted) {
@@ -141,12 +153,13 @@ void index_job(Console& console, dosfs::FileSystem& fs, Input& input, const std:
 void chart_job(Console& console, dosfs::FileSystem& fs, Input& input,
                const std::string& chart_name) {
   ReferenceTables tables = load_reference_tables(fs);
-  ChartSource source(input.file, input.name);
+  FileBytes source_bytes(input.file);
+  ChartSource source(source_bytes, input.name);
   test_source_layout(source, console);
   dosfs::ReplaceFile output;
   create_output(output, fs, input, chart_name);
   console.write_line(messages::kCreatingBin);
-  const CompiledChart compiled = compile_chart(source, tables, fs);
+  const CompiledChart compiled = compile_chart(source, tables, reference_files(fs));
   write_output(output, chart_name, compiled.chart.bytes());
   console.write_line(std::string(messages::kAssignedCount_1) + std::to_string(compiled.assigned));
   console.write_line(messages::kChartFinished);
@@ -154,7 +167,7 @@ void chart_job(Console& console, dosfs::FileSystem& fs, Input& input,
 }
 
 int dispatch(Console& console, dosfs::FileSystem& fs, const std::vector<std::string>& arguments,
-             bool& chart_job_started) {
+             const RunSettings& settings, Progress& progress) {
   // The options of today come before the banner and before any file.
   if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
     console.write(help::kText);
@@ -169,29 +182,38 @@ int dispatch(Console& console, dosfs::FileSystem& fs, const std::vector<std::str
   const std::string& name = arguments[0];
   const std::string base = "personal\\" + name;
   if (name.starts_with('?')) return show_help(console);
-  // An empty name would name the file ".per" itself.
+  // An empty name would name the file ".per" itself. No personal file's name
+  // starts with "--": such an argument is an option this program lacks.
   if (name.empty() || base.find('.') != std::string::npos) return show_usage(console);
+  if (name.starts_with("--")) {
+    console.write_line(std::string(help::kUnknownOption) + name);
+    return show_usage(console);
+  }
 
   if (std::optional<Input> personal = open_input(fs, base + ".per")) {
-    index_job(console, fs, *personal, name);
+    index_job(console, fs, *personal, name, settings);
     return kExitOk;
   }
   std::optional<Input> source = open_input(fs, base + ".cmp");
-  if (!source) end_run(base + ".cmp" + std::string(messages::kDoesNotExist));
-  chart_job_started = true;
+  if (!source) {
+    progress.missing_input = base;
+    end_run(base + ".cmp" + std::string(messages::kDoesNotExist));
+  }
+  progress.chart_job = true;
   chart_job(console, fs, *source, base + ".bin");
   return kExitOk;
 }
 
 }  // namespace
 
-int run(const std::vector<std::string>& arguments, Console& console, dosfs::FileSystem& fs) {
-  bool chart_job_started = false;
+int run(const std::vector<std::string>& arguments, Console& console, dosfs::FileSystem& fs,
+        const RunSettings& settings) {
+  Progress progress;
   try {
-    return dispatch(console, fs, arguments, chart_job_started);
+    return dispatch(console, fs, arguments, settings, progress);
   } catch (const companions::RunEnd& end) {
     console.write_line(end.message);
-    if (end.status == kExitFatal) print_where_to_start(console, fs, chart_job_started);
+    if (end.status == kExitFatal) print_where_to_start(console, fs, progress);
     return end.status;
   }
 }

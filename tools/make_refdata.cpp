@@ -1,12 +1,11 @@
-// make_refdata: builds the host's reference files for the chart compiler
-// from a table of nuclide states, and optionally a chart source that colours
-// every nuclide by its main decay mode.
+// okapix-make-refdata: builds the host's reference files for the chart
+// compiler from the nuclide table, and optionally a chart source that
+// colours every nuclide by its main decay mode.
 //
-//   make_refdata NUCLIDES.CSV REFDATA_DIR [CHART_SOURCE]
+//   okapix-make-refdata [--data FILE] REFDATA_DIR [CHART_SOURCE]
 //
-// NUCLIDES.CSV has the header "A,Z,N,state,symbol,half_life_s,decay" and one
-// row per nuclide state (half_life_s in seconds, "inf" when stable, empty
-// when unknown). Written into REFDATA_DIR, in the layouts of
+// The nuclide table is the installed one (nuclides/nuclide_table.h) unless
+// --data names another. Written into REFDATA_DIR, in the layouts of
 // formats/reference_tables.h:
 //
 //   Col2.if1   one record per state, ordered by A, Z, N and state, with Z,
@@ -23,107 +22,104 @@
 // ("12.3 s", "4.47 Gy", "stable") so that all texts fit into a chart file.
 // Lines end in CR LF.
 //
-// Exit status 0 on success, 1 with a message on standard error otherwise.
+// Every file is written whole or not at all, and none is replaced unless
+// all could be written. Exit status 0 on success, 1 with a message on
+// standard error when a file cannot be read or written, 2 for bad
+// arguments.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iostream>
-#include <iterator>
-#include <sstream>
+#include <filesystem>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <vector>
 
+#include "common/run_end.h"
+#include "common/version.h"
 #include "formats/chart_file.h"
 #include "formats/little_endian.h"
 #include "formats/reference_tables.h"
+#include "nuclides/nuclide_table.h"
+#include "nuclides/properties.h"
+#include "tools/colourings.h"
+#include "tools/tool_main.h"
 
 namespace {
 
-// The largest A that Fat.if1 has an entry for.
-constexpr int kMaxMassNumber = static_cast<int>(formats::kMassIndexCapacity) - 1;
-constexpr std::string_view kHeader = "A,Z,N,state,symbol,half_life_s,decay";
+constexpr std::string_view kName = "okapix-make-refdata";
 
-struct NuclideState {
-  int a = 0;
-  int z = 0;
-  int n = 0;
-  int state = 0;
-  std::string half_life;  // as in the table
-  std::string decay;
+constexpr std::string_view kUsage[] = {
+    "usage: okapix-make-refdata [--data FILE] REFDATA_DIR [CHART_SOURCE]",
+    "for help, type: okapix-make-refdata --help",
 };
 
-[[noreturn]] void fail(const std::string& message) {
-  std::cerr << "make_refdata: " << message << "\n";
-  std::exit(1);
-}
+constexpr std::string_view kHelp[] = {
+    "okapix-make-refdata: stand-in reference tables for OKAPIX, from the nuclide table",
+    "",
+    "okapix-make-refdata [--data FILE] REFDATA_DIR [CHART_SOURCE]",
+    "",
+    "Writes Col2.if1, Fat.if1 and Check.if1 into the folder REFDATA_DIR (which",
+    "must exist): one record for every nuclide state of the nuclide table,",
+    "ordered by A, Z, N and state, the first record of every mass number, and",
+    "the record count with the sum that every chart file made against them",
+    "ends with. With CHART_SOURCE it also writes a chart source with every",
+    "ground state and first isomer, coloured by its main decay mode, with its",
+    "half-life as text (the example chart).",
+    "",
+    "  --data FILE   the nuclide table (default: the one installed with the",
+    "                programs, share/tabulon-companions/nuclides.csv)",
+    "  --help, -h    this text; --version the version",
+    "",
+    "TABULON's own reference files are not part of these programs: these are",
+    "realistic stand-ins, made from NUBASE2020, for tests and examples. Every",
+    "file is written whole or not at all, and none is replaced unless all",
+    "could be written.",
+    "",
+    "Exit status: 0 written, 1 a file that cannot be read or written, 2 bad",
+    "arguments.",
+};
 
-std::vector<std::string> split_commas(const std::string& line) {
-  std::vector<std::string> fields;
-  std::string field;
-  std::istringstream in(line);
-  while (std::getline(in, field, ',')) fields.push_back(field);
-  if (!line.empty() && line.back() == ',') fields.emplace_back();
-  return fields;
-}
+// The largest A that Fat.if1 has an entry for.
+constexpr int kMaxMassNumber = static_cast<int>(formats::kMassIndexCapacity) - 1;
 
-int parse_int(const std::string& text, int line_number) {
-  char* end = nullptr;
-  long value = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || *end != '\0' || value < 0 || value > 100000) {
-    fail("line " + std::to_string(line_number) + ": bad number '" + text + "'");
-  }
-  return static_cast<int>(value);
-}
+using formats::NuclideProperties;
 
-std::vector<NuclideState> read_table(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) fail("cannot open " + path);
-  std::string line;
-  if (!std::getline(in, line)) fail(path + " is empty");
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  if (line != kHeader) fail(path + ": the first line must be \"" + std::string(kHeader) + "\"");
-  std::vector<NuclideState> states;
-  for (int line_number = 2; std::getline(in, line); ++line_number) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty()) continue;
-    std::vector<std::string> fields = split_commas(line);
-    if (fields.size() != 7) fail("line " + std::to_string(line_number) + ": 7 fields expected");
-    NuclideState s;
-    s.a = parse_int(fields[0], line_number);
-    s.z = parse_int(fields[1], line_number);
-    s.n = parse_int(fields[2], line_number);
-    s.state = parse_int(fields[3], line_number);
-    s.half_life = fields[5];
-    s.decay = fields[6];
-    if (s.a != s.z + s.n || s.a > kMaxMassNumber || s.z > formats::kMaxRecordNumber ||
+[[noreturn]] void fail(const std::string& message) { companions::end_run(message); }
+
+// The states of the table, checked against what the host's tables hold and
+// ordered by A, Z, N and state.
+std::vector<NuclideProperties> reference_states(const nuclides::NuclideTable& table,
+                                                const std::filesystem::path& path) {
+  std::vector<NuclideProperties> states = table.states();
+  for (const NuclideProperties& s : states) {
+    if (s.a > kMaxMassNumber || s.z > formats::kMaxRecordNumber ||
         s.n > formats::kMaxRecordNumber || s.state > formats::kMaxRecordState) {
-      fail("line " + std::to_string(line_number) + ": state out of range for the host's tables");
+      fail(path.string() + ": A " + std::to_string(s.a) + ", Z " + std::to_string(s.z) +
+           ", state " + std::to_string(s.state) +
+           " is out of range for the host's tables (A up to " + std::to_string(kMaxMassNumber) +
+           ", Z and N up to " + std::to_string(formats::kMaxRecordNumber) + ", state up to " +
+           std::to_string(formats::kMaxRecordState) + ")");
     }
-    states.push_back(std::move(s));
   }
-  if (in.bad()) fail("cannot read " + path);
-  std::sort(states.begin(), states.end(), [](const NuclideState& x, const NuclideState& y) {
-    return std::tie(x.a, x.z, x.n, x.state) < std::tie(y.a, y.z, y.n, y.state);
-  });
-  if (states.size() > formats::kMaxNuclideStates) fail("more states than a chart file can address");
+  if (states.size() > formats::kMaxNuclideStates) {
+    fail(path.string() + ": " + std::to_string(states.size()) + " states, more than the " +
+         std::to_string(formats::kMaxNuclideStates) + " a chart file can address");
+  }
+  std::sort(states.begin(), states.end(),
+            [](const NuclideProperties& x, const NuclideProperties& y) {
+              return std::tie(x.a, x.z, x.n, x.state) < std::tie(y.a, y.z, y.n, y.state);
+            });
   return states;
 }
 
-void write_file(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) fail("cannot write " + path);
-}
-
-std::string make_col2(const std::vector<NuclideState>& states) {
+std::string make_col2(const std::vector<NuclideProperties>& states) {
   std::vector<formats::NuclideRecord> records;
-  for (const NuclideState& s : states) {
+  for (const NuclideProperties& s : states) {
     formats::NuclideRecord record;
     record.z = static_cast<std::uint8_t>(s.z);
     record.n = static_cast<std::uint8_t>(s.n);
@@ -133,7 +129,7 @@ std::string make_col2(const std::vector<NuclideState>& states) {
   return formats::encode_col2(records);
 }
 
-std::string make_fat(const std::vector<NuclideState>& states) {
+std::string make_fat(const std::vector<NuclideProperties>& states) {
   std::vector<std::int16_t> first;
   int largest = states.empty() ? 0 : states.back().a;
   std::size_t index = 0;
@@ -144,7 +140,7 @@ std::string make_fat(const std::vector<NuclideState>& states) {
   return formats::encode_fat(first);
 }
 
-std::string make_check(const std::vector<NuclideState>& states, const std::string& col2) {
+std::string make_check(const std::vector<NuclideProperties>& states, const std::string& col2) {
   unsigned sum = 0;
   for (char c : col2) sum += static_cast<unsigned char>(c);
   formats::CheckFile check;
@@ -153,49 +149,26 @@ std::string make_check(const std::vector<NuclideState>& states, const std::strin
   return formats::encode_check_file(check);
 }
 
-// A half-life in seconds as three significant digits and a unit.
-std::string format_half_life(const std::string& seconds_text) {
-  if (seconds_text.empty()) return "unknown";
-  if (seconds_text == "inf") return "stable";
-  constexpr double kYear = 31556926.0;
-  struct Unit {
-    const char* name;
-    double seconds;
-  };
-  static const Unit kUnits[] = {
-      {"Yy", 1e24 * kYear}, {"Zy", 1e21 * kYear}, {"Ey", 1e18 * kYear}, {"Py", 1e15 * kYear},
-      {"Ty", 1e12 * kYear}, {"Gy", 1e9 * kYear},  {"My", 1e6 * kYear},  {"ky", 1e3 * kYear},
-      {"y", kYear},         {"d", 86400.0},       {"h", 3600.0},        {"min", 60.0},
-      {"s", 1.0},           {"ms", 1e-3},         {"us", 1e-6},         {"ns", 1e-9},
-      {"ps", 1e-12},        {"fs", 1e-15},        {"as", 1e-18},        {"zs", 1e-21},
-      {"ys", 1e-24},
-  };
-  double seconds = std::strtod(seconds_text.c_str(), nullptr);
+// A half-life in seconds as three significant digits and a unit ("min" for
+// the minute).
+std::string format_half_life(const NuclideProperties& state) {
+  std::optional<double> known = nuclides::half_life_seconds(state);
+  if (!known) return "unknown";
+  if (std::isinf(*known)) return "stable";
+  const double seconds = *known;
+  std::span<const nuclides::TimeUnit> units = nuclides::time_units();
   std::size_t u = 0;
-  while (u + 1 < std::size(kUnits) && seconds / kUnits[u].seconds < 1.0) ++u;
+  while (u + 1 < units.size() && seconds / units[u].seconds < 1.0) ++u;
   char text[32];
-  std::snprintf(text, sizeof text, "%.3g", seconds / kUnits[u].seconds);
+  std::snprintf(text, sizeof text, "%.3g", seconds / units[u].seconds);
   if (std::strtod(text, nullptr) >= 1000.0 && u > 0) {
     --u;  // rounded up into the next unit
-    std::snprintf(text, sizeof text, "%.3g", seconds / kUnits[u].seconds);
+    std::snprintf(text, sizeof text, "%.3g", seconds / units[u].seconds);
   }
-  return std::string(text) + " " + kUnits[u].name;
+  return std::string(text) + " " + (units[u].name == "m" ? "min" : std::string(units[u].name));
 }
 
-// The legend entry of a main decay mode, as the chart source's legend says.
-int legend_entry(const std::string& decay) {
-  if (decay == "stable") return 1;
-  if (decay == "B-") return 2;
-  if (decay == "B+" || decay == "EC") return 3;
-  if (decay == "A") return 4;
-  if (decay == "p" || decay == "2p" || decay == "3p") return 5;
-  if (decay == "n" || decay == "2n") return 6;
-  if (decay == "SF") return 7;
-  if (decay == "IT") return 8;
-  return 9;
-}
-
-std::string make_chart_source(const std::vector<NuclideState>& states) {
+std::string make_chart_source(const std::vector<NuclideProperties>& states) {
   std::string out =
       "* Chart of the nuclides after NUBASE2020: every ground state and first isomer,\r\n"
       "* coloured by its main decay mode, with its half-life as text.\r\n"
@@ -230,29 +203,103 @@ std::string make_chart_source(const std::vector<NuclideState>& states) {
       "9 other/unknown\r\n"
       "\r\n"
       "*  A   Z S C half-life\r\n";
-  for (const NuclideState& s : states) {
+  for (const NuclideProperties& s : states) {
     if (s.state > 1) continue;
     char line[64];
     std::snprintf(line, sizeof line, "%03d %03d %d %d %s\r\n", s.a, s.z, s.state,
-                  legend_entry(s.decay), format_half_life(s.half_life).c_str());
+                  tools::decay_class(s.decay), format_half_life(s).c_str());
     out += line;
   }
   return out;
 }
 
+struct Output {
+  std::filesystem::path path;
+  std::string bytes;
+};
+
+// Writes every output to its temporary, then puts them all in place: a
+// failure before the first commit leaves every older file as it was.
+void write_outputs(dosfs::FileSystem& fs, const std::vector<Output>& outputs,
+                   const std::string& old_usage_hint) {
+  std::vector<dosfs::ReplaceFile> files(outputs.size());
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    dosfs::Status status = files[i].create_native(fs, outputs[i].path);
+    if (status.ok()) status = files[i].file().write(outputs[i].bytes);
+    if (!status.ok()) {
+      fail("cannot write " + outputs[i].path.string() + " (" + status.text() + ")" +
+           (i == 0 ? old_usage_hint : ""));
+    }
+  }
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    dosfs::Status status = files[i].commit();
+    if (!status.ok()) fail("cannot write " + outputs[i].path.string() + " (" + status.text() + ")");
+  }
+}
+
+int make_refdata(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+                 dosfs::FileSystem& fs) {
+  std::optional<std::filesystem::path> data;
+  std::vector<std::string> places;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (argument == "--help" || argument == "-h") {
+      for (std::string_view line : kHelp) out << line << "\n";
+      return companions::kExitOk;
+    }
+    if (argument == "--version") {
+      out << kName << " " << companions::kVersion << "\n";
+      return companions::kExitOk;
+    }
+  }
+  try {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+      const std::string& argument = arguments[i];
+      if (argument == "--data" || argument.starts_with("--data=")) {
+        if (data) companions::end_run("--data is given twice", companions::kExitUsage);
+        if (argument != "--data") {
+          data = argument.substr(7);
+        } else if (i + 1 < arguments.size()) {
+          data = arguments[++i];
+        } else {
+          companions::end_run("--data needs a value", companions::kExitUsage);
+        }
+      } else if (argument.starts_with('-') && argument != "-") {
+        companions::end_run("unknown option " + argument, companions::kExitUsage);
+      } else {
+        places.push_back(argument);
+      }
+    }
+    if (places.empty() || places.size() > 2) {
+      companions::end_run(places.empty() ? "no REFDATA_DIR given" : "too many arguments",
+                          companions::kExitUsage);
+    }
+
+    nuclides::LoadedTable loaded = nuclides::load_table(fs, data);
+    if (!loaded.error.empty()) fail(loaded.error);
+    std::vector<NuclideProperties> states = reference_states(loaded.table, loaded.path);
+
+    const std::filesystem::path directory = places[0];
+    std::string col2 = make_col2(states);
+    std::vector<Output> outputs = {{directory / "Col2.if1", col2},
+                                   {directory / "Fat.if1", make_fat(states)},
+                                   {directory / "Check.if1", make_check(states, col2)}};
+    if (places.size() == 2) outputs.push_back({places[1], make_chart_source(states)});
+    // The command line of old took the table first.
+    std::string hint = directory.extension() == ".csv"
+                           ? "; the nuclide table is given with --data FILE, before REFDATA_DIR"
+                           : "";
+    write_outputs(fs, outputs, hint);
+    return companions::kExitOk;
+  } catch (const companions::RunEnd& end) {
+    err << kName << ": " << end.message << "\n";
+    if (end.status == companions::kExitUsage) {
+      for (std::string_view line : kUsage) err << line << "\n";
+    }
+    return end.status;
+  }
+}
+
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc != 3 && argc != 4) {
-    std::cerr << "usage: make_refdata NUCLIDES.CSV REFDATA_DIR [CHART_SOURCE]\n";
-    return 1;
-  }
-  std::vector<NuclideState> states = read_table(argv[1]);
-  std::string directory = argv[2];
-  std::string col2 = make_col2(states);
-  write_file(directory + "/Col2.if1", col2);
-  write_file(directory + "/Fat.if1", make_fat(states));
-  write_file(directory + "/Check.if1", make_check(states, col2));
-  if (argc == 4) write_file(argv[3], make_chart_source(states));
-  return 0;
-}
+int main(int argc, char** argv) { return tools::tool_main(kName, argc, argv, make_refdata); }

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "common/run_end.h"
-#include "okapix/text/failure.h"
 #include "okapix/text/messages.h"
 
 namespace okapix {
@@ -19,16 +18,6 @@ std::string_view next_block_line(ChartPass& pass) {
   // under our feet since then.
   if (!pass.source.next_source_line()) companions::end_run(std::string(messages::kLayoutMismatch));
   return pass.source.line();
-}
-
-// The number of nuclide states, taken again from the size of Col2.if1.
-std::size_t count_nuclide_states(dosfs::FileSystem& fs) {
-  dosfs::File col2 = open_or_end(fs, kCol2Path, messages::kCol2Gone);
-  std::int64_t size = col2.size();
-  if (size < 0)
-    companions::end_run(
-        io_failure_message(messages::kCannotRead, kCol2Path, col2.status().error_number()));
-  return nuclide_state_count(static_cast<std::uint64_t>(size));
 }
 
 }  // namespace
@@ -58,7 +47,7 @@ void set_legend_text(ChartPass& pass, int k, std::string_view line) {
   for (; i <= formats::kLegendTextSize; ++i) entry.bytes[i] = '\0';
 }
 
-void compose_chart_header(ChartPass& pass, dosfs::FileSystem& fs) {
+void compose_chart_header(ChartPass& pass) {
   for (int r = 0; r < kHeaderLineCount; ++r) {
     std::string_view text = next_block_line(pass).substr(1);
     text = text.substr(0, text.find('\r'));
@@ -68,7 +57,6 @@ void compose_chart_header(ChartPass& pass, dosfs::FileSystem& fs) {
   for (int k = 1; k <= kColourClassCount; ++k) set_legend_colour(pass, k, next_block_line(pass));
   for (int k = 1; k <= kColourClassCount; ++k) set_legend_text(pass, k, next_block_line(pass));
   pass.chart.append_legend(pass.legend_entries);
-  pass.chart.append_empty_slots(count_nuclide_states(fs));
 }
 
 }  // namespace okapix

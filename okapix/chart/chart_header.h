@@ -1,6 +1,6 @@
 // The header pass: turns the fixed block of the chart source into the first
-// regions of the chart file (header fields, title, legend) and its table of
-// empty slots, one per nuclide state of Refdata\Col2.if1.
+// regions of the chart file (header fields, title, legend), which the empty
+// slot table follows (compile_chart.h).
 //
 // The header fields take the text of the six header lines after their '-'
 // up to the first CR; the title field the first 14 bytes of the title line;
@@ -12,7 +12,6 @@
 #include <array>
 #include <string_view>
 
-#include "dosfs/file.h"
 #include "formats/chart_file.h"
 #include "okapix/chart/chart_pass.h"
 
@@ -40,9 +39,8 @@ inline constexpr std::array<ColourName, 10> kColourNameTable = {{
 }};
 
 // Reads the fixed block again from the start of the source and composes the
-// chart file up to the end of its slot table in pass.chart; the number of
-// slots is taken again from the size of Refdata\Col2.if1 in fs.
-void compose_chart_header(ChartPass& pass, dosfs::FileSystem& fs);
+// chart file up to the end of its legend in pass.chart.
+void compose_chart_header(ChartPass& pass);
 
 // Sets the colour code of legend entry k (1-9) from the k-th colour line:
 // that of the first table entry one of whose names occurs in the line, upper

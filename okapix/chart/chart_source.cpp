@@ -8,8 +8,8 @@
 
 namespace okapix {
 
-ChartSource::ChartSource(dosfs::File& file, std::string_view name)
-    : name_(name), reader_(file, kMaxSourceRead) {}
+ChartSource::ChartSource(ByteSource& bytes, std::string_view name)
+    : name_(name), reader_(bytes, kMaxSourceRead) {}
 
 void ChartSource::rewind() {
   line_number_ = 0;

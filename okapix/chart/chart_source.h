@@ -1,6 +1,7 @@
-// The chart source ("personal\\" + name + ".cmp"), an ASCII text read three
-// times through one stream: by the format test, the header pass and the
-// assignment pass, all through next_source_line.
+// The chart source ("personal\\" + name + ".cmp"), an ASCII text read twice
+// from one byte source: the format test reads the fixed block and goes back
+// to the start; the header pass reads the fixed block again, and the
+// assignment pass goes on behind it to the end (compile_chart.h).
 //
 // The reader returns the accepted lines only: it skips comment lines (first
 // byte '*') and short lines (2 bytes or fewer, line end included), wherever
@@ -25,7 +26,6 @@
 #include <string_view>
 
 #include "common/console.h"
-#include "dosfs/file.h"
 #include "okapix/text/block_reader.h"
 #include "okapix/text/read_cutter.h"
 
@@ -37,9 +37,9 @@ inline constexpr int kColourClassCount = 9;
 
 class ChartSource {
  public:
-  // REQUIRES: file is the open chart source and outlives this; name is its
-  // DOS path, for the messages.
-  ChartSource(dosfs::File& file, std::string_view name);
+  // REQUIRES: bytes are those of the chart source from its start, can go
+  // back to it, and outlive this; name is its DOS path, for the messages.
+  ChartSource(ByteSource& bytes, std::string_view name);
 
   // The DOS path of the source.
   const std::string& name() const { return name_; }

@@ -1,19 +1,15 @@
 #include "okapix/chart/compile_chart.h"
 
-#include <optional>
 #include <string_view>
 
 #include "common/run_end.h"
-#include "formats/reference_tables.h"
 #include "okapix/chart/chart_header.h"
+#include "okapix/chart/nuclide_finder.h"
 #include "okapix/text/decimal.h"
-#include "okapix/text/failure.h"
 #include "okapix/text/messages.h"
 
 namespace okapix {
 namespace {
-
-inline constexpr std::string_view kCheckPath = "Refdata\\Check.if1";
 
 inline constexpr std::size_t kColumnA = 0;
 inline constexpr std::size_t kColumnZ = 4;
@@ -50,24 +46,6 @@ int read_digit(std::string_view line, std::size_t column) {
   return !byte.empty() && is_digit(byte[0]) ? byte[0] - '0' : 0;
 }
 
-formats::ChartTrailer read_chart_trailer(dosfs::FileSystem& fs) {
-  dosfs::File check = open_or_end(fs, kCheckPath, messages::kCheckNotPresent);
-  char bytes[formats::kCheckFileSize];
-  std::size_t got = check.read(bytes, sizeof bytes);
-  std::optional<formats::ChartTrailer> trailer =
-      formats::decode_chart_trailer(std::string_view(bytes, got));
-  if (!trailer) {
-    if (!check.status().ok()) {
-      companions::end_run(
-          io_failure_message(messages::kCannotRead, kCheckPath, check.status().error_number()));
-    }
-    companions::end_run(std::string(messages::kCheckTooShort_1) +
-                        std::to_string(formats::kCheckFileSize) +
-                        std::string(messages::kCheckTooShort_2));
-  }
-  return *trailer;
-}
-
 [[noreturn]] void refuse_texts_past_limit(const ChartSource& source) {
   companions::end_run(std::string(messages::kTextsTooLong_1) + source.name() +
                       std::string(messages::kTextsTooLong_2) +
@@ -89,7 +67,7 @@ void normalise_text(std::string& text) {
   }
 }
 
-int assign_nuclides(ChartPass& chart, dosfs::FileSystem& fs) {
+int assign_nuclides(ChartPass& chart) {
   int assigned = 0;
   formats::NuclideText text;
   NuclideFinder finder(chart.tables);
@@ -105,14 +83,14 @@ int assign_nuclides(ChartPass& chart, dosfs::FileSystem& fs) {
       const auto digit = static_cast<unsigned>(line[kColumnState] - '0');
       const int state = static_cast<int>(digit > 9 ? 0 : digit);
       if (!finder.may_find_state_0_or_1(z, a - z, state)) continue;
-      slot = finder.find_index(z, a - z, state);
+      slot = finder.find(z, a - z, state);
     } else {
       if (!ChartSource::accepted(line)) continue;
       const int state = read_digit(line, kColumnState);
       if (state > 1) continue;
       a = read_decimal(field(line, kColumnA, kNumberWidth));
       z = read_decimal(field(line, kColumnZ, kNumberWidth));
-      slot = finder.find_index(z, a - z, state);
+      slot = finder.find(z, a - z, state);
     }
     if (slot == NuclideFinder::kNotFound) continue;
     int legend_entry = read_digit(line, kColumnColour);
@@ -129,16 +107,17 @@ int assign_nuclides(ChartPass& chart, dosfs::FileSystem& fs) {
                                                   static_cast<std::uint8_t>(legend_entry)});
     ++assigned;
   }
-
-  chart.chart.append_trailer(read_chart_trailer(fs));
   return assigned;
 }
 
-CompiledChart compile_chart(ChartSource& source, ReferenceTables& tables, dosfs::FileSystem& fs) {
+CompiledChart compile_chart(ChartSource& source, ReferenceTables& tables,
+                            const ChartReferences& references) {
   ChartPass pass(source, tables);
-  compose_chart_header(pass, fs);
+  compose_chart_header(pass);
+  pass.chart.append_empty_slots(references.slot_count());
   CompiledChart compiled;
-  compiled.assigned = assign_nuclides(pass, fs);
+  compiled.assigned = assign_nuclides(pass);
+  pass.chart.append_trailer(references.trailer());
   compiled.chart = std::move(pass.chart);
   return compiled;
 }

@@ -1,11 +1,14 @@
-// The colour-chart compiler: turns a chart source ("personal\\NAME.cmp") into
-// the chart file that the host reads ("personal\\NAME.bin").
+// The colour-chart compiler: composes, from a chart source whose fixed block
+// has passed the format test (chart_source.h) and the host's reference
+// tables, the whole chart file that the host reads ("personal\\NAME.bin"):
+// the header pass (chart_header.h) gives the header regions, the slot table
+// follows with every slot empty, and the assignment pass fills slots from
+// the data lines behind the fixed block, then the trailer ends the file.
+// What the passes take from the reference files beyond the tables comes
+// from a ChartReferences, when the passes come to it.
 //
-// The chart path loads the reference tables, tests the fixed block of the
-// source, composes the header regions and the empty slot table, and then
-// runs the assignment pass over the data lines behind the fixed block. A
-// data line names a nuclide state by fixed columns (column 0 is the line's
-// first byte):
+// A data line names a nuclide state by fixed columns (column 0 is the
+// line's first byte):
 //
 //   COLUMNS  FIELD         READ AS
 //   0-2      A             decimal number of these 3 bytes only
@@ -25,9 +28,10 @@
 // complete or not at all.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 
-#include "dosfs/file.h"
 #include "formats/chart_file.h"
 #include "okapix/chart/chart_pass.h"
 #include "okapix/chart/chart_source.h"
@@ -40,17 +44,31 @@ struct CompiledChart {
   int assigned = 0;          // nuclide states given a text
 };
 
-// The header pass and the assignment pass over source, which stands at its
-// start (as test_source_layout leaves it), against tables. fs holds the
-// reference files that the passes read again: Refdata\Col2.if1 for the
-// number of slots, Refdata\Check.if1 for the trailer. Ends the run on every
-// failure.
-CompiledChart compile_chart(ChartSource& source, ReferenceTables& tables, dosfs::FileSystem& fs);
+// What the passes take from the host's reference files besides the tables,
+// each asked for at the moment the DOS program read it, so that a reference
+// file that is missing or wrong then is reported in the same place among
+// the messages: after an unknown colour name, before the count. The command
+// line reads the files (okapix/reference_files.h); tests give values. Either
+// may end the run.
+struct ChartReferences {
+  // The number of slots of the chart file, once the legend is composed: the
+  // nuclide states of Refdata\Col2.if1, taken again.
+  std::function<std::size_t()> slot_count;
+  // The trailer, once the last data line is assigned: bytes 2 and 3 of
+  // Refdata\Check.if1.
+  std::function<formats::ChartTrailer()> trailer;
+};
+
+// The header pass, the empty slots and the assignment pass over source,
+// which stands at its start (as test_source_layout leaves it), against
+// tables; then the trailer. Ends the run on every failure.
+CompiledChart compile_chart(ChartSource& source, ReferenceTables& tables,
+                            const ChartReferences& references);
 
 // The assignment pass, from behind the fixed block to the end of the
-// source; then the trailer from Refdata\Check.if1. Returns the number of
-// nuclide states assigned.
-int assign_nuclides(ChartPass& pass, dosfs::FileSystem& fs);
+// source, into a chart file composed up to the end of its slot table.
+// Returns the number of nuclide states assigned.
+int assign_nuclides(ChartPass& pass);
 
 // CR and LF become blanks; then trailing blanks are cut, looking from the
 // last character down to the second only: a text of one character, or of a

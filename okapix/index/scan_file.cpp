@@ -2,19 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cstring>
 #include <thread>
 #include <vector>
 
 #include "okapix/index/scan_reads.h"
 #include "okapix/text/block_reader.h"
-
-#if !defined(_WIN32)
-#include <sys/stat.h>
-#include <unistd.h>
-#define OKAPIX_SCAN_PIECES 1
-#endif
 
 namespace okapix {
 namespace {
@@ -39,84 +32,66 @@ ScanSummary scan_blocks(BlockReader& reader, bool one_by_one) {
   return summary;
 }
 
-#if OKAPIX_SCAN_PIECES
-
-// What identifies the state of a file: it changed when any of it differs.
-struct FileState {
-  bool known = false;
-  struct stat status {};
-};
-
-FileState state_of(int descriptor) {
-  FileState state;
-  state.known = descriptor >= 0 && fstat(descriptor, &state.status) == 0;
-  return state;
+// A scan that stopped on a failure of the file.
+ScanSummary read_failure(int error_number) {
+  ScanSummary summary;
+  summary.fault = ScanFault::kReadError;
+  summary.error_number = error_number;
+  return summary;
 }
 
-bool same_state(const FileState& a, const FileState& b) {
-  const struct stat& x = a.status;
-  const struct stat& y = b.status;
-  return a.known && b.known && x.st_dev == y.st_dev && x.st_ino == y.st_ino &&
-         x.st_size == y.st_size && x.st_mtim.tv_sec == y.st_mtim.tv_sec &&
-         x.st_mtim.tv_nsec == y.st_mtim.tv_nsec && x.st_ctim.tv_sec == y.st_ctim.tv_sec &&
-         x.st_ctim.tv_nsec == y.st_ctim.tv_nsec;
-}
-
-// The bytes [offset, end) of a file, read with pread.
+// The bytes [offset, end) of a file, read at their positions.
 class PieceBytes final : public ByteSource {
  public:
-  PieceBytes(int descriptor, std::int64_t offset, std::int64_t end)
-      : descriptor_(descriptor), offset_(offset), end_(end) {}
+  PieceBytes(const dosfs::File& file, std::int64_t offset, std::int64_t end)
+      : file_(file), offset_(offset), end_(end) {}
 
   std::size_t read(char* data, std::size_t size) override {
-    std::size_t done = 0;
-    while (done < size && offset_ < end_) {
-      std::size_t want = std::min(size - done, static_cast<std::size_t>(end_ - offset_));
-      ssize_t got = pread(descriptor_, data + done, want, offset_);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) {
-        error_ = errno;
-        return done;
-      }
-      if (got == 0) {  // the file ends before it did when the scan began
-        cut_short_ = true;
-        return done;
-      }
-      done += static_cast<std::size_t>(got);
-      offset_ += got;
+    const auto want = static_cast<std::size_t>(
+        std::min<std::int64_t>(static_cast<std::int64_t>(size), end_ - offset_));
+    if (want == 0 || error_ != 0) return 0;
+    const dosfs::ReadAt got = file_.read_at(data, want, offset_);
+    offset_ += static_cast<std::int64_t>(got.size);
+    if (!got.status.ok()) {
+      error_ = got.status.error_number();
+    } else if (got.size < want) {
+      cut_short_ = true;  // the file ends before it did when the scan began
     }
-    return done;
+    return got.size;
   }
   int error() const override { return error_; }
   bool rewind() override { return false; }  // a piece is read once
   bool cut_short() const { return cut_short_; }
 
  private:
-  int descriptor_;
+  const dosfs::File& file_;
   std::int64_t offset_;
   std::int64_t end_;
   int error_ = 0;
   bool cut_short_ = false;
 };
 
-// The first line start at or after offset (0 < offset < size): the byte
-// after the first line feed from offset - 1 on, or size.
-std::int64_t line_start_from(int descriptor, std::int64_t offset, std::int64_t size) {
+// Where the first line at or after offset begins (0 < offset < size): the
+// byte after the first line feed in [offset - 1, limit - 1), or nullopt when
+// there is none there (the line that holds offset then goes on to limit or
+// further) or it cannot be read (the piece's own reads meet the failure).
+std::optional<std::int64_t> line_start_within(const dosfs::File& file, std::int64_t offset,
+                                              std::int64_t limit) {
   char window[4096];
-  for (std::int64_t at = offset - 1; at < size;) {
-    auto want = static_cast<std::size_t>(std::min<std::int64_t>(sizeof window, size - at));
-    ssize_t got = pread(descriptor, window, want, at);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return size;  // the piece's own reads will meet the failure
-    const void* lf = std::memchr(window, '\n', static_cast<std::size_t>(got));
+  for (std::int64_t at = offset - 1; at < limit - 1;) {
+    auto want = static_cast<std::size_t>(std::min<std::int64_t>(sizeof window, limit - 1 - at));
+    const dosfs::ReadAt got = file.read_at(window, want, at);
+    if (got.size == 0) return std::nullopt;
+    const void* lf = std::memchr(window, '\n', got.size);
     if (lf != nullptr) return at + (static_cast<const char*>(lf) - window) + 1;
-    at += got;
+    at += static_cast<std::int64_t>(got.size);
   }
-  return size;
+  return std::nullopt;
 }
 
-ScanSummary scan_piece(int descriptor, std::int64_t begin, std::int64_t end, const ScanPlan& plan) {
-  PieceBytes bytes(descriptor, begin, end);
+ScanSummary scan_piece(const dosfs::File& file, std::int64_t begin, std::int64_t end,
+                       const ScanPlan& plan) {
+  PieceBytes bytes(file, begin, end);
   BlockReader reader(bytes, kMaxRead, plan.block_bytes, begin);
   ScanSummary summary = scan_blocks(reader, plan.one_by_one);
   if (summary.fault == ScanFault::kNone && bytes.cut_short()) summary.fault = ScanFault::kChanged;
@@ -124,14 +99,20 @@ ScanSummary scan_piece(int descriptor, std::int64_t begin, std::int64_t end, con
 }
 
 // The file's size bytes in pieces of about piece_bytes, over threads.
-ScanSummary scan_pieces(int descriptor, std::int64_t size, std::int64_t piece_bytes,
+ScanSummary scan_pieces(const dosfs::File& file, std::int64_t size, std::int64_t piece_bytes,
                         unsigned threads, const ScanPlan& plan) {
   std::int64_t count = (size + piece_bytes - 1) / piece_bytes;
+  // Piece k begins at the first line start at or after k * piece_bytes.
+  // Found from the last piece back, each search ends where the next piece's
+  // begins: one without a line feed there begins where the next one does,
+  // so that every byte is looked at once at most, even in a file with no
+  // line feed at all.
   std::vector<std::int64_t> starts(static_cast<std::size_t>(count) + 1, size);
   starts[0] = 0;
-  for (std::int64_t k = 1; k < count; ++k) {
-    std::int64_t start = line_start_from(descriptor, k * piece_bytes, size);
-    starts[static_cast<std::size_t>(k)] = std::max(start, starts[static_cast<std::size_t>(k - 1)]);
+  for (std::int64_t k = count - 1; k >= 1; --k) {
+    const auto at = static_cast<std::size_t>(k);
+    const std::int64_t limit = std::min((k + 1) * piece_bytes, size);
+    starts[at] = line_start_within(file, k * piece_bytes, limit).value_or(starts[at + 1]);
   }
   std::vector<ScanSummary> summaries(static_cast<std::size_t>(count));
   std::atomic<std::size_t> next{0};
@@ -139,7 +120,7 @@ ScanSummary scan_pieces(int descriptor, std::int64_t size, std::int64_t piece_by
   auto work = [&] {
     for (std::size_t k; (k = next.fetch_add(1)) < summaries.size();) {
       if (k > first_fault.load()) continue;
-      summaries[k] = scan_piece(descriptor, starts[k], starts[k + 1], plan);
+      summaries[k] = scan_piece(file, starts[k], starts[k + 1], plan);
       if (summaries[k].fault != ScanFault::kNone) {
         std::size_t known = first_fault.load();
         while (k < known && !first_fault.compare_exchange_weak(known, k)) {
@@ -158,15 +139,12 @@ ScanSummary scan_pieces(int descriptor, std::int64_t size, std::int64_t piece_by
   return summary;
 }
 
-#endif
-
 }  // namespace
 
 ScanSummary scan_file(dosfs::File& file, const ScanPlan& plan) {
-#if OKAPIX_SCAN_PIECES
-  int descriptor = file.descriptor();
-  FileState before = state_of(descriptor);
-  std::int64_t size = before.known ? static_cast<std::int64_t>(before.status.st_size) : 0;
+  const std::optional<dosfs::FileIdentity> before = file.identity();
+  if (!before) return read_failure(file.status().error_number());
+  const std::int64_t size = before->size;
   std::int64_t piece_bytes = static_cast<std::int64_t>(plan.piece_bytes);
   unsigned threads = std::max(plan.threads, 1u);
   if (piece_bytes == 0 && size >= kThreadsPayFrom) {
@@ -176,25 +154,21 @@ ScanSummary scan_file(dosfs::File& file, const ScanPlan& plan) {
     piece_bytes = (size + 4 * threads - 1) / (4 * threads);
   }
   ScanSummary summary;
-  bool in_pieces =
-      before.known && S_ISREG(before.status.st_mode) && threads > 1 && piece_bytes > 0 && size > 0;
-  if (in_pieces) {
-    summary = scan_pieces(descriptor, size, piece_bytes, threads, plan);
+  if (before->regular && threads > 1 && piece_bytes > 0 && size > 0 &&
+      dosfs::File::reads_in_parallel()) {
+    summary = scan_pieces(file, size, piece_bytes, threads, plan);
   } else {
     BlockReader reader(file, kMaxRead, plan.block_bytes);
     summary = scan_blocks(reader, plan.one_by_one);
   }
-  // A file that changed under the scan gives no index; one whose state
-  // cannot be had (no regular file) is read as it comes.
-  if (before.known && S_ISREG(before.status.st_mode) && summary.fault != ScanFault::kReadError &&
-      !same_state(before, state_of(descriptor))) {
-    summary.fault = ScanFault::kChanged;
+  // A file that changed under the scan gives no index; one that has no
+  // states to tell apart (no regular file) is read as it comes.
+  if (before->regular && summary.fault != ScanFault::kReadError) {
+    const std::optional<dosfs::FileIdentity> after = file.identity();
+    if (!after) return read_failure(file.status().error_number());
+    if (*after != *before) summary.fault = ScanFault::kChanged;
   }
   return summary;
-#else
-  BlockReader reader(file, kMaxRead, plan.block_bytes);
-  return scan_blocks(reader, plan.one_by_one);
-#endif
 }
 
 unsigned scan_threads(std::optional<std::string_view> okapix_threads) {

@@ -1,16 +1,20 @@
 // The scan of a whole personal file, over one core or several.
 //
 // A file large enough to pay is cut into pieces at line starts, which
-// threads scan at the same time, each with its own reads (pread) and block;
-// their summaries are merged in file order. A smaller file, or a run with one
-// thread, is read from its stream, as the DOS program read it, as one piece.
+// threads scan at the same time, each with its own reads (File::read_at) and
+// block; their summaries are merged in file order. A smaller file, a run
+// with one thread, or a system that takes reads one at a time
+// (dosfs::File::reads_in_parallel), is read from its stream, as the DOS
+// program read it, as one piece.
 // Either way each block of whole reads is scanned by scan_reads() (or, for
 // the plain path that tests hold it to, scan_reads_one_by_one()) and the
 // summaries merged by merge_summary().
 //
-// A file that changes while it is scanned (its size, times or identity
-// differ at the end from the start) gives ScanFault::kChanged, never an
-// index of bytes that were not the file's at any one time.
+// A file that changes while it is scanned (its size, times or identity,
+// File::identity(), differ at the end from the start) gives
+// ScanFault::kChanged, never an index of bytes that were not the file's at
+// any one time; a failure to tell (a failed identity query) gives
+// ScanFault::kReadError.
 #pragma once
 
 #include <cstddef>

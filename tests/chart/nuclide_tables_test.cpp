@@ -1,5 +1,6 @@
 // find_nuclide on hand-made tables: the edges of the lookup range that the
-// end-to-end tests cannot tell apart, and the marking of used states.
+// end-to-end tests cannot tell apart, and the marking of used states; the
+// finder held to it.
 #include "okapix/chart/nuclide_tables.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <random>
 
 #include "chart_fixture.h"
+#include "okapix/chart/nuclide_finder.h"
 
 namespace okapix {
 namespace {
@@ -54,9 +56,14 @@ TEST(FindNuclideTest, RangesOutsideTheTableExamineNothingBeyondIt) {
   EXPECT_EQ(find_nuclide(tables, 2, 1, 0), std::nullopt);  // A = 3: from 1 to 0
 }
 
+std::size_t index_of(std::optional<std::size_t> found) {
+  return found ? *found : NuclideFinder::kNotFound;
+}
+
 // The finder against find_nuclide on random tables with small numbers, so that
 // states repeat, ranges overlap, run past the table or backwards, and entries
-// lie in the range of a mass number that is not their own.
+// lie in the range of a mass number that is not their own: find() alone, and
+// behind may_find_state_0_or_1() as the assignment pass asks.
 TEST(NuclideFinderTest, FindsWhatFindNuclideFinds) {
   std::mt19937 random(20240611);
   auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
@@ -79,15 +86,18 @@ TEST(NuclideFinderTest, FindsWhatFindNuclideFinds) {
       const int n = below(9) - 1;
       const int state = below(4);
       if (lookup % 2 == 0) {
-        ASSERT_EQ(finder.find(z, n, state), find_nuclide(model, z, n, state))
+        ASSERT_EQ(finder.find(z, n, state), index_of(find_nuclide(model, z, n, state)))
             << "table " << table << ", lookup " << lookup;
-      } else if (state < 2) {
-        std::optional<std::size_t> expected = find_nuclide(model, z, n, state);
-        ASSERT_EQ(finder.find_state_0_or_1(z, n, state),
-                  expected ? *expected : NuclideFinder::kNotFound)
-            << "table " << table << ", lookup " << lookup;
+      } else if (!finder.may_find_state_0_or_1(z, n, state)) {
+        // Nothing to find then; states above 1 are never looked for.
+        if (state < 2) {
+          ASSERT_EQ(find_nuclide(model, z, n, state), std::nullopt)
+              << "table " << table << ", lookup " << lookup;
+        }
       } else {
-        ASSERT_EQ(finder.find_state_0_or_1(z, n, state), NuclideFinder::kNotFound);
+        ASSERT_LT(state, 2);
+        ASSERT_EQ(finder.find(z, n, state), index_of(find_nuclide(model, z, n, state)))
+            << "table " << table << ", lookup " << lookup;
       }
     }
     for (std::size_t i = 0; i < model.nuclides.entries.size(); ++i) {
@@ -100,11 +110,14 @@ TEST(NuclideFinderTest, BigNumbersFindNothing) {
   ReferenceTables tables =
       make_tables(col2_of({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), fat_of({0, 0, 3}));
   NuclideFinder finder(tables);
-  EXPECT_EQ(finder.find(0, 0, 0), std::nullopt);
-  EXPECT_EQ(finder.find(256 + 1, -256, 0), std::nullopt);
-  EXPECT_EQ(finder.find(1, 0, 8), std::nullopt);
+  EXPECT_EQ(finder.find(0, 0, 0), NuclideFinder::kNotFound);
+  EXPECT_EQ(finder.find(256 + 1, -256, 0), NuclideFinder::kNotFound);
+  EXPECT_EQ(finder.find(1, 0, 8), NuclideFinder::kNotFound);
+  EXPECT_FALSE(finder.may_find_state_0_or_1(256 + 1, -256, 0));
+  EXPECT_TRUE(finder.may_find_state_0_or_1(0, 1, 0));
   EXPECT_EQ(finder.find(0, 1, 0), 2u);
-  EXPECT_EQ(finder.find(0, 1, 0), std::nullopt);
+  EXPECT_EQ(finder.find(0, 1, 0), NuclideFinder::kNotFound);
+  EXPECT_FALSE(finder.may_find_state_0_or_1(0, 1, 0));
 }
 
 TEST(DecodeTest, PartialRecordsAndEntriesAreIgnored) {
@@ -113,7 +126,9 @@ TEST(DecodeTest, PartialRecordsAndEntriesAreIgnored) {
   ASSERT_EQ(nuclides.entries.size(), 2u);
   EXPECT_EQ(nuclides.entries[0].z, 7);
   EXPECT_EQ(nuclides.entries[0].n, 8);
-  EXPECT_EQ(nuclides.entries[0].flags, 0x35);  // state 3, low bits of byte 2
+  EXPECT_EQ(nuclides.entries[0].packed, 0x35);  // state 3, low bits of byte 2
+  EXPECT_EQ(decode_nuclide_table(col2_record(1, 1, 1, 0x0F, 0x80)).entries[0].packed,
+            0x9F);  // and the flag, bit 7 of byte 6
   EXPECT_EQ(decode_nuclide_table("12345678").entries.size(), 0u);
 
   MassIndexTable index = decode_mass_index_table(std::string("\x01\x02\xFF\x7F\x05", 5));

@@ -24,15 +24,27 @@ ProgramResult make_refdata(const std::vector<std::string>& arguments,
   return testing_support::run_program(MAKE_REFDATA_BINARY, arguments, directory, {}, true);
 }
 
+// A nuclide table of states given by their first seven columns (A, Z, N,
+// state, symbol, half-life in seconds, decay), the rest empty.
+std::string table_of(const std::vector<std::string>& states) {
+  std::string table = testing_support::read_file(kNuclidesCsv);
+  table.resize(table.find('\n') + 1);
+  for (const std::string& state : states) table += state + ",,,,0,,,0,,,0,,,,,\n";
+  return table;
+}
+
+// Without --data the tool reads the table installed beside it (in the
+// build tree, a copy of tools/data/nuclides.csv).
 TEST(MakeRefdataTest, ReproducesTheExampleData) {
   TempDataDir out;
-  ProgramResult result = make_refdata(
-      {kNuclidesCsv.string(), out.path().string(), (out.path() / "decay.cmp").string()},
-      out.path());
+  out.make_dir("Refdata");
+  ProgramResult result = make_refdata({"Refdata", "decay.cmp"}, out.path());
   ASSERT_EQ(result.status, 0) << result.output;
   EXPECT_EQ(result.output, "");
   for (const char* name : {"Col2.if1", "Fat.if1", "Check.if1"}) {
-    EXPECT_EQ(out.read(name), testing_support::read_file(kExample / "Refdata" / name)) << name;
+    EXPECT_EQ(out.read(std::string("Refdata/") + name),
+              testing_support::read_file(kExample / "Refdata" / name))
+        << name;
   }
   EXPECT_EQ(out.read("decay.cmp"), testing_support::read_file(kExample / "personal/decay.cmp"));
 }
@@ -41,13 +53,9 @@ TEST(MakeRefdataTest, WritesRecordsByMassIndexAndCheck) {
   TempDataDir out;
   // Out of order, a gap at A = 2, a second isomer.
   out.write("n.csv",
-            "A,Z,N,state,symbol,half_life_s,decay\n"
-            "3,1,2,0,H,388781328.32,B-\n"
-            "1,1,0,0,H,inf,stable\n"
-            "3,2,1,2,He,1e-3,IT\n"
-            "3,2,1,0,He,inf,stable\n"
-            "1,0,1,0,n,609.8,B-\n");
-  ProgramResult result = make_refdata({"n.csv", "."}, out.path());
+            table_of({"3,1,2,0,H,388781328.32,B-", "1,1,0,0,H,inf,stable", "3,2,1,2,He,1e-3,IT",
+                      "3,2,1,0,He,inf,stable", "1,0,1,0,n,609.8,B-"}));
+  ProgramResult result = make_refdata({"--data", "n.csv", "."}, out.path());
   ASSERT_EQ(result.status, 0) << result.output;
   std::string col2 = col2_of({{0, 1, 0}, {1, 0, 0}, {1, 2, 0}, {2, 1, 0}, {2, 1, 2}});
   EXPECT_EQ(out.read("Col2.if1"), col2);
@@ -58,24 +66,82 @@ TEST(MakeRefdataTest, WritesRecordsByMassIndexAndCheck) {
   EXPECT_EQ(out.read("Check.if1"), check);
 }
 
-TEST(MakeRefdataTest, RefusesATableItCannotConvert) {
-  struct Case {
+TEST(MakeRefdataTest, RefusesWhatItCannotDoAndWritesNothing) {
+  const struct {
     const char* name;
-    std::string csv;
+    std::string table;
+    std::vector<std::string> arguments;
+    int status;
+    const char* message;
   } cases[] = {
-      {"no header", "1,0,1,0,n,609.8,B-\n"},
-      {"A is not Z + N", "A,Z,N,state,symbol,half_life_s,decay\n4,1,2,0,H,1,B-\n"},
-      {"state above 7", "A,Z,N,state,symbol,half_life_s,decay\n4,2,2,8,He,1,B-\n"},
-      {"short row", "A,Z,N,state,symbol,half_life_s,decay\n4,2,2,0\n"},
+      {"the table of old",
+       "A,Z,N,state,symbol,half_life_s,decay\n1,0,1,0,n,609.8,B-\n",
+       {"--data", "n.csv", "Refdata"},
+       1,
+       "okapix-make-refdata: n.csv, line 1: the first line is not the header"},
+      {"A is not Z + N",
+       table_of({"4,1,2,0,H,1,B-"}),
+       {"--data", "n.csv", "Refdata"},
+       1,
+       "okapix-make-refdata: n.csv, line 2, column A: A 4 is not Z + N (1 + 2)"},
+      {"state above 7",
+       table_of({"4,2,2,8,He,1,B-"}),
+       {"--data", "n.csv", "Refdata"},
+       1,
+       "okapix-make-refdata: n.csv: A 4, Z 2, state 8 is out of range for the host's tables"},
+      {"no such table",
+       "",
+       {"--data", "none.csv", "Refdata"},
+       1,
+       "okapix-make-refdata: cannot read the nuclide table none.csv (No such file"},
+      {"the second output cannot be written",
+       table_of({"1,0,1,0,n,609.8,B-"}),
+       {"--data", "n.csv", "Refdata", "no/such/dir/x.cmp"},
+       1,
+       "okapix-make-refdata: cannot write no/such/dir/x.cmp (No such file or directory)"},
+      {"the command line of old",
+       table_of({"1,0,1,0,n,609.8,B-"}),
+       {"n.csv", "Refdata"},
+       1,
+       "okapix-make-refdata: cannot write n.csv/Col2.if1 (Not a directory); the nuclide table "
+       "is given with --data FILE"},
+      {"no folder", "", {}, 2, "okapix-make-refdata: no REFDATA_DIR given\nusage: "},
+      {"three folders", "", {"a", "b", "c"}, 2, "okapix-make-refdata: too many arguments\n"},
+      {"an unknown option",
+       "",
+       {"--bogus", "Refdata"},
+       2,
+       "okapix-make-refdata: unknown option --bogus\n"},
+      {"--data without a file",
+       "",
+       {"Refdata", "--data"},
+       2,
+       "okapix-make-refdata: --data needs a value\n"},
   };
-  for (const Case& c : cases) {
+  for (const auto& c : cases) {
     TempDataDir out;
-    out.write("n.csv", c.csv);
-    ProgramResult result = make_refdata({"n.csv", "."}, out.path());
-    EXPECT_EQ(result.status, 1) << c.name;
-    EXPECT_TRUE(result.output.starts_with("make_refdata: ")) << c.name << ": " << result.output;
-    EXPECT_FALSE(out.exists("Col2.if1")) << c.name;
+    out.write("Refdata/Col2.if1", "older");
+    if (!c.table.empty()) out.write("n.csv", c.table);
+    std::vector<std::string> before = out.list();
+    ProgramResult result = make_refdata(c.arguments, out.path());
+    EXPECT_EQ(result.status, c.status) << c.name;
+    EXPECT_TRUE(result.output.starts_with(c.message)) << c.name << ": " << result.output;
+    EXPECT_EQ(out.read("Refdata/Col2.if1"), "older") << c.name;
+    EXPECT_EQ(out.list(), before) << c.name;
   }
+}
+
+TEST(MakeRefdataTest, HelpAndVersionOnStandardOutput) {
+  TempDataDir out;
+  ProgramResult help = make_refdata({"--help"}, out.path());
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(help.output.starts_with("okapix-make-refdata: stand-in reference tables"))
+      << help.output;
+  EXPECT_NE(help.output.find("--data FILE"), std::string::npos);
+  ProgramResult version = make_refdata({"--version"}, out.path());
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.output, "okapix-make-refdata 1.0.0\n");
+  EXPECT_EQ(out.list(), std::vector<std::string>{});
 }
 
 struct CsvRow {

@@ -500,6 +500,105 @@ TEST(Outputs, EveryKindIsWrittenBesideTheChartOrWhereOSaysAndReportedOnStdout) {
   EXPECT_EQ(elsewhere.list(), std::vector<std::string>{});
 }
 
+TEST(Outputs, TheNameGivenToOSaysTheKindOfPicture) {
+  TempDataDir dir;
+  dir.write("Refdata/Col2.if1", viewer_testing::col2_bytes(kThree));
+  dir.write("personal/x.bin", good_chart().bytes());
+  dir.write("IFILES/cursor.if0", viewer_testing::cursor_record({}));
+  const std::string png = "\x89PNG";
+  const std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg";
+  const std::string html = "<!DOCTYPE html>";
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string starts;
+  };
+  const Case cases[] = {
+      {{"x", "-o", "out.svg"}, svg},
+      {{"x", "-o", "out.HTML"}, html},
+      {{"x", "--output=out.htm"}, html},
+      {{"x", "-o", "out.Png"}, png},
+      {{"--svg", "x", "-o", "out.svg"}, svg},
+      {{"--html", "x", "-o", "out.html"}, html},
+      // No kind in the name: the job's.
+      {{"--svg", "x", "-o", "out.picture"}, svg},
+      {{"x", "-o", "out"}, png},
+      {{"x", "-o", "out.svg.d/picture"}, png},
+      {{"--cursors", "-o", "out.PNG"}, png},
+  };
+  dir.make_dir("out.svg.d");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    ViewerRun result = chartview(dir, c.arguments);
+    ASSERT_EQ(result.status, 0) << result.error;
+    const std::string name = c.arguments.back().starts_with("--output=")
+                                 ? c.arguments.back().substr(9)
+                                 : c.arguments.back();
+    EXPECT_TRUE(result.output.starts_with(name + " written: ")) << result.output;
+    EXPECT_TRUE(dir.read(name).starts_with(c.starts)) << dir.read(name).substr(0, 40);
+    std::filesystem::remove(dir.path() / name);
+  }
+
+  // A kind asked for that the name contradicts: refused, nothing written.
+  const std::vector<std::string> before = dir.list();
+  const Case mismatches[] = {
+      {{"--svg", "x", "-o", "out.png"},
+       "chartview: -o out.png names a PNG picture, but --svg writes an SVG drawing\n"},
+      {{"--html", "x", "-o", "out.SVG"},
+       "chartview: -o out.SVG names an SVG drawing, but --html writes an HTML page\n"},
+      {{"--cursors", "-o", "sheet.svg"},
+       "chartview: -o sheet.svg names an SVG drawing, but the cursor sheet is a PNG picture\n"},
+      {{"-o", "sheet.html", "--cursors"},
+       "chartview: -o sheet.html names an HTML page, but the cursor sheet is a PNG picture\n"},
+  };
+  for (const Case& c : mismatches) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    ViewerRun result = chartview(dir, c.arguments);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.output, "");
+    EXPECT_TRUE(result.error.starts_with(c.starts + "Use of this program:\n")) << result.error;
+  }
+  EXPECT_EQ(dir.list(), before);
+}
+
+TEST(Outputs, ODashWritesThePictureToStandardOutputAlone) {
+  TempDataDir dir;
+  dir.write("Refdata/Col2.if1", viewer_testing::col2_bytes(kThree));
+  dir.write("personal/x.bin", good_chart().bytes());
+  dir.write("IFILES/cursor.if0",
+            viewer_testing::cursor_record({}) + viewer_testing::cursor_record({}));
+  struct Case {
+    std::vector<std::string> arguments;  // -o - or -o FILE is added
+  };
+  const Case cases[] = {{{"x"}},
+                        {{"--svg", "x"}},
+                        {{"--html", "x"}},
+                        {{"--cursors"}},
+                        {{"x", "--n", "1-2", "--cell", "50"}}};
+  TempDataDir elsewhere;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    const std::string file = (elsewhere.path() / "picture").string();
+    std::vector<std::string> to_file = c.arguments;
+    to_file.insert(to_file.end(), {"-o", file});
+    ASSERT_EQ(chartview(dir, to_file).status, 0);
+    const std::vector<std::string> before = dir.list();
+    std::vector<std::string> to_stdout = c.arguments;
+    to_stdout.insert(to_stdout.end(), {"-o", "-"});
+    ViewerRun result = chartview(dir, to_stdout);
+    EXPECT_EQ(result.status, 0) << result.error;
+    EXPECT_EQ(result.error, "");
+    // The picture's bytes and nothing else; no file made.
+    EXPECT_TRUE(result.output == testing_support::read_file(file)) << result.output.substr(0, 60);
+    EXPECT_EQ(dir.list(), before);
+  }
+  // A refused file: a message, and nothing on standard output.
+  dir.write("personal/x.bin", "too short");
+  ViewerRun refused = chartview(dir, {"x", "-o", "-"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.output, "");
+  EXPECT_TRUE(refused.error.starts_with("ERROR: personal\\x.bin: ")) << refused.error;
+}
+
 TEST(Outputs, EveryKindRefusesWhatThePictureRefusesAndLeavesNoFile) {
   // The chart refusals of the table, for the page and the drawing too.
   for (const Refusal& refusal : refusals()) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "test_support.h"
+#include "viewer_fixtures.h"
 
 namespace {
 
@@ -42,6 +43,28 @@ TEST(ChartviewEdges, AnOutputThatCannotBeWrittenFailsTheRun) {
     EXPECT_EQ(dir.read("IFILES/cursor.png"), picture);
     EXPECT_EQ(dir.list(),
               (std::vector<std::string>{"IFILES", "IFILES/cursor.if0", "IFILES/cursor.png"}));
+  }
+}
+
+TEST(ChartviewEdges, APictureForAStandardOutputThatCannotBeWrittenFailsTheRun) {
+  for (const auto& c : testing_support::unwritable_outputs()) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--cursors", "-o", "-"},
+          std::vector<std::string>{"--svg", "x", "-o", "-"}}) {
+      SCOPED_TRACE(std::string(c.name) + " " + arguments[0]);
+      TempDataDir dir;
+      write_cursor_file(dir);
+      dir.write("Refdata/Col2.if1", viewer_testing::col2_bytes({{1, 0, 0}}));
+      viewer_testing::ChartBytes chart(1);
+      chart.assign(0, 1, "stable");
+      dir.write("personal/x.bin", chart.bytes());
+      const std::vector<std::string> before = dir.list();
+      int output_fd = c.open();
+      int pid = testing_support::start_program(CHARTVIEW_BINARY, arguments, dir.path(), output_fd);
+      if (output_fd >= 0) close(output_fd);
+      EXPECT_EQ(testing_support::wait_program(pid), 1);
+      EXPECT_EQ(dir.list(), before);
+    }
   }
 }
 

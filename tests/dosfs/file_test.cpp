@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "test_support.h"
 
@@ -47,6 +51,112 @@ TEST(FileTest, PersistentFaultsKeepFailing) {
   EXPECT_FALSE(fs.open("x", OpenMode::kWrite).is_open());
   fs.faults().disarm();
   EXPECT_TRUE(fs.open("x", OpenMode::kWrite).is_open());
+}
+
+TEST(FileTest, ReadAtReadsAtItsOffsetApartFromThePosition) {
+  TempDataDir dir;
+  dir.write("a.txt", "0123456789");
+  FileSystem fs(dir.path());
+  File file = fs.open("a.txt", OpenMode::kRead);
+  ASSERT_TRUE(file.is_open());
+  char buffer[16] = {};
+  ASSERT_EQ(file.read(buffer, 2), 2u);
+  struct Case {
+    std::int64_t offset;
+    std::size_t size;
+    std::string bytes;  // what comes back: fewer only at the end
+  };
+  for (const Case& c : {Case{6, 3, "678"}, Case{0, 10, "0123456789"}, Case{7, 16, "789"},
+                        Case{10, 4, ""}, Case{400, 4, ""}}) {
+    SCOPED_TRACE(c.offset);
+    const ReadAt got = file.read_at(buffer, c.size, c.offset);
+    EXPECT_TRUE(got.status.ok());
+    EXPECT_EQ(std::string(buffer, got.size), c.bytes);
+  }
+  // read() goes on where it was.
+  ASSERT_EQ(file.read(buffer, 3), 3u);
+  EXPECT_EQ(std::string(buffer, 3), "234");
+  EXPECT_EQ(fs.faults().count(), 1u + 1u + 5u + 1u);  // each read_at is one operation
+
+  // A failure comes back with the read; the File keeps no trace of it, as
+  // threads share it.
+  fs.faults().arm(fs.faults().count() + 1, EIO, false);
+  const ReadAt failed = file.read_at(buffer, 4, 0);
+  EXPECT_EQ(failed.size, 0u);
+  EXPECT_EQ(failed.status.error_number(), EIO);
+  EXPECT_EQ(failed.status.operation(), Op::kRead);
+  EXPECT_EQ(failed.status.path(), fs.resolve("a.txt"));
+  EXPECT_TRUE(file.status().ok());
+  EXPECT_EQ(file.read_at(buffer, 4, -1).status.error_number(), EINVAL);
+}
+
+// Threads that read one file at once pass one gate: each read is counted,
+// none is lost, and each gets its own bytes.
+TEST(FileTest, ReadsAtOffsetsFromManyThreadsAreEachCounted) {
+  TempDataDir dir;
+  std::string bytes;
+  for (int i = 0; i < 4096; ++i) bytes += static_cast<char>(i * 7 % 251);
+  dir.write("big", bytes);
+  FileSystem fs(dir.path());
+  const File file = fs.open("big", OpenMode::kRead);
+  ASSERT_TRUE(file.is_open());
+  constexpr int kThreads = 4;
+  constexpr int kReads = 5000;
+  std::vector<int> wrong(kThreads, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      char buffer[8];
+      for (int i = 0; i < kReads; ++i) {
+        const std::int64_t offset = (t * 977 + i * 13) % 4000;
+        const ReadAt got = file.read_at(buffer, sizeof buffer, offset);
+        if (!got.status.ok() || got.size != sizeof buffer ||
+            std::string(buffer, sizeof buffer) !=
+                bytes.substr(static_cast<std::size_t>(offset), sizeof buffer)) {
+          ++wrong[static_cast<std::size_t>(t)];
+        }
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong, std::vector<int>(kThreads, 0));
+  EXPECT_EQ(fs.faults().count(), 1u + kThreads * kReads);
+}
+
+TEST(FileTest, IdentityTellsStatesOfAFileApart) {
+  TempDataDir dir;
+  dir.write("a", "first");
+  dir.write("b", "first");
+  FileSystem fs(dir.path());
+  File a = fs.open("a", OpenMode::kRead);
+  File again = fs.open("a", OpenMode::kRead);
+  File b = fs.open("b", OpenMode::kRead);
+  const std::optional<FileIdentity> before = a.identity();
+  ASSERT_TRUE(before.has_value());
+  EXPECT_TRUE(before->regular);
+  EXPECT_EQ(before->size, 5);
+  EXPECT_EQ(again.identity(), before);  // the same file, opened twice
+  const std::optional<FileIdentity> other = b.identity();
+  ASSERT_TRUE(other.has_value());
+  EXPECT_NE(other->inode, before->inode);
+  {
+    std::ofstream append(dir.path() / "a", std::ios::app | std::ios::binary);
+    append << "+";
+  }
+  const std::optional<FileIdentity> after = a.identity();
+  ASSERT_TRUE(after.has_value());
+  EXPECT_EQ(after->size, 6);
+  EXPECT_NE(after, before);
+
+  File device = fs.open_native("/dev/null", OpenMode::kRead);
+  ASSERT_TRUE(device.is_open());
+  EXPECT_FALSE(device.identity()->regular);
+
+  fs.faults().arm(fs.faults().count() + 1, EACCES, false);
+  EXPECT_EQ(a.identity(), std::nullopt);
+  EXPECT_EQ(a.status().error_number(), EACCES);
+  EXPECT_EQ(a.status().operation(), Op::kIdentify);
+  EXPECT_EQ(op_name(a.status().operation()), "identify");
 }
 
 TEST(FileTest, DirectoriesDoNotOpenAsFiles) {

@@ -10,6 +10,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -178,21 +179,41 @@ TEST(RecordFileTest, EachWriteWaitsForTheLock) {
   EXPECT_EQ(dir.read(kFile), "held" + record('a'));
 }
 
+// Emptying an older file and adding one record is open, lock, cut, lock,
+// write, close: each passes the gate, and a failure of each keeps the
+// records the file held when it came.
 TEST(RecordFileTest, OperationsPassTheFaultGate) {
-  TempDataDir dir;
-  dir.make_dir("IFILES");
-  FileSystem fs(dir.path());
-  RecordFile file;
-  fs.faults().arm(1, EACCES, false);
-  EXPECT_EQ(file.open(fs, kDosFile, true).error_number(), EACCES);
-  EXPECT_FALSE(dir.exists(kFile));
-  ASSERT_EQ(file.open(fs, kDosFile, true).error_number(), 0);
-  fs.faults().arm(3, ENOSPC, false);
-  EXPECT_EQ(append(file, record('a')), ENOSPC);
-  EXPECT_EQ(append(file, record('b')), 0);
-  EXPECT_EQ(file.close().error_number(), 0);
-  EXPECT_EQ(dir.read(kFile), record('b'));
-  EXPECT_EQ(fs.faults().count(), 5u);
+  const std::string older = record('o');
+  struct Case {
+    std::uint64_t operation;
+    Op op;
+    std::string left;  // the file afterwards
+  };
+  const Case cases[] = {
+      {1, Op::kOpen, older},       {2, Op::kLock, older}, {3, Op::kTruncate, older},
+      {4, Op::kLock, ""},          {5, Op::kWrite, ""},   {6, Op::kClose, record('a')},
+      {7, Op::kOpen, record('a')},  // no seventh operation: the fault is not met
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.operation);
+    TempDataDir dir;
+    dir.write(kFile, older);
+    FileSystem fs(dir.path());
+    fs.faults().arm(c.operation, ENOSPC, false);
+    RecordFile file;
+    Status status = file.open(fs, kDosFile, /*empty_first=*/true);
+    if (status.ok()) status = file.append(record('a').data(), 135);
+    if (status.ok()) status = file.close();
+    const std::uint64_t operations = fs.faults().count();
+    EXPECT_EQ(file.close().error_number(), 0);
+    EXPECT_EQ(fs.faults().failures(), c.operation <= 6 ? 1u : 0u);
+    EXPECT_EQ(status.error_number(), c.operation <= 6 ? ENOSPC : 0);
+    if (!status.ok()) {
+      EXPECT_EQ(status.operation(), c.op);
+    }
+    EXPECT_EQ(dir.read(kFile), c.left);
+    EXPECT_EQ(operations, std::min<std::uint64_t>(c.operation, 6));
+  }
 }
 
 }  // namespace

@@ -100,7 +100,9 @@ TEST(OkapixCommandLine, MissingFilesNameTheChartSourcePath) {
   TempDataDir dir;
   dir.make_dir("personal");
   ProgramResult result = okapix(dir, {"Nope"});
-  EXPECT_EQ(result.output, kVersion + "personal\\Nope.cmp DOESN'T EXIST...\n");
+  // The legacy line names the .cmp only; the next says that both are missing.
+  EXPECT_EQ(result.output, kVersion + "personal\\Nope.cmp DOESN'T EXIST...\n" +
+                               okapix_testing::neither_file_line(dir.path(), "personal\\Nope"));
   EXPECT_EQ(result.status, 1);
   // No directory at all: the same message, and where OKAPIX looked.
   TempDataDir empty;
@@ -113,7 +115,9 @@ TEST(OkapixCommandLine, NamesOfAnyLengthAreHandled) {
   dir.make_dir("personal");
   std::string long_name(400, 'n');
   ProgramResult result = okapix(dir, {long_name});
-  EXPECT_EQ(result.output, kVersion + "personal\\" + long_name + ".cmp DOESN'T EXIST...\n");
+  EXPECT_EQ(result.output,
+            kVersion + "personal\\" + long_name + ".cmp DOESN'T EXIST...\n" +
+                okapix_testing::neither_file_line(dir.path(), "personal\\" + long_name));
   EXPECT_EQ(result.status, 1);
   // The longest name a file system takes is indexed like any other.
   std::string name(251, 'k');

@@ -5,9 +5,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -49,6 +52,16 @@ std::vector<std::string> temporaries(const TempDataDir& dir) {
     if (entry.find(".tmp-") != std::string::npos) found.push_back(entry);
   }
   return found;
+}
+
+// True when a run holds the lock on the file at entry of dir (as it holds
+// its temporary while it writes it).
+bool held_by_a_run(const TempDataDir& dir, const std::string& entry) {
+  int fd = open((dir.path() / entry).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  close(fd);  // drops the lock, where this took it
+  return held;
 }
 
 // OKAPIX started on "x" with standard output on a pipe of one page that is
@@ -224,11 +237,14 @@ TEST(OkapixTemporaries, DeadRunsAreClearedAndLiveOnesKept) {
   ASSERT_EQ(dead.size(), 1u);
   // The next run clears it; held while its own temporary is written, it is
   // a live run for the run after it.
+  // Between the removal of the dead one and the creation of its own there
+  // is none, and its own is held only a moment after it is made.
   HeldRun live(dir, kVersion + kScanning);
-  ASSERT_TRUE(
-      testing_support::eventually([&] { return live.pipe_full() && temporaries(dir) != dead; }));
-  std::vector<std::string> held = temporaries(dir);
-  ASSERT_EQ(held.size(), 1u);
+  std::vector<std::string> held;
+  ASSERT_TRUE(testing_support::eventually([&] {
+    held = temporaries(dir);
+    return live.pipe_full() && held.size() == 1 && held != dead && held_by_a_run(dir, held[0]);
+  }));
   // 100 more dead runs, all of the live run's process number (as in a
   // container): a check of process numbers would take them for live, and the
   // old names for ours.

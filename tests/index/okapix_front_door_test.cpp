@@ -72,6 +72,25 @@ TEST(OkapixOptions, BadArgumentsShowTheLegacyUsage) {
   }
 }
 
+TEST(OkapixOptions, AnArgumentStartingWithTwoDashesIsAnUnknownOption) {
+  // Each is also the name of a personal file, which stays unread.
+  for (const char* argument : {"--bogus", "--", "--HELP", "--version=2", "--h"}) {
+    TempDataDir dir;
+    dir.write(std::string("personal/") + argument + ".per", "$(12 C) Carbon\r\n");
+    const std::vector<std::string> before = dir.list();
+    ProgramResult result = okapix(dir, {argument});
+    EXPECT_EQ(result.output, kBanner + "Unknown option: " + argument + "\n" + kUsage) << argument;
+    EXPECT_EQ(result.status, 2) << argument;
+    EXPECT_EQ(dir.list(), before) << argument;
+  }
+  // A name with one dash is a name like any other.
+  TempDataDir dir;
+  dir.write("personal/-x.per", "$(12 C) Carbon\r\n");
+  ProgramResult result = okapix(dir, {"-x"});
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_TRUE(dir.exists("personal/-x.fat"));
+}
+
 TEST(OkapixWhereToStart, AFailedRunNamesTheMissingFolder) {
   struct Case {
     const char* what;
@@ -80,6 +99,7 @@ TEST(OkapixWhereToStart, AFailedRunNamesTheMissingFolder) {
     std::string legacy;  // the lines the run printed before these were added
     bool no_personal;
     bool no_refdata;
+    bool neither_file = false;
   };
   const std::string chart = "-\r\n";  // Col2.if1 is looked for before the source is read
   const Case cases[] = {
@@ -89,7 +109,8 @@ TEST(OkapixWhereToStart, AFailedRunNamesTheMissingFolder) {
        "x",
        "personal\\x.cmp DOESN'T EXIST...\n",
        false,
-       false},
+       false,
+       true},
       {"personal is a file", {"personal"}, "x", "personal\\x.cmp DOESN'T EXIST...\n", true, false},
       {"chart without Refdata", {"personal/x.cmp"}, "x", "FILE Col2.if1 NOT FOUND\n", false, true},
       {"chart with an empty REFDATA",
@@ -117,6 +138,7 @@ TEST(OkapixWhereToStart, AFailedRunNamesTheMissingFolder) {
     std::string expected = kBanner + c.legacy;
     if (c.no_personal) expected += okapix_testing::no_personal_folder_line(dir.path());
     if (c.no_refdata) expected += okapix_testing::no_refdata_folder_line(dir.path());
+    if (c.neither_file) expected += okapix_testing::neither_file_line(dir.path(), "personal\\x");
     ProgramResult result = okapix(dir, {c.name});
     EXPECT_EQ(result.output, expected) << c.what;
     EXPECT_EQ(result.status, 1) << c.what;

@@ -34,6 +34,15 @@ inline std::string no_personal_folder_line(const std::filesystem::path& director
          "and Refdata.\n";
 }
 
+// After "personal\NAME.cmp DOESN'T EXIST..." in a directory with a personal
+// folder; base is "personal\NAME".
+inline std::string neither_file_line(const std::filesystem::path& directory,
+                                     const std::string& base) {
+  return "There is neither " + base + ".per nor " + base + ".cmp in " + shown_directory(directory) +
+         ": OKAPIX NAME indexes the personal file NAME.per of the folder personal, or compiles "
+         "the chart source NAME.cmp there when there is no NAME.per.\n";
+}
+
 inline std::string no_refdata_folder_line(const std::filesystem::path& directory) {
   return "There is no folder Refdata in " + shown_directory(directory) +
          ": a colour chart is compiled against TABULON's reference tables Refdata\\Col2.if1, "

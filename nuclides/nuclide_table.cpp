@@ -1,0 +1,103 @@
+#include "nuclides/nuclide_table.h"
+
+#include <cerrno>
+
+#include "dosfs/program_files.h"
+
+namespace nuclides {
+namespace {
+
+std::string cannot_read(const std::filesystem::path& path, const dosfs::Status& status) {
+  return "cannot read the nuclide table " + path.string() + " (" + status.text() + ")";
+}
+
+// The whole file into bytes; false when it cannot be read.
+bool read_whole(dosfs::File& file, std::string& bytes) {
+  std::int64_t size = file.size();
+  if (size < 0) return false;
+  bytes.resize(static_cast<std::size_t>(size));
+  return file.read(bytes.data(), bytes.size()) == bytes.size();
+}
+
+bool is_missing(const dosfs::Status& status) {
+  return status.error_number() == ENOENT || status.error_number() == ENOTDIR;
+}
+
+LoadedTable decode(const std::filesystem::path& path, std::string_view bytes) {
+  LoadedTable loaded;
+  loaded.path = path;
+  formats::DecodedNuclideTable decoded = formats::decode_nuclide_table(bytes);
+  if (decoded.error) {
+    const formats::NuclideTableError& e = *decoded.error;
+    loaded.error = path.string() + ", line " + std::to_string(e.line) +
+                   (e.column.empty() ? "" : ", column " + e.column) + ": " + e.what;
+    return loaded;
+  }
+  if (decoded.states.empty()) {
+    loaded.error = path.string() + " holds no nuclide";
+    return loaded;
+  }
+  loaded.table = NuclideTable(std::move(decoded.states));
+  return loaded;
+}
+
+}  // namespace
+
+NuclideTable::NuclideTable(std::vector<NuclideProperties> states) : states_(std::move(states)) {
+  for (std::size_t i = 0; i < states_.size(); ++i) {
+    index_.emplace(std::tuple(states_[i].z, states_[i].n, states_[i].state), i);
+  }
+}
+
+const NuclideProperties* NuclideTable::find(int z, int n, int state) const {
+  auto found = index_.find({z, n, state});
+  return found == index_.end() ? nullptr : &states_[found->second];
+}
+
+std::vector<std::filesystem::path> installed_table_paths(const std::filesystem::path& program) {
+  if (program.empty()) return {};
+  const std::filesystem::path folder = program.parent_path();
+  return {(folder.parent_path() / kInstalledTableFolder / kTableFileName).lexically_normal(),
+          folder / kTableFileName};
+}
+
+LoadedTable load_table(dosfs::FileSystem& fs, const std::filesystem::path& path) {
+  LoadedTable loaded;
+  loaded.path = path;
+  dosfs::File file =
+      fs.open_native(path.is_relative() ? fs.root() / path : path, dosfs::OpenMode::kRead);
+  if (!file.is_open()) {
+    loaded.error = cannot_read(path, file.status());
+    return loaded;
+  }
+  std::string bytes;
+  if (!read_whole(file, bytes)) {
+    dosfs::Status status =
+        file.status().ok() ? dosfs::Status(EIO, dosfs::Op::kRead) : file.status();
+    loaded.error = cannot_read(path, status);
+    return loaded;
+  }
+  return decode(path, bytes);
+}
+
+LoadedTable load_table(dosfs::FileSystem& fs, const std::optional<std::filesystem::path>& given) {
+  if (given) return load_table(fs, *given);
+  std::vector<std::filesystem::path> places = installed_table_paths(dosfs::program_path());
+  std::string looked;
+  for (const std::filesystem::path& place : places) {
+    dosfs::File probe = fs.open_native(place, dosfs::OpenMode::kRead);
+    if (!probe.is_open() && is_missing(probe.status())) {
+      looked += (looked.empty() ? "" : " and ") + place.string();
+      continue;
+    }
+    probe.close().ignore();
+    return load_table(fs, place);
+  }
+  LoadedTable loaded;
+  loaded.error = "cannot find the nuclide table" +
+                 (looked.empty() ? std::string() : " (looked for " + looked + ")") +
+                 "; give one with --data FILE";
+  return loaded;
+}
+
+}  // namespace nuclides
