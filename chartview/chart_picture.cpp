@@ -527,7 +527,7 @@ void draw_chart(const std::vector<NuclideState>& states, const Chart& chart,
     canvas.nuclide(i, layout.cell(s.n, s.z), colour);
     std::uint8_t ink = text_colour_on(colour);
     for (const TextLine& line : cell_texts(layout, s.n, s.z, chart.slots[i].text)) {
-      canvas.text(line.box.x, line.box.y, line.text, ink, 1);
+      canvas.cell_text(line.box.x, line.box.y, line.text, ink, 1);
     }
   }
   for (std::size_t i = 0; i < states.size(); ++i) {

@@ -167,6 +167,11 @@ class ChartCanvas {
   virtual void text(int x, int y, std::string_view text, std::uint8_t colour, int scale) = 0;
   virtual void text_upwards(int x, int y, std::string_view text, std::uint8_t colour,
                             int scale) = 0;
+  // A text inside a ground state's cell (its mass number and symbol, the
+  // chart's text): as text() unless a canvas draws them its own way.
+  virtual void cell_text(int x, int y, std::string_view text, std::uint8_t colour, int scale) {
+    this->text(x, y, text, colour, scale);
+  }
   // The pixels (x + i, y - i) for i = 0 ... length - 1.
   virtual void diagonal(int x, int y, int length, std::uint8_t colour) = 0;
   // The cell or isomer mark of state slot.

@@ -8,17 +8,11 @@
 //   data-entry           its legend entry 1-9, 0 for an empty slot
 //   data-text            the chart's text for it (absent for an empty slot)
 // and a <title> with its name, Z, N, legend text and the chart's text. Each
-// legend row is a <g class="legend-entry" data-entry="K">.
-//
-// chart_page() wraps that drawing in one self-contained HTML page: styles
-// and a script inline, nothing fetched. The page's contract for scripts:
-// the cells as above, the element id="info" that describes the selected
-// nuclide, the class "selected" on the selected cell, and the fragment
-// (#Sn-120, #Sn-120m) that names it.
+// legend row is a <g class="legend-entry" data-entry="K">. Texts are the
+// host's code page 437, written as UTF-8.
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "chartview/chart_file.h"
@@ -30,13 +24,17 @@ namespace viewer {
 std::string chart_svg(const std::vector<NuclideState>& states, const Chart& chart,
                       const ChartLayout& layout);
 
-// The HTML page; name is the chart's name, shown in the page's title.
-std::string chart_page(const std::vector<NuclideState>& states, const Chart& chart,
-                       const ChartLayout& layout, std::string_view name);
+enum class SvgUse {
+  kFile,  // every cell a <rect> as above, the cells' texts drawn
+  kPage,  // for the page, which builds the cells and their texts itself:
+          // in their place an empty <g id="cells">
+};
 
-// text as XML character data or attribute value: markup characters as
-// references; control characters and bytes beyond ASCII (the chart's texts
-// are DOS text of unknown code page) as U+FFFD.
-std::string xml_escaped(std::string_view text);
+// The <svg id="chart"> element of the drawing.
+std::string svg_element(const std::vector<NuclideState>& states, const Chart& chart,
+                        const ChartLayout& layout, SvgUse use);
+
+// "#rrggbb".
+std::string colour_hex(const Rgb& rgb);
 
 }  // namespace viewer

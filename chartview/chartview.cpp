@@ -11,17 +11,20 @@
 #include <string_view>
 
 #include "chartview/chart_file.h"
+#include "chartview/chart_page.h"
 #include "chartview/chart_picture.h"
 #include "chartview/chart_svg.h"
 #include "chartview/cursor_file.h"
 #include "chartview/cursor_sheet.h"
 #include "chartview/messages.h"
+#include "chartview/notes.h"
 #include "chartview/options.h"
 #include "chartview/png_file.h"
 #include "chartview/png_stream.h"
 #include "common/run_end.h"
 #include "common/version.h"
 #include "dosfs/program_files.h"
+#include "nuclides/nuclide_table.h"
 
 namespace viewer {
 namespace {
@@ -149,6 +152,44 @@ const char* extension(Output output) {
   return ".png";
 }
 
+// The notes of personal\NAME.per for the page, through its index file,
+// which must be OKAPIX's index of the file as it is now.
+Notes load_notes(dosfs::FileSystem& fs, const std::string& name) {
+  const std::string per_path = "personal\\" + name + ".per";
+  const std::string fat_path = "personal\\" + name + ".fat";
+  const std::string run_okapix =
+      std::string(messages::kRunOkapix_1) + name + std::string(messages::kRunOkapix_2);
+  dosfs::File per_file = open_input(fs, per_path);
+  dosfs::File fat_file = fs.open(fat_path, dosfs::OpenMode::kRead);
+  if (!fat_file.is_open()) {
+    const int error_number = fat_file.status().error_number();
+    if (error_number == ENOENT || error_number == ENOTDIR) {
+      companions::end_run(error_line(fat_path, std::string(messages::kFileNotFound) + run_okapix));
+    }
+    companions::end_run(
+        error_line(fat_path, system_error(messages::kCannotBeOpened, fat_file.status())));
+  }
+  // Times that cannot be read are no reason to refuse: the index is held to
+  // the file's bytes below all the same.
+  const std::optional<dosfs::FileIdentity> per_identity = per_file.identity();
+  const std::optional<dosfs::FileIdentity> fat_identity = fat_file.identity();
+  if (per_identity && fat_identity && fat_identity->modified < per_identity->modified) {
+    companions::end_run(
+        error_line(fat_path, std::string(messages::kOlderThan) + per_path + run_okapix));
+  }
+  const std::uint64_t per_size = input_size(per_file, per_path);
+  accept(per_path, check_notes_size(per_size));
+  const std::uint64_t fat_size = input_size(fat_file, fat_path);
+  if (Check wrong = check_index_size(fat_size)) {
+    companions::end_run(error_line(fat_path, wrong->reason + run_okapix));
+  }
+  const std::string per = read_input(per_file, per_size, per_path);
+  const std::string fat = read_input(fat_file, fat_size, fat_path);
+  Checked<Notes> notes = read_notes(per, fat, per_path);
+  if (!notes.ok()) companions::end_run(error_line(fat_path, notes.refusal().reason + run_okapix));
+  return std::move(notes).value();
+}
+
 void draw_chart_file(const Options& options, std::ostream& out, dosfs::FileSystem& fs) {
   const std::string& name = options.name;
   const std::string chart_path = "personal\\" + name + ".bin";
@@ -175,9 +216,29 @@ void draw_chart_file(const Options& options, std::ostream& out, dosfs::FileSyste
     case Output::kPng:
       document = png_bytes(draw_chart(states, chart, layout), shown);
       break;
-    case Output::kHtml:
-      document = chart_page(states, chart, layout, name);
+    case Output::kHtml: {
+      PageExtras extras;
+      nuclides::LoadedTable table;
+      if (!options.no_data) {
+        std::optional<std::filesystem::path> given;
+        if (options.data) given = *options.data;
+        table = nuclides::load_table(fs, given);
+        if (!table.error.empty()) {
+          companions::end_run(std::string(messages::kError) + table.error +
+                              std::string(given ? "" : messages::kOrNoData));
+        }
+        extras.table = &table.table;
+        extras.table_source = options.data ? *options.data : std::string(messages::kBundledTable);
+      }
+      Notes notes;
+      if (options.notes) {
+        notes = load_notes(fs, *options.notes);
+        extras.notes = &notes;
+        extras.notes_file = "personal\\" + *options.notes + ".per";
+      }
+      document = chart_page(states, chart, layout, name, extras);
       break;
+    }
     case Output::kSvg:
       document = chart_svg(states, chart, layout);
       break;

@@ -53,15 +53,38 @@ inline constexpr std::string_view kHelp[] = {
     "Numbers every 10 run along the top and the right, the element symbols beside",
     "the Z axis, a thin line where N = Z. Cells of 39 pixels and more show their",
     "mass number and element, cells of about 80 pixels and more the chart's text.",
+    "Bytes above 127 in the texts are code page 437, as TABULON shows them (230",
+    "is the micro sign), in the picture, the drawing and the page alike.",
     "",
-    "The page (--html) is one file that opens from disk in a browser: hover or",
-    "click a nuclide to read what the chart says about it, type one into the",
-    "search box (Sn-120, 120Sn, sn120, Z=50 N=70), move with the arrow keys, zoom",
-    "with the wheel, + and - or the buttons, drag to pan, click a legend entry to",
-    "highlight its nuclides; personal\\NAME.html#Sn-120 opens at Sn-120. For",
-    "scripts: every nuclide is an SVG rect with data-z, data-n and data-state",
+    "The page (--html) is one file that opens from disk in a browser and fetches",
+    "nothing. Hover or click a nuclide to read what the nuclide table and the",
+    "chart say about it: half-life, spin and parity, every decay mode with its",
+    "intensity and daughter, mass excess, excitation energy, abundance, year of",
+    "discovery (values from systematics marked), its parents and the chain of its",
+    "main decays, its legend entry and the chart's text. Type a nuclide into the",
+    "search box (Sn-120, 120Sn, sn120, Z=50 N=70); the arrow keys move, m steps",
+    "through a nuclide's states, d goes to the main daughter, p to the first",
+    "parent, + and - zoom, Esc leaves the search box, ? lists the keys; drag or",
+    "one finger pans, the wheel or two fingers zoom; click a legend entry to",
+    "highlight its nuclides. A palette for colour-blind readers and marks in the",
+    "cells; Save writes the view as SVG or PNG and the chart's states as CSV. On a",
+    "phone the panel goes under the chart; printed, the toolbar goes.",
+    "personal\\NAME.html#Sn-120 opens at Sn-120, and the address keeps the view",
+    "(#Sn-120&zoom=8&at=70,50), so a link opens the same.",
+    "For scripts: every nuclide is an SVG rect with data-z, data-n and data-state",
     "(0 ground state, 1 isomer), the selected one has the class selected, the",
     "element with id info describes it, and the fragment names it.",
+    "",
+    "Options for the page:",
+    "  --data FILE     the nuclide table to take the properties from, a path of",
+    "                  this system, instead of the one installed with the programs",
+    "                  (NUBASE2020, share/tabulon-companions/nuclides.csv)",
+    "  --no-data       the page without the nuclide table: what the chart says only",
+    "  --notes PERSONAL  the entries of your personal file personal\\PERSONAL.per",
+    "                  in the panel of each nuclide (those that name its element",
+    "                  first), and its words in the search box; found through",
+    "                  personal\\PERSONAL.fat as TABULON finds them, which must be",
+    "                  OKAPIX's index of the file as it is now (run OKAPIX PERSONAL)",
     "",
     "The cursor picture shows every cursor of the file magnified and at its true",
     "size, numbered in file order from 1, in curedit's colours.",
@@ -96,6 +119,20 @@ inline constexpr std::string_view kNoFolder_2 =
 inline constexpr std::string_view kExampleData = "An example data directory to copy and start in: ";
 inline constexpr std::string_view kTooLittleMemory = "ERROR: too little memory to draw the picture";
 inline constexpr std::string_view kCannotWriteOutput = "ERROR: cannot write the standard output";
+
+// An index file that is missing or not the one of its personal file as it
+// is now: the reason, then kRunOkapix_1, the name and kRunOkapix_2. One
+// older than its personal file is kOlderThan and the personal file's name.
+inline constexpr std::string_view kRunOkapix_1 = "; run OKAPIX ";
+inline constexpr std::string_view kRunOkapix_2 = " first";
+inline constexpr std::string_view kOlderThan = "is older than ";
+
+// The page cites the bundled nuclide table as kBundledTable; where it
+// cannot be found, kOrNoData follows the reader's message.
+inline constexpr std::string_view kBundledTable =
+    "NUBASE2020, F.G. Kondev, M. Wang, W.J. Huang, S. Naimi and G. Audi, "
+    "Chinese Physics C 45 (2021) 030001";
+inline constexpr std::string_view kOrNoData = ", or --no-data for a page without it";
 
 // The name of the output in messages when it is the standard output (-o -).
 inline constexpr std::string_view kStandardOutput = "standard output";

@@ -121,6 +121,20 @@ ParsedOptions parse_options(const std::vector<std::string>& arguments) {
       std::optional<std::string> text = take_value();
       if (!text || text->empty()) return fail("chartview: -o takes the name of a file");
       options.file = *text;
+    } else if (option == "--notes") {
+      std::optional<std::string> text = take_value();
+      if (!text || !is_name(*text)) {
+        return fail(
+            "chartview: --notes takes the name of a personal file in personal, "
+            "without extension");
+      }
+      options.notes = *text;
+    } else if (option == "--data") {
+      std::optional<std::string> text = take_value();
+      if (!text || text->empty()) return fail("chartview: --data takes the name of a file");
+      options.data = *text;
+    } else if (option == "--no-data" && !value) {
+      options.no_data = true;
     } else if ((option == "--html" || option == "--svg") && !value) {
       if (have_job || i + 1 >= arguments.size() || !is_name(arguments[i + 1])) return parsed;
       options.output = option == "--html" ? Output::kHtml : Output::kSvg;
@@ -156,6 +170,14 @@ ParsedOptions parse_options(const std::vector<std::string>& arguments) {
                   kind_option + " writes " + kind_name(options.output));
     }
     options.output = *kind;
+  }
+  const bool page = options.job == Job::kChart && options.output == Output::kHtml;
+  if (options.notes && !page) return fail("chartview: --notes is for the page (--html)");
+  if ((options.data || options.no_data) && !page) {
+    return fail("chartview: --data and --no-data are for the page (--html)");
+  }
+  if (options.data && options.no_data) {
+    return fail("chartview: --data and --no-data do not go together");
   }
   parsed.options = options;
   return parsed;

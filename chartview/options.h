@@ -15,9 +15,12 @@ enum class Output { kPng, kHtml, kSvg };
 struct Options {
   Job job = Job::kChart;
   Output output = Output::kPng;
-  std::string name;                 // the chart's NAME
-  ChartView view;                   // --n, --z, --cell
-  std::optional<std::string> file;  // -o FILE, a native path; "-" the standard output
+  std::string name;                  // the chart's NAME
+  ChartView view;                    // --n, --z, --cell
+  std::optional<std::string> file;   // -o FILE, a native path; "-" the standard output
+  std::optional<std::string> notes;  // --notes PERSONAL, for the page
+  std::optional<std::string> data;   // --data FILE: the nuclide table, a native path
+  bool no_data = false;              // --no-data: the page without the nuclide table
 };
 
 struct ParsedOptions {

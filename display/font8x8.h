@@ -1,10 +1,13 @@
 // The 8 x 8 bitmap font of the display layer and text drawing with it.
 //
 // A glyph is 8 rows of 8 pixels, top row first; in a row byte bit 7 is the
-// leftmost pixel. The printable ASCII characters 32-126 have their own
-// glyphs, drawn in columns 1-5 so that neighbouring characters keep two
-// columns apart; capitals and digits stand in rows 0-6, descenders reach
-// row 7. Every other character code shows as a small hollow box.
+// leftmost pixel. Character codes are the host's code page 437. The
+// printable ASCII characters 32-126 and the letters and signs above 127
+// (accented letters, Greek, the micro and degree signs, plus-minus, ...)
+// have their own glyphs, drawn in columns 1-5 so that neighbouring
+// characters keep two columns apart; capitals and digits stand in rows 0-6,
+// descenders reach row 7. Every other character code (the control codes,
+// box drawing) shows as a small hollow box.
 #pragma once
 
 #include <array>

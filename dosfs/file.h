@@ -60,7 +60,7 @@ class FaultPlan {
 struct FileTime {
   std::int64_t seconds = 0;
   std::int64_t nanoseconds = 0;
-  bool operator==(const FileTime&) const = default;
+  auto operator<=>(const FileTime&) const = default;
 };
 
 // What tells one state of an open file from another: which file it is (its

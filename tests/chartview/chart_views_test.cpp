@@ -340,3 +340,58 @@ TEST(Elements, SymbolsAgreeWithTheBundledNuclideData) {
 }
 
 }  // namespace
+
+namespace {
+
+// Bytes above 127 in the chart's texts are the host's code page 437: the
+// micro sign 0xE6 and the degree sign 0xF8 are drawn with their glyphs in
+// the picture and written as those characters in the drawing and the page;
+// a control byte, which XML cannot hold, as U+FFFD.
+TEST_F(Region, TextsAreCodePage437InThePictureTheDrawingAndThePage) {
+  ChartBytes chart(states_in.size());
+  chart.title("Region \xE6");
+  chart.legend(1, "1 \xE6s or less", kStable);
+  for (int k = 2; k <= 9; ++k) chart.legend(k, "other", kBeta);
+  for (std::size_t i = 0; i < states_in.size(); ++i) {
+    const State& s = states_in[i];
+    chart.assign(i, s.z == 50 && s.n == 70 ? 1 : 2,
+                 s.z == 50 && s.n == 70 ? "1 \xE6s 20\xF8"
+                 : s.z == 50            ? "a\x01z"
+                                        : "1 h");
+  }
+  dir.write("personal/x.bin", chart.bytes());
+  parsed = viewer::parse_chart(chart.bytes(), states).value();
+
+  Picture picture =
+      draw({"--n", "69-71", "--z", "49-51", "--cell", "99"}, view(69, 71, 49, 51, 99));
+  ASSERT_TRUE(picture.read);
+  std::vector<viewer::TextLine> lines = viewer::cell_texts(layout, 70, 50, "1 \xE6s 20\xF8");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1].text, "1 \xE6s 20\xF8");
+  expect_text(picture, lines[1].box, lines[1].text, 1, code_rgb(15), code_rgb(kStable));
+
+  ASSERT_EQ(run_program(CHARTVIEW_BINARY, {"--svg", "x"}, dir.path()).status, 0);
+  ASSERT_EQ(run_program(CHARTVIEW_BINARY, {"--html", "x"}, dir.path()).status, 0);
+  if (!std::filesystem::exists("/usr/bin/xmllint")) GTEST_SKIP() << "xmllint is not installed";
+  const std::string svg = (dir.path() / "personal/x.svg").string();
+  ProgramResult lint = run_program("/usr/bin/xmllint", {"--noout", svg}, dir.path(), {}, true);
+  EXPECT_EQ(lint.status, 0) << lint.output;
+  auto xpath = [&](const std::string& expression) {
+    ProgramResult r = run_program("/usr/bin/xmllint", {"--xpath", expression, svg}, dir.path());
+    while (!r.output.empty() && r.output.back() == '\n') r.output.pop_back();
+    return r.output;
+  };
+  const std::string sn120 = "//*[local-name()='rect'][@data-z='50'][@data-n='70']";
+  EXPECT_EQ(xpath("string(" + sn120 + "/@data-text)"), "1 µs 20°");
+  EXPECT_EQ(xpath("string(" + sn120 + "/*)"),
+            "Sn-120 (tin), Z = 50, N = 70, ground state; legend: 1 µs or less; text: 1 µs 20°");
+  EXPECT_EQ(xpath("string(//*[local-name()='rect'][@data-z='50'][@data-n='71']/@data-text)"),
+            "a\xEF\xBF\xBDz");
+  EXPECT_EQ(xpath("string(/*[local-name()='svg']/*[local-name()='title'])"), "Region µ");
+  const std::string page = dir.read("personal/x.html");
+  EXPECT_NE(page.find("\"1 µs 20°\""), std::string::npos);
+  EXPECT_NE(page.find("\"text\":\"1 µs or less\""), std::string::npos);
+  EXPECT_NE(page.find("<h1>Region µ</h1>"), std::string::npos);
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 
 #include "test_support.h"
 #include "viewer_fixtures.h"
+#include "viewer_run.h"
 
 namespace {
 
@@ -17,24 +18,9 @@ using testing_support::ProgramResult;
 using testing_support::run_program;
 using testing_support::TempDataDir;
 using viewer_testing::ChartBytes;
+using viewer_testing::chartview;
 using viewer_testing::State;
-
-// A run of chartview: standard output in output, standard error in error.
-struct ViewerRun {
-  std::string output;
-  std::string error;
-  int status = -1;
-};
-
-ViewerRun chartview(const TempDataDir& dir, const std::vector<std::string>& arguments) {
-  TempDataDir err_dir;  // outside the data directory, whose files the tests list
-  const std::string err_path = (err_dir.path() / "stderr").string();
-  std::vector<std::string> shell = {"-c", "exec \"$0\" \"$@\" 2>\"" + err_path + "\"",
-                                    CHARTVIEW_BINARY};
-  shell.insert(shell.end(), arguments.begin(), arguments.end());
-  ProgramResult result = run_program("/bin/sh", shell, dir.path());
-  return {result.output, err_dir.read("stderr"), result.status};
-}
+using viewer_testing::ViewerRun;
 
 // The lines that tell where to start when a folder is missing.
 std::string no_folder(const std::string& folder) {

@@ -233,26 +233,40 @@ TEST(PlanarTest, CaptureHoldsEveryPixelAndLeavesTheRestOfTheBuffer) {
 
 TEST(FontTest, PrintableCharactersHaveDistinctGlyphsWithRoomBetweenThem) {
   std::set<display::Glyph> seen;
-  for (int c = 33; c <= 126; ++c) {
+  const display::Glyph& box = display::glyph_for(0);
+  // ASCII, and the letters and signs of code page 437 above 127 that the
+  // font has (the no-break space 255 is blank, as the space is).
+  std::vector<int> codes;
+  for (int c = 33; c <= 126; ++c) codes.push_back(c);
+  for (int c = 128; c < 255; ++c) {
+    if (display::glyph_for(static_cast<unsigned char>(c)) != box) codes.push_back(c);
+  }
+  EXPECT_GE(codes.size(), 94u + 70u);
+  for (int c : codes) {
     const display::Glyph& glyph = display::glyph_for(static_cast<unsigned char>(c));
     int ink = 0;
     for (int row = 0; row < display::kGlyphHeight; ++row) {
       for (int column = 0; column < display::kGlyphWidth; ++column) {
         if (!display::glyph_ink(glyph, column, row)) continue;
         ++ink;
-        EXPECT_TRUE(column >= 1 && column <= 5)
-            << "'" << static_cast<char>(c) << "' has ink in column " << column;
+        EXPECT_TRUE(column >= 1 && column <= 5) << "code " << c << " has ink in column " << column;
       }
     }
-    EXPECT_GE(ink, 2) << "'" << static_cast<char>(c) << "'";
-    EXPECT_TRUE(seen.insert(glyph).second) << "'" << static_cast<char>(c) << "' repeats a glyph";
+    EXPECT_GE(ink, 2) << "code " << c;
+    EXPECT_TRUE(seen.insert(glyph).second) << "code " << c << " repeats a glyph";
   }
   EXPECT_EQ(display::glyph_for(' '), display::Glyph{});
+  EXPECT_EQ(display::glyph_for(255), display::Glyph{});
+  // The host's texts in units: micro, degree, plus-minus, Greek letters and
+  // French accents have glyphs of their own.
+  for (int c : {0xE6, 0xF8, 0xF1, 0xE0, 0xE1, 0xEA, 0x82, 0x8A, 0x85, 0x87, 0x80, 0x90}) {
+    EXPECT_NE(display::glyph_for(static_cast<unsigned char>(c)), box) << c;
+  }
   // Codes without a glyph of their own show one placeholder, unlike any
   // printable character.
-  const display::Glyph& box = display::glyph_for(0);
   EXPECT_EQ(display::glyph_for(127), box);
-  EXPECT_EQ(display::glyph_for(200), box);
+  EXPECT_EQ(display::glyph_for(200), box);  // box drawing
+  EXPECT_EQ(display::glyph_for(31), box);
   EXPECT_EQ(seen.count(box), 0u);
 }
 

@@ -1,0 +1,326 @@
+// The chart as an HTML page; see chart_page.h.
+#include "chartview/chart_page.h"
+
+#include "chartview/chart_svg.h"
+#include "chartview/cp437.h"
+#include "chartview/elements.h"
+#include "chartview/page_assets.h"
+#include "chartview/state_texts.h"
+#include "formats/chart_file.h"
+
+namespace viewer {
+namespace {
+
+std::string number(int value) { return std::to_string(value); }
+
+// Col2.if1 holds Z and N in a byte each.
+constexpr int kMaxNuclideNumber = 255;
+
+// Appends the values as a JSON array.
+template <typename T, typename F>
+void json_array(std::string& out, const std::vector<T>& values, F&& each) {
+  out += '[';
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) out += ',';
+    each(out, values[i]);
+  }
+  out += ']';
+}
+
+void json_number(std::string& out, int value) { out += number(value); }
+
+std::string elements_json() {
+  std::string json = "[";
+  for (int z = 0; z <= kMaxElementZ; ++z) {
+    if (z > 0) json += ",";
+    json += '[';
+    json += json_string(element_symbol(z));
+    json += ',';
+    json += json_string(element_name(z));
+    json += ']';
+  }
+  return json + "]";
+}
+
+std::string layout_json(const ChartLayout& layout) {
+  return "{\"width\":" + number(layout.width) + ",\"height\":" + number(layout.height) +
+         ",\"gridX\":" + number(layout.grid.x) + ",\"gridY\":" + number(layout.grid.y) +
+         ",\"pitch\":" + number(layout.pitch) + ",\"minN\":" + number(layout.min_n) +
+         ",\"maxN\":" + number(layout.max_n) + ",\"minZ\":" + number(layout.min_z) +
+         ",\"maxZ\":" + number(layout.max_z) + "}";
+}
+
+// Entry 0 (the empty slots) first, then 1-9: colour, text and how many the
+// drawing shows.
+std::string legend_json(const Chart& chart, const ChartLayout& layout) {
+  const std::vector<Rgb> palette = chart_palette();
+  std::string json = "[";
+  for (int k = 0; k <= static_cast<int>(formats::kLegendEntryCount); ++k) {
+    if (k > 0) json += ",";
+    const bool empty = k == 0;
+    const std::string text =
+        empty ? "not assigned" : chart.legend[static_cast<std::size_t>(k - 1)].text;
+    const std::uint8_t colour =
+        empty
+            ? kChartEmptySlot
+            : static_cast<std::uint8_t>(chart.legend[static_cast<std::size_t>(k - 1)].colour_code);
+    json += "{\"entry\":" + number(k) + ",\"text\":" + json_string(text) + ",\"colour\":\"" +
+            colour_hex(palette[colour]) +
+            "\",\"count\":" + number(layout.counts[static_cast<std::size_t>(k)]) + "}";
+  }
+  return json + "]";
+}
+
+// The drawn states as columns, ground states first, as the drawing has them.
+std::string cells_json(const std::vector<NuclideState>& states, const Chart& chart,
+                       const ChartLayout& layout) {
+  const std::vector<bool> drawn = drawn_states(states, chart, layout);
+  std::vector<std::size_t> order;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::size_t i = 0; i < states.size(); ++i) {
+      if (drawn[i] && states[i].state == pass) order.push_back(i);
+    }
+  }
+  std::vector<int> z, n, s, e, x, y, w;
+  std::string texts = "[";
+  for (std::size_t i : order) {
+    const NuclideState& state = states[i];
+    const Slot& slot = chart.slots[i];
+    const Box box =
+        state.state == 0 ? layout.cell(state.n, state.z) : layout.isomer_mark(state.n, state.z);
+    z.push_back(state.z);
+    n.push_back(state.n);
+    s.push_back(state.state);
+    e.push_back(slot.assigned ? slot.legend_entry : 0);
+    x.push_back(box.x);
+    y.push_back(box.y);
+    w.push_back(box.width);
+    if (texts.size() > 1) texts += ',';
+    texts += slot.assigned ? json_string(slot.text) : "null";
+  }
+  texts += ']';
+  std::string json = "{";
+  const std::pair<const char*, const std::vector<int>*> columns[] = {
+      {"z", &z}, {"n", &n}, {"s", &s}, {"e", &e}, {"x", &x}, {"y", &y}, {"w", &w}};
+  for (const auto& [name, values] : columns) {
+    json += '"';
+    json += name;
+    json += "\":";
+    json_array(json, *values, json_number);
+    json += ',';
+  }
+  return json + "\"t\":" + texts + "}";
+}
+
+// The properties of every state of the table whose nuclide the drawing has.
+std::string properties_json(const std::vector<NuclideState>& states, const Chart& chart,
+                            const ChartLayout& layout, const nuclides::NuclideTable* table) {
+  if (table == nullptr) return "null";
+  const std::vector<bool> drawn = drawn_states(states, chart, layout);
+  std::vector<bool> shown(static_cast<std::size_t>(kMaxNuclideNumber + 1) *
+                              static_cast<std::size_t>(kMaxNuclideNumber + 1),
+                          false);
+  auto at = [](int z, int n) {
+    return static_cast<std::size_t>(z) * static_cast<std::size_t>(kMaxNuclideNumber + 1) +
+           static_cast<std::size_t>(n);
+  };
+  for (std::size_t i = 0; i < states.size(); ++i) {
+    if (drawn[i] && states[i].z <= kMaxNuclideNumber && states[i].n <= kMaxNuclideNumber) {
+      shown[at(states[i].z, states[i].n)] = true;
+    }
+  }
+  std::string z = "[", n = "[", s = "[", half_life = "[", half_life_estimated = "[", spin = "[",
+              spin_estimated = "[", mass = "[", mass_estimated = "[", excitation = "[",
+              excitation_estimated = "[", abundance = "[", year = "[", modes = "[", main = "[",
+              decay = "[", stable = "[";
+  std::vector<std::string*> columns = {&z,
+                                       &n,
+                                       &s,
+                                       &half_life,
+                                       &half_life_estimated,
+                                       &spin,
+                                       &spin_estimated,
+                                       &mass,
+                                       &mass_estimated,
+                                       &excitation,
+                                       &excitation_estimated,
+                                       &abundance,
+                                       &year,
+                                       &modes,
+                                       &main,
+                                       &decay,
+                                       &stable};
+  auto text = [](const std::string& value) {
+    return value.empty() ? "null" : json_string(value, TextBytes::kUtf8);
+  };
+  bool first = true;
+  for (const formats::NuclideProperties& state : table->states()) {
+    if (state.z < 0 || state.n < 0 || state.z > kMaxNuclideNumber || state.n > kMaxNuclideNumber ||
+        !shown[at(state.z, state.n)]) {
+      continue;
+    }
+    if (!first) {
+      for (std::string* column : columns) *column += ',';
+    }
+    first = false;
+    const StateTexts texts = state_texts(state);
+    z += number(state.z);
+    n += number(state.n);
+    s += number(state.state);
+    half_life += text(texts.half_life);
+    half_life_estimated += texts.half_life_estimated ? '1' : '0';
+    spin += text(texts.spin);
+    spin_estimated += texts.spin_estimated ? '1' : '0';
+    mass += text(texts.mass_excess);
+    mass_estimated += texts.mass_excess_estimated ? '1' : '0';
+    excitation += text(texts.excitation);
+    excitation_estimated += texts.excitation_estimated ? '1' : '0';
+    abundance += text(texts.abundance);
+    year += state.discovery ? number(*state.discovery) : "null";
+    modes += '[';
+    for (std::size_t k = 0; k < texts.modes.size(); ++k) {
+      if (k > 0) modes += ',';
+      modes += '[';
+      modes += json_string(texts.modes[k].mode, TextBytes::kUtf8);
+      modes += ',';
+      modes += json_string(texts.modes[k].text, TextBytes::kUtf8);
+      modes += ']';
+    }
+    modes += ']';
+    main += number(texts.main_mode);
+    decay += text(state.decay_modes);
+    stable += texts.stable ? '1' : '0';
+  }
+  const char* names[] = {"z",
+                         "n",
+                         "s",
+                         "halfLife",
+                         "halfLifeEstimated",
+                         "spin",
+                         "spinEstimated",
+                         "massExcess",
+                         "massExcessEstimated",
+                         "excitation",
+                         "excitationEstimated",
+                         "abundance",
+                         "year",
+                         "modes",
+                         "main",
+                         "decay",
+                         "stable"};
+  std::string json = "{";
+  for (std::size_t k = 0; k < columns.size(); ++k) {
+    if (k > 0) json += ',';
+    json += '"';
+    json += names[k];
+    json += "\":";
+    json += *columns[k];
+    json += ']';
+  }
+  return json + "}";
+}
+
+std::string notes_json(const PageExtras& extras) {
+  if (extras.notes == nullptr) return "null";
+  std::string json =
+      "{\"file\":" + json_string(extras.notes_file, TextBytes::kUtf8) + ",\"entries\":";
+  json_array(json, extras.notes->entries, [](std::string& out, const NoteEntry& entry) {
+    out += '[';
+    out += number(entry.mass);
+    out += ',';
+    out += number(entry.z);
+    out += ',';
+    out += json_string(entry.text);
+    out += ']';
+  });
+  return json + "}";
+}
+
+constexpr std::string_view kToolbar =
+    R"html(<form id="find" role="search"><input id="search" type="search" placeholder="Sn-120, 120Sn, Z=50 N=70" aria-label="Find a nuclide" autocomplete="off"> <button type="submit">Find</button></form>
+<div class="group" role="group" aria-label="Zoom">
+<button id="zoom-in" type="button" title="Zoom in (+)" aria-label="Zoom in">+</button>
+<button id="zoom-out" type="button" title="Zoom out (-)" aria-label="Zoom out">&#8722;</button>
+<button id="zoom-reset" type="button" title="The whole chart">Whole chart</button>
+</div>
+<div class="group"><label for="palette">Colours</label> <select id="palette"><option value="chart">the chart's</option><option value="distinct">colour-blind safe</option></select>
+<label><input id="marks" type="checkbox"> Marks</label></div>
+<div class="group" role="group" aria-label="Save the view">Save
+<button id="save-svg" type="button" title="The view as SVG">SVG</button>
+<button id="save-png" type="button" title="The view as PNG">PNG</button>
+<button id="save-csv" type="button" title="The chart's states as CSV">CSV</button>
+</div>
+<button id="show-keys" type="button" title="Keys (?)" aria-label="Keys">?</button>
+)html";
+
+constexpr std::string_view kKeys = R"html(<dialog id="keys" aria-labelledby="keys-title">
+<h2 id="keys-title">Keys</h2>
+<table>
+<tr><td><kbd>&#8592;</kbd> <kbd>&#8594;</kbd> <kbd>&#8593;</kbd> <kbd>&#8595;</kbd></td><td>the next nuclide along N or Z</td></tr>
+<tr><td><kbd>m</kbd></td><td>the next state of the nuclide: ground state, isomers</td></tr>
+<tr><td><kbd>d</kbd></td><td>the daughter of the main decay mode</td></tr>
+<tr><td><kbd>p</kbd></td><td>the first parent</td></tr>
+<tr><td><kbd>+</kbd> <kbd>-</kbd></td><td>zoom in, out (also the wheel, or two fingers)</td></tr>
+<tr><td><kbd>Esc</kbd></td><td>leave the search box; close this list</td></tr>
+<tr><td><kbd>?</kbd></td><td>this list</td></tr>
+</table>
+<p>Drag to pan, click a legend entry to highlight its nuclides. The address (#Sn-120) names the nuclide and the view, so a link opens the same.</p>
+<form method="dialog"><button>Close</button></form>
+</dialog>
+)html";
+
+}  // namespace
+
+std::string chart_page(const std::vector<NuclideState>& states, const Chart& chart,
+                       const ChartLayout& layout, std::string_view name, const PageExtras& extras) {
+  const std::string title = chart.title.empty() ? std::string(name) : chart.title;
+  std::string page = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
+  page += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
+  page += "<title>" + xml_escaped(title) + " - chartview " + xml_escaped(name, TextBytes::kUtf8) +
+          "</title>\n";
+  page += "<style>\n";
+  page += page_assets::kStyle;
+  page += "</style>\n<style id=\"palette-style\"></style>\n</head>\n<body>\n<header>\n";
+  page += "<h1>" + xml_escaped(title) + "</h1>\n";
+  page += kToolbar;
+  page += "</header>\n<main>\n<div id=\"view\">\n";
+  page +=
+      "<noscript><p>This page draws its nuclides with a script, which this browser does not "
+      "run; chartview --svg writes the chart as a drawing without one.</p></noscript>\n";
+  page += svg_element(states, chart, layout, SvgUse::kPage);
+  page +=
+      "<div id=\"axis-n\" class=\"axis\" aria-hidden=\"true\"></div>"
+      "<div id=\"axis-z\" class=\"axis\" aria-hidden=\"true\"></div>\n</div>\n"
+      "<aside id=\"side\">\n<section id=\"legend-panel\" aria-labelledby=\"legend-title\">"
+      "<h2 id=\"legend-title\">Legend</h2><ul></ul></section>\n"
+      "<section id=\"info\" aria-label=\"The nuclide\"></section>\n"
+      "<p id=\"status\" class=\"visually-hidden\" role=\"status\" aria-live=\"polite\"></p>\n"
+      "<footer>Chart personal\\" +
+      xml_escaped(name, TextBytes::kUtf8) + ".bin";
+  if (extras.notes != nullptr) {
+    page += "; notes " + xml_escaped(extras.notes_file, TextBytes::kUtf8);
+  }
+  page += ".";
+  if (extras.table != nullptr) {
+    page +=
+        " Properties of the nuclides: " + xml_escaped(extras.table_source, TextBytes::kUtf8) + ".";
+  }
+  page += "</footer>\n</aside>\n</main>\n";
+  page += kKeys;
+  page += "<script type=\"application/json\" id=\"chart-data\">{\"name\":" +
+          json_string(name, TextBytes::kUtf8) + ",\"title\":" + json_string(title) +
+          ",\"layout\":" + layout_json(layout) + ",\"elements\":" + elements_json() +
+          ",\"legend\":" + legend_json(chart, layout) +
+          ",\"cells\":" + cells_json(states, chart, layout) +
+          ",\"props\":" + properties_json(states, chart, layout, extras.table) +
+          ",\"propsSource\":" + json_string(extras.table_source, TextBytes::kUtf8) +
+          ",\"notes\":" + notes_json(extras) + "}</script>\n";
+  page += "<script>\n";
+  page += page_assets::kLogic;
+  page += "</script>\n<script>\n";
+  page += page_assets::kScript;
+  page += "</script>\n</body>\n</html>\n";
+  return page;
+}
+
+}  // namespace viewer

@@ -1,0 +1,267 @@
+// The parts of chartview's page that need no document: reading what the
+// user types and what the fragment says, naming nuclides, the daughters of
+// decay modes and the chains they make, the view as numbers, CSV lines.
+// The page loads this file as a plain script before page.js; node's test
+// runner loads it as a module (see the end).
+'use strict';
+
+const PageLogic = (() => {
+  // elements[z] is [symbol, name]; z = 0 is the neutron, "n".
+
+  // The Z of symbol: as written, else ignoring letter case among the
+  // elements; "n" is the neutron only for A = 1, nitrogen otherwise. -1 when
+  // no element has that symbol.
+  function zOfSymbol(elements, symbol, mass) {
+    let z = elements.findIndex((e) => e[0] === symbol);
+    if (z < 0) {
+      const lower = symbol.toLowerCase();
+      z = elements.findIndex((e, i) => i > 0 && e[0].toLowerCase() === lower);
+    }
+    return z === 0 && mass !== 1 ? 7 : z;
+  }
+
+  // A nuclide as typed: Sn-120, 120Sn, sn120, Sn-120m, Sn-120m2, Z=50 N=70;
+  // { z, n, state } or null.
+  function parseNuclide(text, elements) {
+    const t = String(text).trim();
+    let m;
+    if ((m = /^z\s*=\s*(\d{1,3})\s*[,;]?\s*n\s*=\s*(\d{1,3})$/i.exec(t))) {
+      return { z: +m[1], n: +m[2], state: 0 };
+    }
+    if ((m = /^n\s*=\s*(\d{1,3})\s*[,;]?\s*z\s*=\s*(\d{1,3})$/i.exec(t))) {
+      return { z: +m[2], n: +m[1], state: 0 };
+    }
+    let symbol, mass, isomer;
+    if ((m = /^([a-z]{1,2})\s*-?\s*(\d{1,3})\s*(m\d?)?$/i.exec(t))) {
+      [symbol, mass, isomer] = [m[1], +m[2], m[3]];
+    } else if ((m = /^(\d{1,3})\s*(m\d?)?\s*-?\s*([a-z]{1,2})$/i.exec(t))) {
+      [mass, isomer, symbol] = [+m[1], m[2], m[3]];
+    } else {
+      return null;
+    }
+    const z = zOfSymbol(elements, symbol, mass);
+    if (z < 0 || mass < z) return null;
+    const state = !isomer ? 0 : isomer.length > 1 ? +isomer.slice(1) : 1;
+    if (state === 0 && isomer) return null;  // "m0"
+    return { z: z, n: mass - z, state: state };
+  }
+
+  // "Sn-120", "Sn-121m", "Ta-180m2".
+  function nuclideName(elements, z, n, state) {
+    const symbol = elements[z] ? elements[z][0] : '?';
+    return symbol + '-' + (z + n) + (state === 0 ? '' : state === 1 ? 'm' : 'm' + state);
+  }
+
+  // The fragment's text, percent-decoded. A fragment that is not valid
+  // percent-encoding (a link cut short, "%E0%A4%A") keeps the sequences
+  // that do not decode as they are, never throwing.
+  function decodeFragment(raw) {
+    const text = String(raw).replace(/^#/, '');
+    try {
+      return decodeURIComponent(text);
+    } catch (error) {
+      // Each run of escapes a character at a time: the longest that
+      // decodes (a UTF-8 sequence takes up to four), else one kept as it is.
+      return text.replace(/(%[0-9a-f]{2})+/gi, (run) => {
+        let out = '';
+        for (let at = 0; at < run.length;) {
+          let taken = 0;
+          for (let k = Math.min(4, (run.length - at) / 3); k >= 1 && !taken; --k) {
+            try {
+              out += decodeURIComponent(run.slice(at, at + 3 * k));
+              taken = k;
+            } catch (e) {
+              // shorter, then
+            }
+          }
+          if (!taken) {
+            out += run.slice(at, at + 3);
+            taken = 1;
+          }
+          at += 3 * taken;
+        }
+        return out;
+      });
+    }
+  }
+
+  // What a fragment asks for: "#Sn-120", "#Sn-120&zoom=8&at=70.5,50",
+  // "#zoom=2&at=100,60". { nuclide: text or null, zoom: number or null,
+  // at: [n, z] or null }; parts it does not know are ignored.
+  function parseFragment(hash) {
+    const result = { nuclide: null, zoom: null, at: null };
+    for (const part of decodeFragment(hash).split('&')) {
+      let m;
+      if ((m = /^zoom=(.*)$/.exec(part))) {
+        const zoom = Number(m[1]);
+        if (m[1] !== '' && Number.isFinite(zoom) && zoom > 0) result.zoom = zoom;
+      } else if ((m = /^at=([^,]*),(.*)$/.exec(part))) {
+        const n = Number(m[1]);
+        const z = Number(m[2]);
+        if (m[1] !== '' && m[2] !== '' && Number.isFinite(n) && Number.isFinite(z)) {
+          result.at = [n, z];
+        }
+      } else if (result.nuclide === null && part.trim() !== '') {
+        result.nuclide = part;
+      }
+    }
+    return result;
+  }
+
+  // The fragment for a nuclide's name (or null) and a view (or null: the
+  // whole chart, which needs no words).
+  function formatFragment(name, view) {
+    const parts = [];
+    if (name) parts.push(name);
+    if (view && Math.abs(view.zoom - 1) > 1e-3) {
+      parts.push('zoom=' + round(view.zoom, 2));
+      parts.push('at=' + round(view.at[0], 1) + ',' + round(view.at[1], 1));
+    }
+    return parts.length ? '#' + parts.join('&') : '';
+  }
+
+  function round(value, digits) {
+    const f = 10 ** digits;
+    return String(Math.round(value * f) / f);
+  }
+
+  // The view as numbers and back. layout: the drawing's width and height,
+  // the grid's corner (gridX, gridY), the pitch from one cell to the next
+  // and the numbers of the first column and the top row (minN, maxZ). A box
+  // is the part of the drawing shown, { x, y, w, h } in drawing units; a
+  // view is { zoom, at }: how many times the whole chart's width the
+  // drawing is shown at, and the (N, Z) at the middle of the box.
+  function viewOfBox(layout, box) {
+    const cx = box.x + box.w / 2;
+    const cy = box.y + box.h / 2;
+    return {
+      zoom: layout.width / box.w,
+      at: [layout.minN + (cx - layout.gridX - 1 - (layout.pitch - 1) / 2) / layout.pitch,
+           layout.maxZ - (cy - layout.gridY - 1 - (layout.pitch - 1) / 2) / layout.pitch],
+    };
+  }
+  function boxOfView(layout, view, limits) {
+    const zoom = Math.min(limits.maxZoom, Math.max(limits.minZoom, view.zoom));
+    const w = layout.width / zoom;
+    const h = layout.height / zoom;
+    const cx = layout.gridX + 1 + (layout.pitch - 1) / 2 + (view.at[0] - layout.minN) * layout.pitch;
+    const cy = layout.gridY + 1 + (layout.pitch - 1) / 2 + (layout.maxZ - view.at[1]) * layout.pitch;
+    return { x: cx - w / 2, y: cy - h / 2, w: w, h: h };
+  }
+
+  // Decay modes as the evaluation writes them: B-, B+, EC, e+, A, p, 2p,
+  // n, 2n, 2B-, 2B+, IT, SF, and the delayed emissions after a beta decay
+  // (B-n, B-2n, B+p, B+A, ...), d, t (3H), 3He and clusters (14C, 24Ne).
+  // The particles a mode emits after its beta part: [dZ, dN] each.
+  const particles = { n: [0, 1], p: [1, 0], A: [2, 2], d: [1, 1], t: [1, 2] };
+
+  // The nuclide that mode leads to from (z, n, state): { z, n, state } for
+  // its ground state (an isomeric transition: the ground state of the same
+  // nuclide); null for fission, for a mode this does not know, and where
+  // the daughter would have no protons or neutrons left.
+  function daughterOf(elements, mode, z, n, state) {
+    let m = String(mode).trim();
+    if (m === 'IT') return state > 0 ? { z: z, n: n, state: 0 } : null;
+    if (/SF$/.test(m) || m === '') return null;
+    let dz = 0;
+    let dn = 0;
+    let beta;
+    if ((beta = /^(2B-|2B\+|2EC|B-|B\+|EC\+B\+|EC|e\+)/.exec(m))) {
+      const kind = beta[1];
+      const twice = kind.startsWith('2') ? 2 : 1;
+      if (kind.endsWith('-')) {
+        dz += twice;
+        dn -= twice;
+      } else {
+        dz -= twice;
+        dn += twice;
+      }
+      m = m.slice(kind.length);
+    }
+    // The particles: "2n", "pA", "3He", "14C"; each with its count.
+    while (m !== '') {
+      let p;
+      if ((p = /^(\d*)(n|p|A|d|t)/.exec(m))) {
+        const count = p[1] === '' ? 1 : +p[1];
+        dz -= particles[p[2]][0] * count;
+        dn -= particles[p[2]][1] * count;
+      } else if ((p = /^(\d+)([A-Z][a-z]?)/.exec(m))) {
+        const pz = elements.findIndex((e, i) => i > 0 && e[0] === p[2]);
+        if (pz < 0 || +p[1] <= pz) return null;
+        dz -= pz;
+        dn -= +p[1] - pz;
+      } else {
+        return null;  // "B" without a sign, "24Ne+26Ne", ...
+      }
+      m = m.slice(p[0].length);
+    }
+    if (dz === 0 && dn === 0) return null;
+    if (z + dz < 0 || n + dn < 0 || z + dz + n + dn < 1) return null;
+    return { z: z + dz, n: n + dn, state: 0 };
+  }
+
+  // The chain from start along each state's main mode: the states met in
+  // order, start first. next(state) gives the daughter of a state's main
+  // mode, or null where the chain ends (a stable state, fission, a
+  // daughter outside the chart). Stops at a state met before and after
+  // limit steps.
+  function decayChain(start, next, limit = 100) {
+    const chain = [start];
+    const seen = new Set([key(start)]);
+    let at = start;
+    for (let step = 0; step < limit; ++step) {
+      const d = next(at);
+      if (!d || seen.has(key(d))) break;
+      chain.push(d);
+      seen.add(key(d));
+      at = d;
+    }
+    return chain;
+  }
+  function key(s) {
+    return s.z + ',' + s.n + ',' + s.state;
+  }
+
+  // A CSV line (RFC 4180): fields with a comma, a quote or a line break in
+  // quotes, quotes doubled; lines end with CR LF.
+  function csvLine(fields) {
+    return fields.map((f) => {
+      const text = f === null || f === undefined ? '' : String(f);
+      return /[",\r\n]/.test(text) ? '"' + text.replace(/"/g, '""') + '"' : text;
+    }).join(',') + '\r\n';
+  }
+
+  // The note entries of a nuclide: those of its mass number that name its
+  // element first, then the others of that mass number; each in file
+  // order. entries: [{ a, z, text }] in file order.
+  function notesFor(entries, a, z) {
+    const own = [];
+    const others = [];
+    for (const entry of entries) {
+      if (entry.a !== a) continue;
+      (entry.z === z ? own : others).push(entry);
+    }
+    return { own: own, others: others };
+  }
+
+  // The entries whose text holds query, ignoring letter case; at most limit.
+  function searchNotes(entries, query, limit = 200) {
+    const q = String(query).trim().toLowerCase();
+    if (q === '') return [];
+    const found = [];
+    for (const entry of entries) {
+      if (entry.text.toLowerCase().includes(q)) {
+        found.push(entry);
+        if (found.length >= limit) break;
+      }
+    }
+    return found;
+  }
+
+  return {
+    zOfSymbol, parseNuclide, nuclideName, decodeFragment, parseFragment, formatFragment,
+    viewOfBox, boxOfView, daughterOf, decayChain, csvLine, notesFor, searchNotes,
+  };
+})();
+
+if (typeof module === 'object' && module.exports) module.exports = PageLogic;

@@ -1,0 +1,162 @@
+// The page's parts without a document (chartview/page/logic.js), under
+// node's own test runner: node --test tests/chartview/page/
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const path = require('node:path');
+
+const L = require(path.join(__dirname, '../../../chartview/page/logic.js'));
+
+// The elements as the page has them: [symbol, name] by Z, the neutron at 0.
+const symbols = ('n H He Li Be B C N O F Ne Na Mg Al Si P S Cl Ar K Ca Sc Ti V Cr Mn Fe Co Ni ' +
+  'Cu Zn Ga Ge As Se Br Kr Rb Sr Y Zr Nb Mo Tc Ru Rh Pd Ag Cd In Sn Sb Te I Xe Cs Ba La Ce Pr ' +
+  'Nd Pm Sm Eu Gd Tb Dy Ho Er Tm Yb Lu Hf Ta W Re Os Ir Pt Au Hg Tl Pb Bi Po At Rn Fr Ra Ac ' +
+  'Th Pa U Np Pu Am Cm Bk Cf Es Fm Md No Lr Rf Db Sg Bh Hs Mt Ds Rg Cn Nh Fl Mc Lv Ts Og').split(' ');
+const elements = symbols.map((s) => [s, s.toLowerCase()]);
+
+test('a nuclide is read in every form the search box takes', () => {
+  const cases = [
+    ['Sn-120', { z: 50, n: 70, state: 0 }], ['120Sn', { z: 50, n: 70, state: 0 }],
+    ['sn120', { z: 50, n: 70, state: 0 }], [' SN 120 ', { z: 50, n: 70, state: 0 }],
+    ['120-sn', { z: 50, n: 70, state: 0 }], ['Z=50 N=70', { z: 50, n: 70, state: 0 }],
+    ['n = 70, z = 50', { z: 50, n: 70, state: 0 }], ['Sn-121m', { z: 50, n: 71, state: 1 }],
+    ['Ta-180m2', { z: 73, n: 107, state: 2 }], ['180m2Ta', { z: 73, n: 107, state: 2 }],
+    // "N" is nitrogen; "n" is the neutron only where A is 1.
+    ['N-14', { z: 7, n: 7, state: 0 }], ['n14', { z: 7, n: 7, state: 0 }],
+    ['n-1', { z: 0, n: 1, state: 0 }], ['NB93', { z: 41, n: 52, state: 0 }],
+  ];
+  for (const [text, expected] of cases) assert.deepEqual(L.parseNuclide(text, elements), expected, text);
+  for (const text of ['', 'Sn', '120', 'Xx-12', 'Sn-1200', 'U-10', 'Sn-120m0', 'tin 120', '<b>']) {
+    assert.equal(L.parseNuclide(text, elements), null, text);
+  }
+});
+
+test('names: Sn-120, Sn-121m, Ta-180m2', () => {
+  assert.equal(L.nuclideName(elements, 50, 70, 0), 'Sn-120');
+  assert.equal(L.nuclideName(elements, 50, 71, 1), 'Sn-121m');
+  assert.equal(L.nuclideName(elements, 73, 107, 2), 'Ta-180m2');
+  assert.equal(L.nuclideName(elements, 200, 1, 0), '?-201');
+});
+
+test('a fragment is decoded without throwing, also when it is not valid percent-encoding', () => {
+  assert.equal(L.decodeFragment('#Z%3D50%20N%3D70'), 'Z=50 N=70');
+  assert.equal(L.decodeFragment('#%E0%A4%A'), '%E0%A4%A');
+  assert.equal(L.decodeFragment('#Sn-120%20%E0%A4'), 'Sn-120 %E0%A4');
+  assert.equal(L.decodeFragment('#%C2%B5%ZZ'), 'µ%ZZ');
+  assert.equal(L.decodeFragment('%'), '%');
+});
+
+test('a fragment names a nuclide, a view, or both', () => {
+  const cases = [
+    ['#Sn-120', { nuclide: 'Sn-120', zoom: null, at: null }],
+    ['', { nuclide: null, zoom: null, at: null }],
+    ['#Sn-120&zoom=8&at=70.5,50', { nuclide: 'Sn-120', zoom: 8, at: [70.5, 50] }],
+    ['#zoom=2.5&at=-3,60', { nuclide: null, zoom: 2.5, at: [-3, 60] }],
+    ['#Z%3D50%20N%3D70&zoom=4', { nuclide: 'Z=50 N=70', zoom: 4, at: null }],
+    // What does not read as a number is left out.
+    ['#Pb-208&zoom=0&at=1,x', { nuclide: 'Pb-208', zoom: null, at: null }],
+    ['#Pb-208&zoom=-2&at=,3&zoom=', { nuclide: 'Pb-208', zoom: null, at: null }],
+    ['#Pb-208&zoom=Infinity&what=5', { nuclide: 'Pb-208', zoom: null, at: null }],
+    ['#%E0%A4%A&zoom=3', { nuclide: '%E0%A4%A', zoom: 3, at: null }],
+  ];
+  for (const [hash, expected] of cases) assert.deepEqual(L.parseFragment(hash), expected, hash);
+});
+
+test('a fragment written from a name and a view reads back as the same', () => {
+  assert.equal(L.formatFragment('Sn-120', { zoom: 1, at: [80, 50] }), '#Sn-120');
+  assert.equal(L.formatFragment(null, { zoom: 1.0004, at: [80, 50] }), '');
+  assert.equal(L.formatFragment('Sn-120', { zoom: 8.1234, at: [70.44, 50.06] }),
+    '#Sn-120&zoom=8.12&at=70.4,50.1');
+  const back = L.parseFragment(L.formatFragment('Sn-121m', { zoom: 3, at: [71, 50] }));
+  assert.deepEqual(back, { nuclide: 'Sn-121m', zoom: 3, at: [71, 50] });
+});
+
+test('a view and its box give each other back', () => {
+  const layout = { width: 2000, height: 1300, gridX: 100, gridY: 40, pitch: 10, minN: 0, maxZ: 118 };
+  const limits = { minZoom: 0.5, maxZoom: 200 };
+  const box = L.boxOfView(layout, { zoom: 4, at: [70, 50] }, limits);
+  assert.equal(box.w, 500);
+  assert.equal(box.h, 325);
+  // N = 70 and Z = 50 in the middle of the box: the middle of that cell.
+  assert.equal(box.x + box.w / 2, 100 + 1 + 4.5 + 700);
+  assert.equal(box.y + box.h / 2, 40 + 1 + 4.5 + 680);
+  const view = L.viewOfBox(layout, box);
+  assert.equal(view.zoom, 4);
+  assert.deepEqual(view.at, [70, 50]);
+  // The zoom is held to the limits.
+  assert.equal(L.boxOfView(layout, { zoom: 1e6, at: [0, 0] }, limits).w, 10);
+  assert.equal(L.boxOfView(layout, { zoom: 0.01, at: [0, 0] }, limits).w, 4000);
+});
+
+test('the daughter of each decay mode', () => {
+  const d = (mode, z, n, state = 0) => L.daughterOf(elements, mode, z, n, state);
+  const cases = [
+    // mode, parent Z, N, daughter Z, N (its ground state)
+    ['B-', 55, 82, 56, 81], ['B+', 9, 9, 8, 10], ['EC', 4, 3, 3, 4], ['e+', 29, 32, 28, 33],
+    ['EC+B+', 29, 32, 28, 33], ['A', 92, 146, 90, 144], ['p', 3, 2, 2, 2], ['2p', 4, 2, 2, 2],
+    ['3p', 14, 4, 11, 4], ['n', 2, 3, 2, 2], ['2n', 1, 4, 1, 2], ['2B-', 52, 78, 54, 76],
+    ['2B+', 36, 42, 34, 44], ['B-n', 3, 6, 4, 4], ['B-2n', 3, 8, 4, 5], ['B+p', 14, 8, 12, 9],
+    ['B+2p', 16, 10, 13, 11], ['B+A', 5, 3, 2, 2], ['B-A', 3, 5, 2, 2], ['B+pA', 13, 9, 9, 8],
+    ['B-d', 2, 4, 2, 2], ['B-t', 2, 6, 2, 3], ['d', 4, 4, 3, 3], ['3H', 4, 4, 3, 2],
+    ['3He', 4, 4, 2, 3], ['14C', 88, 135, 82, 127], ['24Ne', 92, 140, 82, 126],
+  ];
+  for (const [mode, z, n, dz, dn] of cases) {
+    assert.deepEqual(d(mode, z, n), { z: dz, n: dn, state: 0 }, mode);
+  }
+  // An isomeric transition goes to the ground state; from a ground state
+  // it goes nowhere.
+  assert.deepEqual(d('IT', 50, 71, 1), { z: 50, n: 71, state: 0 });
+  assert.equal(d('IT', 50, 71, 0), null);
+  // Fission has no one daughter; modes this does not know give none.
+  for (const mode of ['SF', 'B-SF', 'B+SF', 'B', '24Ne+26Ne', '?', '', 'B-x', '2Xx']) {
+    assert.equal(d(mode, 92, 146), null, mode);
+  }
+  // Nothing below nothing.
+  assert.equal(d('B+', 0, 1), null);
+  assert.equal(d('n', 1, 0), null);
+  assert.deepEqual(d('B-', 0, 1), { z: 1, n: 0, state: 0 });  // the free neutron
+});
+
+test('a chain follows the main mode to its end, and stops at a loop', () => {
+  // U-238 to Pb-206 along the main decays.
+  const main = {
+    '92,146': 'A', '90,144': 'B-', '91,143': 'B-', '92,142': 'A', '90,140': 'A', '88,138': 'A',
+    '86,136': 'A', '84,134': 'A', '82,132': 'B-', '83,131': 'B-', '84,130': 'A', '82,128': 'B-',
+    '83,127': 'B-', '84,126': 'A',
+  };
+  const next = (s) => {
+    const mode = main[s.z + ',' + s.n];
+    return mode ? L.daughterOf(elements, mode, s.z, s.n, s.state) : null;
+  };
+  const chain = L.decayChain({ z: 92, n: 146, state: 0 }, next);
+  assert.deepEqual(chain.map((s) => L.nuclideName(elements, s.z, s.n, s.state)),
+    ['U-238', 'Th-234', 'Pa-234', 'U-234', 'Th-230', 'Ra-226', 'Rn-222', 'Po-218', 'Pb-214',
+     'Bi-214', 'Po-214', 'Pb-210', 'Bi-210', 'Po-210', 'Pb-206']);
+  const loop = (s) => ({ z: s.z === 1 ? 2 : 1, n: 1, state: 0 });
+  assert.equal(L.decayChain({ z: 1, n: 1, state: 0 }, loop).length, 2);
+  assert.equal(L.decayChain({ z: 1, n: 0, state: 0 }, (s) => ({ z: s.z + 1, n: 0, state: 0 }), 5)
+    .length, 6);
+});
+
+test('CSV fields are quoted where they must be', () => {
+  assert.equal(L.csvLine([50, 70, 'Sn-120', null, undefined, '']), '50,70,Sn-120,,,\r\n');
+  assert.equal(L.csvLine(['a,b', 'say "hi"', 'two\nlines', 'µs']),
+    '"a,b","say ""hi""","two\nlines",µs\r\n');
+  assert.equal(L.csvLine(['=1+1']), '=1+1\r\n');
+});
+
+test('a nuclide\'s notes: those naming its element first, then the rest of its mass number', () => {
+  const entries = [
+    { a: 120, z: 52, text: '$(120 Te) one' }, { a: 121, z: 50, text: '$(121 Sn)' },
+    { a: 120, z: 50, text: '$(120 Sn) first' }, { a: 120, z: -1, text: '$(120) ?' },
+    { a: 120, z: 50, text: '$(120 sn) second' },
+  ];
+  const found = L.notesFor(entries, 120, 50);
+  assert.deepEqual(found.own.map((e) => e.text), ['$(120 Sn) first', '$(120 sn) second']);
+  assert.deepEqual(found.others.map((e) => e.text), ['$(120 Te) one', '$(120) ?']);
+  assert.deepEqual(L.notesFor(entries, 7, 3), { own: [], others: [] });
+  assert.deepEqual(L.searchNotes(entries, '  FIRST ').map((e) => e.a), [120]);
+  assert.equal(L.searchNotes(entries, '$(').length, 5);
+  assert.equal(L.searchNotes(entries, '$(', 2).length, 2);
+  assert.deepEqual(L.searchNotes(entries, '   '), []);
+});
