@@ -28,6 +28,10 @@ std::string field_text(const std::array<char, N>& field, std::size_t size = N) {
 
 Check check_nuclide_table_size(std::uint64_t size) {
   std::uint64_t count = formats::nuclide_record_count(size);
+  if (count == 0) {
+    return Refusal{"no nuclide state: it holds no whole record of " +
+                   std::to_string(formats::kNuclideRecordSize) + " bytes"};
+  }
   if (count > formats::kMaxNuclideStates) {
     return Refusal{std::to_string(count) + " nuclide states are more than a chart file holds (" +
                    std::to_string(formats::kMaxNuclideStates) + " at most)"};

@@ -25,8 +25,8 @@ struct NuclideState {
   int state = 0;  // 0 ground state, 1 first isomer, ... up to 7
 };
 
-// Refuses a Col2.if1 of this size: one with more nuclide states than a chart
-// file has room for.
+// Refuses a Col2.if1 of this size: one without a whole record, or with more
+// nuclide states than a chart file has room for.
 [[nodiscard]] Check check_nuclide_table_size(std::uint64_t size);
 
 // The nuclide states of Col2.if1, in slot order, or its refusal.

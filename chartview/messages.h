@@ -4,6 +4,7 @@
 // them.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 namespace viewer::messages {
@@ -118,6 +119,13 @@ inline constexpr std::string_view kNoFolder_2 =
 // data directory; its path is added.
 inline constexpr std::string_view kExampleData = "An example data directory to copy and start in: ";
 inline constexpr std::string_view kTooLittleMemory = "ERROR: too little memory to draw the picture";
+// A run stopped by a signal before its output took the place of the old
+// file says so instead of the failure the stop made: kStopped_1, the
+// signal's name, then ": " and the output's name and kStoppedKept_3, or
+// kStoppedNothing_2 where there was no older file.
+inline constexpr std::string_view kStopped_1 = "ERROR: stopped by ";
+inline constexpr std::string_view kStoppedKept_3 = " is kept as it was";
+inline constexpr std::string_view kStoppedNothing_2 = ": no file was changed";
 inline constexpr std::string_view kCannotWriteOutput = "ERROR: cannot write the standard output";
 
 // An index file that is missing or not the one of its personal file as it
@@ -136,7 +144,21 @@ inline constexpr std::string_view kOrNoData = ", or --no-data for a page without
 
 // The name of the output in messages when it is the standard output (-o -).
 inline constexpr std::string_view kStandardOutput = "standard output";
+// An output that is one of the run's inputs, before the usage: kSameFile_1,
+// the output's name, kSameFile_2, the input's, kSameFile_3.
+inline constexpr std::string_view kSameFile_1 = "chartview: ";
+inline constexpr std::string_view kSameFile_2 = " is the file ";
+inline constexpr std::string_view kSameFile_3 = " that it draws from: it would be written over";
+
 // The line that reports a written output: its name, kWritten and its size.
 inline constexpr std::string_view kWritten = " written: ";
+// The line printed before a cursor sheet of more than kLargeSheet cursors is
+// drawn: its name, kDrawing_2, the count, kDrawing_3, its size in pixels,
+// kDrawing_4, the millions of pixels, kDrawing_5.
+inline constexpr std::uint64_t kLargeSheet = 1000;
+inline constexpr std::string_view kDrawing_2 = ": drawing ";
+inline constexpr std::string_view kDrawing_3 = ", a picture of ";
+inline constexpr std::string_view kDrawing_4 = " (";
+inline constexpr std::string_view kDrawing_5 = " million); this takes a while";
 
 }  // namespace viewer::messages

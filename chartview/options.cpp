@@ -5,6 +5,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "common/shown_text.h"
+
 namespace viewer {
 namespace {
 
@@ -58,9 +60,11 @@ const char* kind_name(Output output) {
   return "a PNG picture";
 }
 
+// A name without extension; one that ends in a separator (or is nothing
+// but separators) would name the file ".bin" itself.
 bool is_name(std::string_view argument) {
-  return !argument.empty() && !argument.starts_with('-') &&
-         argument.find('.') == std::string_view::npos;
+  return !argument.empty() && !argument.starts_with('-') && !argument.ends_with('/') &&
+         !argument.ends_with('\\') && argument.find('.') == std::string_view::npos;
 }
 
 }  // namespace
@@ -162,12 +166,13 @@ ParsedOptions parse_options(const std::vector<std::string>& arguments) {
   // standard output) take the kind of the job.
   if (std::optional<Output> kind = options.file ? kind_of_extension(*options.file) : std::nullopt) {
     if (options.job == Job::kCursors && *kind != Output::kPng) {
-      return fail("chartview: -o " + *options.file + " names " + kind_name(*kind) +
-                  ", but the cursor sheet is " + kind_name(Output::kPng));
+      return fail("chartview: -o " + companions::shown_text(*options.file) + " names " +
+                  kind_name(*kind) + ", but the cursor sheet is " + kind_name(Output::kPng));
     }
     if (!kind_option.empty() && *kind != options.output) {
-      return fail("chartview: -o " + *options.file + " names " + kind_name(*kind) + ", but " +
-                  kind_option + " writes " + kind_name(options.output));
+      return fail("chartview: -o " + companions::shown_text(*options.file) + " names " +
+                  kind_name(*kind) + ", but " + kind_option + " writes " +
+                  kind_name(options.output));
     }
     options.output = *kind;
   }

@@ -1,6 +1,8 @@
 // The start-up, display set-up and end of curedit; see curedit.h.
 #include "curedit.h"
 
+#include <cerrno>
+
 #include "common/run_end.h"
 #include "common/version.h"
 #include "cursor_record.h"
@@ -47,9 +49,35 @@ std::string version_line() { return "curedit " + std::string(companions::kVersio
 
 namespace {
 
-bool cursor_file_exists(dosfs::FileSystem& fs) {
+// What the start finds at the cursor file's path.
+struct FoundFile {
+  bool exists = false;
+  std::int64_t size = -1;  // -1 where it cannot be read
+  dosfs::Status refused;   // why it can be no cursor file at all
+};
+
+FoundFile look_for_cursor_file(dosfs::FileSystem& fs) {
   dosfs::File file = fs.open(kCursorFilePath, dosfs::OpenMode::kRead);
-  return file.is_open();  // closed again as it goes
+  if (file.is_open()) return {true, file.size(), {}};  // closed again as it goes
+  // Only a file that is not there is absent: one that cannot be read (no
+  // permission) is asked about, and its open for writing says what is wrong.
+  // A directory, a pipe or a device can hold no cursors: refused at once.
+  const dosfs::Status& status = file.status();
+  if (status.error_number() == EISDIR || status.error_number() == dosfs::kNotRegularFile) {
+    return {true, -1, status};
+  }
+  return {!dosfs::names_no_file(status.error_number()), -1, {}};
+}
+
+// Records added to a file that is not a whole number of them would stand
+// off their places, and every later one with them.
+void refuse_adding_to_broken_file(std::int64_t size) {
+  const auto record_size = static_cast<std::int64_t>(formats::kCursorRecordSize);
+  if (size < 0 || size % record_size == 0) return;
+  companions::end_run(std::string(messages::kFileError) + "\n" + std::string(kCursorFilePath) +
+                      std::string(messages::kNotWholeRecords_1) + std::to_string(size) +
+                      std::string(messages::kNotWholeRecords_2) + std::to_string(record_size) +
+                      std::string(messages::kNotWholeRecords_3));
 }
 
 // The end of a run once the dialog is over: the display closed (if it was
@@ -69,11 +97,13 @@ int run_curedit(Devices devices) {
     // started at the same moment made it, and its records stay. Only the
     // answer 1 empties the file.
     bool erase_file = false;
-    if (cursor_file_exists(devices.fs)) {
+    if (const FoundFile found = look_for_cursor_file(devices.fs); found.exists) {
+      if (!found.refused.ok()) companions::end_run(file_error_message(devices.fs, found.refused));
       std::optional<bool> choice = ask_about_existing_file(devices.console);
       // Any answer but 1 and 2 ends the program at once, with nothing more said.
       if (!choice) return companions::kExitOk;
       erase_file = *choice;
+      if (!erase_file) refuse_adding_to_broken_file(found.size);
     }
     if (!setup_display(devices.graphics)) {
       return end_with_message(devices, messages::kGraphicsFailed, companions::kExitFatal);

@@ -28,23 +28,6 @@ struct EditorState {
   std::int16_t cell_row = kStartCell;
 };
 
-// The file error, and where the folder IFILES is missing the line that says
-// where curedit is meant to be started (and the example data directory,
-// where there is one).
-std::string file_error_message(const dosfs::FileSystem& fs) {
-  std::string message(messages::kFileError);
-  if (!fs.is_directory(kCursorFolderPath)) {
-    message += "\n";
-    message += messages::kNoCursorFolder;
-    if (std::optional<std::filesystem::path> examples = dosfs::example_data_directory()) {
-      message += "\n";
-      message += messages::kExampleData;
-      message += examples->string();
-    }
-  }
-  return message;
-}
-
 void start_cursor(display::Framebuffer& screen, EditorState& state) {
   screen.fill_rectangle(kPreviewFrame, kBackgroundColour);
   screen.draw_rectangle(kPreviewFrame, kFrameColour);
@@ -75,12 +58,40 @@ void draw_cell(display::Framebuffer& screen, const EditorState& state, ColourCod
 
 }  // namespace
 
+std::string file_error_message(const dosfs::FileSystem& fs, const dosfs::Status& status) {
+  std::string message(messages::kFileError);
+  message += "\n";
+  if (!fs.is_directory(kCursorFolderPath)) {
+    message += messages::kNoCursorFolder;
+    if (std::optional<std::filesystem::path> examples = dosfs::example_data_directory()) {
+      message += "\n";
+      message += messages::kExampleData;
+      message += examples->string();
+    }
+    return message;
+  }
+  switch (status.operation()) {
+    case dosfs::Op::kOpen:
+      message += messages::kCannotOpen;
+      break;
+    case dosfs::Op::kClose:
+      message += messages::kCannotClose;
+      break;
+    default:
+      message += messages::kCannotWrite;
+      break;
+  }
+  message += kCursorFilePath;
+  message += " (" + status.text() + ")";
+  return message;
+}
+
 void edit_cursors(bool erase_file, EditorIo io) {
   // Records go to the file's end as it is at each write, under a lock, so
   // that two editors on one file keep each other's records.
   dosfs::RecordFile file;
-  if (!file.open(io.fs, kCursorFilePath, erase_file).ok()) {
-    companions::end_run(file_error_message(io.fs));
+  if (dosfs::Status status = file.open(io.fs, kCursorFilePath, erase_file); !status.ok()) {
+    companions::end_run(file_error_message(io.fs, status));
   }
 
   EditorState state;
@@ -90,15 +101,17 @@ void edit_cursors(bool erase_file, EditorIo io) {
     switch (key_code) {
       case keys::kEnter: {
         formats::CursorRecord record = capture_cursor_record(io.screen);
-        if (!file.append(record.data(), record.size()).ok()) {
-          companions::end_run(file_error_message(io.fs));
+        if (dosfs::Status status = file.append(record.data(), record.size()); !status.ok()) {
+          companions::end_run(file_error_message(io.fs, status));
         }
         io.screen.fill_rectangle(kWorkBandFill, kBackgroundColour);
         start_cursor(io.screen, state);
         continue;
       }
       case keys::kEscape:
-        if (!file.close().ok()) companions::end_run(file_error_message(io.fs));
+        if (dosfs::Status status = file.close(); !status.ok()) {
+          companions::end_run(file_error_message(io.fs, status));
+        }
         return;
       case keys::kSpace:
         draw_cell(io.screen, state, static_cast<ColourCode>(state.current_colour));

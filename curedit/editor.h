@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "devices.h"
 #include "display/framebuffer.h"
@@ -65,6 +66,11 @@ struct EditorIo {
   Clock& clock;
   dosfs::FileSystem& fs;
 };
+
+// The message of a failure of the cursor file: the file error and, on the
+// next line, what could not be done and why (the status), or, where the
+// folder IFILES is missing, where curedit is meant to be started.
+std::string file_error_message(const dosfs::FileSystem& fs, const dosfs::Status& status);
 
 // Runs the editor until Esc. The cursor file is created if it is missing
 // and emptied first when erase_file is true; every accepted record is added

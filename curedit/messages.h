@@ -23,6 +23,17 @@ inline constexpr std::string_view kNoCursorFolder =
 // Follows that line where the programs were installed with their example
 // data directory; its path is added.
 inline constexpr std::string_view kExampleData = "An example data directory to copy and start in: ";
+// Follows the file error otherwise: what could not be done with the file,
+// its DOS path, and the system's reason in brackets.
+inline constexpr std::string_view kCannotOpen = "Cannot open ";
+inline constexpr std::string_view kCannotWrite = "Cannot write ";
+inline constexpr std::string_view kCannotClose = "Cannot close ";
+// Follows the file error when the records would be added to a file that is
+// not a whole number of them: the path, its size, the record size.
+inline constexpr std::string_view kNotWholeRecords_1 = " is ";
+inline constexpr std::string_view kNotWholeRecords_2 = " bytes long, not a whole number of ";
+inline constexpr std::string_view kNotWholeRecords_3 =
+    "-byte records, so the cursors added to it would not line up. Answer 1 to empty it.";
 
 // The command line: curedit takes no arguments but these.
 inline constexpr std::string_view kUsage =
@@ -59,7 +70,9 @@ inline constexpr std::string_view kHelp =
     "\n"
     "Exit status: 0 normal end, help or version shown; 1 no display\n"
     "(ERROR: GRAPHICAL INITIALISATION FAILED), or the cursor file could not be\n"
-    "opened or written (ERROR WITH THE FILE 'CURSOR.IF0'); 2 bad arguments.\n";
+    "opened or written (ERROR WITH THE FILE 'CURSOR.IF0', then what failed and\n"
+    "why), or cursors were to be added to a file that is not a whole number of\n"
+    "records; 2 bad arguments.\n";
 
 // The two help lines at the top of the graphics screen.
 inline constexpr std::string_view kHelpLine1 = "[ECHAP]:Out, [ENTER]:Accept, [SPACE]:Plot";

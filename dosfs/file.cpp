@@ -20,8 +20,14 @@ void FaultPlan::arm(std::uint64_t k, int error_number, bool persistent) {
 
 void FaultPlan::disarm() { fail_at_ = 0; }
 
+void FaultPlan::at(std::uint64_t k, std::function<void()> action) {
+  act_at_ = k;
+  action_ = std::move(action);
+}
+
 int FaultPlan::check(Op op) {
   const std::uint64_t number = ++count_;
+  if (number == act_at_ && action_) std::exchange(action_, nullptr)();
   if (op != Op::kRemove && stop_signal() != 0) return EINTR;
   if (fail_at_ == 0) return 0;
   if (number == fail_at_ || (persistent_ && number > fail_at_)) {
@@ -187,6 +193,16 @@ std::filesystem::path FileSystem::absolute_root() const {
   return ec ? root_ : path;
 }
 
+bool FileSystem::same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::error_code ec;
+  return std::filesystem::equivalent(a, b, ec) && !ec;
+}
+
+bool FileSystem::has_entry(const std::filesystem::path& path) {
+  std::error_code ec;
+  return std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found;
+}
+
 std::filesystem::path FileSystem::resolve_beside(const std::filesystem::path& neighbour,
                                                  std::string_view dos_path) {
   std::vector<std::string> parts = split_dos_path(dos_path);
@@ -247,13 +263,71 @@ ReplaceFile::~ReplaceFile() { discard(); }
 
 namespace {
 
-// "-<process>-<attempt>-<random>": unique per process and attempt, and apart
+// A temporary's name: "." + the target's name (its first 64 bytes, short
+// enough for any name the file system takes) + ".tmp-" + the suffix
+// "<process>-<attempt>-<random>", unique per process and attempt, and apart
 // from runs of the same process number (containers) by its random part.
+std::string temporary_prefix(const std::filesystem::path& target) {
+  std::string prefix = ".";
+  prefix.append(target.filename().string(), 0, 64);
+  prefix.append(".tmp-");
+  return prefix;
+}
+
 std::string unique_suffix() {
   static unsigned attempt = 0;
   static std::mt19937_64 random{std::random_device{}()};
   return std::to_string(platform::process_id()) + "-" + std::to_string(++attempt) + "-" +
          std::to_string(random() % 1000000000u);
+}
+
+// True when name is one that this layer makes for prefix: the prefix as it
+// is, byte for byte, then three decimal numbers joined by "-", and nothing
+// more. Any other name (".x.fat.tmp-mine", the target in other letters) is
+// none of ours, whoever left it.
+bool is_temporary_name(std::string_view name, std::string_view prefix) {
+  if (!name.starts_with(prefix)) return false;
+  std::string_view suffix = name.substr(prefix.size());
+  for (int number = 0; number < 3; ++number) {
+    if (number > 0) {
+      if (!suffix.starts_with('-')) return false;
+      suffix.remove_prefix(1);
+    }
+    std::size_t digits = 0;
+    while (digits < suffix.size() && digits < 20 && suffix[digits] >= '0' &&
+           suffix[digits] <= '9') {
+      ++digits;
+    }
+    if (digits == 0) return false;
+    suffix.remove_prefix(digits);
+  }
+  return suffix.empty();
+}
+
+// Removes the temporaries of prefix in dir that dead runs left.
+void remove_dead_temporaries(const std::filesystem::path& dir, std::string_view prefix) {
+  std::error_code ec;
+  std::filesystem::directory_iterator it(dir, ec);
+  for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    if (is_temporary_name(it->path().filename().string(), prefix)) {
+      platform::remove_if_dead(it->path());
+    }
+  }
+}
+
+// Where an output for target goes: the file a link at target points to,
+// through any number of links, whether or not that file exists yet, so that
+// a link that points nowhere is written through like one that points at a
+// file. ELOOP for a loop of links.
+int follow_links(std::filesystem::path& target) {
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(target, ec)) return 0;
+    std::filesystem::path pointed = std::filesystem::read_symlink(target, ec);
+    if (ec) return 0;  // replaced meanwhile: taken as it is
+    target = pointed.is_absolute() ? pointed : target.parent_path() / pointed;
+  }
+  return ELOOP;
 }
 
 }  // namespace
@@ -270,16 +344,19 @@ Status ReplaceFile::create_at(FileSystem& fs, const std::filesystem::path& targe
   discard();
   fs_ = &fs;
   target_ = target;
-  std::error_code ec;
-  if (std::filesystem::is_symlink(target_, ec)) {
-    std::filesystem::path pointed = std::filesystem::canonical(target_, ec);
-    if (!ec) target_ = std::move(pointed);
+  if (int error_number = follow_links(target_); error_number != 0) {
+    return Status(error_number, Op::kOpen, target);
   }
-  // Hidden, and short enough for any target name the file system takes.
-  std::string prefix = ".";
-  prefix.append(target_.filename().string(), 0, 64);
-  prefix.append(".tmp-");
-  platform::remove_dead_temporaries(target_.parent_path(), prefix);
+  // An older file is replaced only where it could be written: one made
+  // read-only stays, as on DOS, where it would not have opened. A pipe or a
+  // device is no file to put a picture or an index in the place of.
+  if (FileSystem::has_entry(target_)) {
+    int refused = platform::target_kind(target_);
+    if (refused == 0) refused = platform::may_write(target_);
+    if (refused != 0 && refused != EISDIR) return Status(refused, Op::kOpen, target_);
+  }
+  const std::string prefix = temporary_prefix(target_);
+  remove_dead_temporaries(target_.parent_path(), prefix);
   Status status;
   for (int tries = 0; tries < 100; ++tries) {
     std::filesystem::path candidate = target_.parent_path() / (prefix + unique_suffix());
@@ -311,8 +388,14 @@ Status ReplaceFile::commit() {
                 Op::kWrite, temp_);
   if (status.ok()) status = file_.sync();
   if (status.ok()) status = file_.close();
-  // The temporary is still held: no other run takes it for a dead one.
-  if (status.ok()) status = fs_->rename(temp_, target_);
+  // The temporary is still held: no other run takes it for a dead one. Once
+  // the rename is done the run has its output; a stop that comes from then
+  // on is held back (stop_signals.h), one that came before fails the rename.
+  if (status.ok()) {
+    hold_stop_signals();
+    status = fs_->rename(temp_, target_);
+    if (!status.ok()) release_stop_signals();
+  }
   if (!status.ok()) {
     discard();
     return status;

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,11 +46,17 @@ class FaultPlan {
   // Number of operations that were made to fail.
   std::uint64_t failures() const { return failures_.load(); }
 
+  // Runs action just before operation number k goes ahead, once: what
+  // another program does to the files at that moment (tests).
+  void at(std::uint64_t k, std::function<void()> action);
+
   // Counts one operation; returns 0, or the errno with which it must fail.
   int check(Op op);
 
  private:
   std::atomic<std::uint64_t> count_{0};
+  std::uint64_t act_at_ = 0;  // 0: no action
+  std::function<void()> action_;
   std::uint64_t fail_at_ = 0;  // 0: not armed
   int error_number_ = 0;
   bool persistent_ = false;
@@ -173,6 +180,13 @@ class FileSystem {
   // The root as an absolute path in its normal form, for those messages;
   // the root as given where that cannot be had.
   std::filesystem::path absolute_root() const;
+  // True when the host path names an entry, a link that points nowhere
+  // included. A look for messages too; it passes no gate.
+  static bool has_entry(const std::filesystem::path& path);
+  // True when the host paths a and b, links followed, both name one file
+  // that exists (the same device and inode, or what the system has in their
+  // place): an output that would be written over an input. A look too.
+  static bool same_file(const std::filesystem::path& a, const std::filesystem::path& b);
   // The host path of the file that the last component of dos_path names in
   // the directory of the host path neighbour: an output beside its input,
   // whatever letter case its directory is spelled in.
@@ -199,9 +213,12 @@ class FileSystem {
 // The replace is durable: the data reaches the disk before the rename and
 // the directory entry after it, so that a power cut leaves the older file or
 // the new one. The new file keeps the permission bits of the one it
-// replaces. A target that is a symbolic link is replaced where it points.
-// Creating a temporary first removes those that dead runs left for the same
-// target (see platform.h); those of live runs stay.
+// replaces, and one that this process may not write (read-only for us) is
+// not replaced: create() fails with EACCES. A target that is a symbolic
+// link is written where it points, through any number of links, also where
+// no file is there yet. Creating a temporary first removes those that dead
+// runs left for the same target (names of exactly the form this layer
+// makes, see file.cpp, that no live run holds); those of live runs stay.
 class ReplaceFile {
  public:
   ReplaceFile() = default;
@@ -220,7 +237,9 @@ class ReplaceFile {
   File& file() { return file_; }
   const std::filesystem::path& target() const { return target_; }
   // Closes the temporary and renames it over the target. On failure the
-  // temporary is removed and the target left as it was.
+  // temporary is removed and the target left as it was. A program commits
+  // its output last: from the rename on, stop signals are held back until
+  // the program ends (hold_stop_signals in stop_signals.h).
   Status commit();
   // Removes the temporary (if any); the target stays as it was.
   void discard();

@@ -26,7 +26,10 @@ namespace dosfs::platform {
 // Streams.
 
 // Opens path as a binary stream; nullptr with errno set on failure.
-// OpenMode::kCreateNew fails with EEXIST when the file exists.
+// OpenMode::kCreateNew fails with EEXIST when the file exists. For reading
+// and update only a regular file opens (after links are followed): a
+// directory fails with EISDIR, anything else with kNotRegularFile, at once
+// and without waiting for a pipe's other end.
 std::FILE* open_stream(const std::filesystem::path& path, OpenMode mode);
 
 // Reads up to size bytes from offset on of the file open on stream, into
@@ -84,9 +87,18 @@ struct Hold {
 Hold hold_temporary(std::FILE* stream, const std::filesystem::path& path);
 void release_temporary(int lock_fd);
 
-// Removes every regular file of dir whose name starts with prefix (ignoring
-// letter case) and that no live run holds.
-void remove_dead_temporaries(const std::filesystem::path& dir, std::string_view prefix);
+// Removes the file at path, a temporary's name (file.cpp says which names
+// are), when it is a regular file that no live run holds; where temporaries
+// are never taken for dead ones, nothing.
+void remove_if_dead(const std::filesystem::path& path);
+
+// What an output's target is, links followed: 0 for a regular file or
+// nothing at all, EISDIR for a directory, kNotRegularFile for anything else.
+int target_kind(const std::filesystem::path& path);
+// 0 when this process may write the file at path (as an open of it for
+// writing would find), else the errno: EACCES for a file without write
+// permission for us, EROFS, ...
+int may_write(const std::filesystem::path& path);
 
 // Gives the file open on stream the permission bits (rwx of owner, group,
 // others) of the file at target, when there is one.
@@ -99,7 +111,13 @@ void sync_directory(const std::filesystem::path& dir);
 // Record files (record_file.h): descriptors that write at the end of the
 // file, whatever others have added to it.
 
+// Opens path for appending, creating it if it is missing; what exists there
+// must be a regular file (after links are followed), as for open_stream().
 int open_for_appending(const std::filesystem::path& path, int& descriptor);
+// Whether path (links followed) still names the file open on descriptor:
+// false once it was removed, or moved away and another file put in its
+// place. Where an open file cannot be removed or replaced (Windows), true.
+int names_descriptor(const std::filesystem::path& path, int descriptor, bool& same);
 // Waits for the exclusive advisory lock on the file. Where the file system
 // keeps no such locks, or the system has none (Windows), it succeeds
 // without one, and records go in unlocked as they did on DOS.
@@ -124,6 +142,10 @@ int close_descriptor(int descriptor);
 // restarted. restore_signals() puts back what was there before.
 void catch_stop_signals(void (*note)(int));
 void restore_signals();
+// Holds back the stop signals (blocks them) until unblock_stop_signals(),
+// where the system can: one that comes meanwhile is pending, not delivered.
+void block_stop_signals();
+void unblock_stop_signals();
 
 // Makes sure descriptors 0, 1 and 2 are open (see stop_signals.h); true when
 // descriptor 1 was open.

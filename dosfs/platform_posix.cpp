@@ -1,5 +1,6 @@
 // The file layer on POSIX systems; see platform.h.
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,7 +23,65 @@ FileTime time_of(const struct timespec& time) {
 
 }  // namespace
 
+namespace {
+
+// 0 when what stands at path (links followed) is a regular file or nothing
+// at all; EISDIR or kNotRegularFile otherwise. Looked at before the open, so
+// that a device is never opened, and after it on the descriptor.
+int regular_or_none(const struct stat& status) {
+  if (S_ISDIR(status.st_mode)) return EISDIR;
+  return S_ISREG(status.st_mode) ? 0 : kNotRegularFile;
+}
+
+int regular_or_none(const std::filesystem::path& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0 ? regular_or_none(status) : 0;
+}
+
+// Opens path with flags and O_NONBLOCK, so that a pipe that stands there by
+// the time of the open does not keep it waiting, and takes O_NONBLOCK off
+// again once it is known to be a regular file. -1 with errno set.
+int open_regular(const std::filesystem::path& path, int flags, mode_t permissions = 0) {
+  if (int refused = regular_or_none(path); refused != 0) {
+    errno = refused;
+    return -1;
+  }
+  int descriptor;
+  do {
+    errno = 0;
+    descriptor = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, permissions);
+  } while (descriptor < 0 && errno == EINTR);
+  if (descriptor < 0) return -1;
+  struct stat status {};
+  int refused = fstat(descriptor, &status) == 0 ? regular_or_none(status) : errno_or_io();
+  const int status_flags = refused == 0 ? fcntl(descriptor, F_GETFL) : 0;
+  if (refused == 0 &&
+      (status_flags < 0 || fcntl(descriptor, F_SETFL, status_flags & ~O_NONBLOCK))) {
+    refused = errno_or_io();
+  }
+  if (refused != 0) {
+    close(descriptor);
+    errno = refused;
+    return -1;
+  }
+  return descriptor;
+}
+
+}  // namespace
+
 std::FILE* open_stream(const std::filesystem::path& path, OpenMode mode) {
+  if (mode == OpenMode::kRead || mode == OpenMode::kUpdate) {
+    const bool read_only = mode == OpenMode::kRead;
+    int descriptor = open_regular(path, read_only ? O_RDONLY : O_RDWR);
+    if (descriptor < 0) return nullptr;
+    std::FILE* stream = fdopen(descriptor, read_only ? "rb" : "r+b");
+    if (stream == nullptr) {
+      int error_number = errno_or_io();
+      close(descriptor);
+      errno = error_number;
+    }
+    return stream;
+  }
   const char* c_mode = "rb";
   switch (mode) {
     case OpenMode::kRead:
@@ -145,27 +204,23 @@ void release_temporary(int lock_fd) {
   if (lock_fd >= 0) close(lock_fd);
 }
 
-void remove_dead_temporaries(const std::filesystem::path& dir, std::string_view prefix) {
-  std::error_code ec;
-  std::filesystem::directory_iterator it(dir, ec);
-  for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-    const std::filesystem::path& path = it->path();
-    std::string name = path.filename().string();
-    if (name.size() <= prefix.size() ||
-        !equal_ignoring_case(std::string_view(name).substr(0, prefix.size()), prefix)) {
-      continue;
-    }
-    int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) continue;
-    struct stat held {};
-    // Only the holder of the lock removes, and only the file it has locked:
-    // a newer temporary of the same name is never touched.
-    if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-        still_named(fd, path)) {
-      unlink(path.c_str());
-    }
-    close(fd);
+void remove_if_dead(const std::filesystem::path& path) {
+  int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat held {};
+  // Only the holder of the lock removes, and only the file it has locked:
+  // a newer temporary of the same name is never touched.
+  if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+      still_named(fd, path)) {
+    unlink(path.c_str());
   }
+  close(fd);
+}
+
+int target_kind(const std::filesystem::path& path) { return regular_or_none(path); }
+
+int may_write(const std::filesystem::path& path) {
+  return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno_or_io();
 }
 
 int copy_permissions(std::FILE* stream, const std::filesystem::path& target) {
@@ -184,11 +239,21 @@ void sync_directory(const std::filesystem::path& dir) {
 // Record files.
 
 int open_for_appending(const std::filesystem::path& path, int& descriptor) {
-  do {
-    errno = 0;
-    descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-  } while (descriptor < 0 && errno == EINTR);
+  descriptor = open_regular(path, O_WRONLY | O_CREAT | O_APPEND, 0666);
   return descriptor < 0 ? errno_or_io() : 0;
+}
+
+int names_descriptor(const std::filesystem::path& path, int descriptor, bool& same) {
+  struct stat held {};
+  if (fstat(descriptor, &held) != 0) return errno_or_io();
+  struct stat named {};
+  if (stat(path.c_str(), &named) != 0) {
+    if (errno != ENOENT) return errno_or_io();
+    same = false;
+    return 0;
+  }
+  same = held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+  return 0;
 }
 
 int lock_file(int descriptor) {
@@ -273,6 +338,19 @@ void restore_signals() {
   for (int signal_number : kStopSignals) sigaction(signal_number, &g_saved[i++], nullptr);
   for (int signal_number : kIgnoredSignals) sigaction(signal_number, &g_saved[i++], nullptr);
 }
+
+namespace {
+sigset_t g_mask_before_block;
+}  // namespace
+
+void block_stop_signals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal_number : kStopSignals) sigaddset(&set, signal_number);
+  pthread_sigmask(SIG_BLOCK, &set, &g_mask_before_block);
+}
+
+void unblock_stop_signals() { pthread_sigmask(SIG_SETMASK, &g_mask_before_block, nullptr); }
 
 bool reserve_standard_streams() {
   bool output_open = true;

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <csignal>
 #include <limits>
+#include <utility>
 
 #include "platform.h"
 
@@ -85,6 +86,15 @@ const bool binary_standard_streams = [] {
   return true;
 }();
 
+// EISDIR or kNotRegularFile when the file open on descriptor is no regular
+// file (a device such as NUL or CON, a pipe), else 0.
+int regular_or_refused(int descriptor) {
+  struct _stat64 status {};
+  if (_fstat64(descriptor, &status) != 0) return errno_or_io();
+  if ((status.st_mode & _S_IFMT) == _S_IFDIR) return EISDIR;
+  return (status.st_mode & _S_IFMT) == _S_IFREG ? 0 : kNotRegularFile;
+}
+
 }  // namespace
 
 std::FILE* open_stream(const std::filesystem::path& path, OpenMode mode) {
@@ -116,6 +126,13 @@ std::FILE* open_stream(const std::filesystem::path& path, OpenMode mode) {
   errno = 0;
   int descriptor = _wopen(path.c_str(), flags, _S_IREAD | _S_IWRITE);
   if (descriptor < 0) return nullptr;
+  if (mode == OpenMode::kRead || mode == OpenMode::kUpdate) {
+    if (int refused = regular_or_refused(descriptor); refused != 0) {
+      _close(descriptor);
+      errno = refused;
+      return nullptr;
+    }
+  }
   std::FILE* stream = _wfdopen(descriptor, c_mode);
   if (stream == nullptr) {
     int error_number = errno;
@@ -247,7 +264,19 @@ std::filesystem::path program_path() {
 
 Hold hold_temporary(std::FILE*, const std::filesystem::path&) { return {}; }
 void release_temporary(int) {}
-void remove_dead_temporaries(const std::filesystem::path&, std::string_view) {}
+void remove_if_dead(const std::filesystem::path&) {}
+
+int target_kind(const std::filesystem::path& path) {
+  struct _stat64 status {};
+  if (_wstat64(path.c_str(), &status) != 0) return 0;
+  if ((status.st_mode & _S_IFMT) == _S_IFDIR) return EISDIR;
+  return (status.st_mode & _S_IFMT) == _S_IFREG ? 0 : kNotRegularFile;
+}
+
+// A file with the read-only attribute, as DOS had it.
+int may_write(const std::filesystem::path& path) {
+  return _waccess(path.c_str(), 2) == 0 ? 0 : errno_or_io();
+}
 int copy_permissions(std::FILE*, const std::filesystem::path&) { return 0; }
 // MoveFileExW with MOVEFILE_WRITE_THROUGH has put the new entry on the disk.
 void sync_directory(const std::filesystem::path&) {}
@@ -258,7 +287,19 @@ int open_for_appending(const std::filesystem::path& path, int& descriptor) {
   errno = 0;
   descriptor =
       _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_APPEND | _O_BINARY, _S_IREAD | _S_IWRITE);
-  return descriptor < 0 ? errno_or_io() : 0;
+  if (descriptor < 0) return errno_or_io();
+  if (int refused = regular_or_refused(descriptor); refused != 0) {
+    _close(std::exchange(descriptor, -1));
+    return refused;
+  }
+  return 0;
+}
+
+// The C library opens files without sharing their deletion: while curedit
+// holds the file, no other program removes or replaces it.
+int names_descriptor(const std::filesystem::path&, int, bool& same) {
+  same = true;
+  return 0;
 }
 
 int lock_file(int) { return 0; }
@@ -303,6 +344,11 @@ void restore_signals() {
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGTERM, SIG_DFL);
 }
+
+// A signal handler runs on a thread of its own here and cuts no read or
+// write short: a stop after the commit is left aside by the handler.
+void block_stop_signals() {}
+void unblock_stop_signals() {}
 
 // The standard handles of a Windows program are never reused by its files.
 bool reserve_standard_streams() { return true; }

@@ -68,12 +68,39 @@ Status RecordFile::open(FileSystem& fs, std::string_view dos_path, bool empty_fi
   return {};
 }
 
+Status RecordFile::follow_path() {
+  bool same = true;
+  int error_number = gate(Op::kIdentify);
+  if (error_number == 0) error_number = platform::names_descriptor(path_, descriptor_, same);
+  if (error_number != 0) return Status(error_number, Op::kIdentify, path_);
+  if (same) return {};
+  platform::unlock_file(descriptor_);
+  platform::close_descriptor(std::exchange(descriptor_, -1));
+  int descriptor = -1;
+  error_number = gate(Op::kOpen);
+  if (error_number == 0) error_number = platform::open_for_appending(path_, descriptor);
+  if (error_number != 0) return Status(error_number, Op::kOpen, path_);
+  descriptor_ = descriptor;
+  Status status = lock();
+  if (!status.ok()) platform::close_descriptor(std::exchange(descriptor_, -1));
+  return status;
+}
+
 Status RecordFile::append(const void* data, std::size_t size) {
   auto failed = [&](int error_number) { return Status(error_number, Op::kWrite, path_); };
   if (descriptor_ < 0) return failed(EBADF);
   if (size == 0) return {};
   if (Status status = lock(); !status.ok()) return status;
+  if (Status status = follow_path(); !status.ok()) {
+    if (descriptor_ >= 0) platform::unlock_file(descriptor_);
+    return status;
+  }
   const std::int64_t start = platform::file_size(descriptor_);
+  // A record added behind part of one would stand off its place.
+  if (start > 0 && start % static_cast<std::int64_t>(size) != 0) {
+    platform::unlock_file(descriptor_);
+    return failed(kNotWholeRecords);
+  }
   std::size_t written = 0;
   int error_number = gate(Op::kWrite);
   if (error_number == 0) error_number = platform::write_all(descriptor_, data, size, written);

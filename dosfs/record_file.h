@@ -11,6 +11,13 @@
 // own partial record and nothing else. Emptying the file on open is done
 // under the same lock, once.
 //
+// The records go to the file that the path names at each write: when the
+// file was removed, or moved away and another put in its place (a backup
+// moved back), the path is opened again, a missing file made anew as at
+// the start, and the record goes there. A file whose size is then (or ever)
+// no whole number of records gets none: the write fails with
+// kNotWholeRecords, so that no record stands off its place unsaid.
+//
 // Opens, locks, writes, cuts and closes pass the FaultPlan gate of the
 // FileSystem, like every other file operation.
 #pragma once
@@ -37,9 +44,10 @@ class RecordFile {
   Status open(FileSystem& fs, std::string_view dos_path, bool empty_first);
   bool is_open() const { return descriptor_ >= 0; }
 
-  // Adds the size bytes at the end of the file, whole or not at all; on
-  // failure the file is as it was before the call (as far as the operating
-  // system lets the partial bytes be cut off again).
+  // Adds the size bytes, one record, at the end of the file that the path
+  // names now, whole or not at all; on failure the file is as it was before
+  // the call (as far as the operating system lets the partial bytes be cut
+  // off again).
   Status append(const void* data, std::size_t size);
 
   // Closes the file.
@@ -50,6 +58,9 @@ class RecordFile {
   int gate(Op op) const;
   // Waits for the lock on the file, through the gate.
   Status lock() const;
+  // With the lock held: when the path no longer names the open file, opens
+  // and locks the file it names instead (made anew where there is none).
+  Status follow_path();
 
   int descriptor_ = -1;
   std::filesystem::path path_;

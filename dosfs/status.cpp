@@ -1,5 +1,6 @@
 #include "dosfs/status.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace dosfs {
@@ -34,6 +35,16 @@ std::string_view op_name(Op op) {
   return "operation";
 }
 
-std::string Status::text() const { return ok() ? std::string() : std::strerror(error_number_); }
+bool names_no_file(int error_number) {
+  return error_number == ENOENT || error_number == ENOTDIR || error_number == ENAMETOOLONG;
+}
+
+std::string error_text(int error_number) {
+  if (error_number == kNotRegularFile) return "Not a regular file";
+  if (error_number == kNotWholeRecords) return "Not a whole number of records";
+  return std::strerror(error_number);
+}
+
+std::string Status::text() const { return ok() ? std::string() : error_text(error_number_); }
 
 }  // namespace dosfs

@@ -28,6 +28,27 @@ enum class Op {
 // "open", "read", ...: the operation as a message names it.
 std::string_view op_name(Op op);
 
+// An error number of this layer's own, beside the system's (which are all
+// above 0): the path names no regular file but a named pipe, a device or a
+// socket, which the programs never read or write as one of their files (a
+// pipe would keep them waiting, a device such as /dev/zero never end or
+// /dev/null swallow what they write).
+inline constexpr int kNotRegularFile = -1;
+// The layer's own too: a file of fixed-size records (record_file.h) whose
+// size is no whole number of them, where a record added would stand off its
+// place, and every later one with it.
+inline constexpr int kNotWholeRecords = -2;
+
+// The text of an error number for messages: the system's ("Permission
+// denied"), or the layer's own for kNotRegularFile and kNotWholeRecords.
+std::string error_text(int error_number);
+
+// True when an open failed with error_number because there is no file of
+// that name: none there, a path through a file that is no directory, a name
+// longer than the system takes. Any other failure (no permission, a loop of
+// links) is one of a file that is there.
+bool names_no_file(int error_number);
+
 class [[nodiscard]] Status {
  public:
   // Success.
@@ -42,7 +63,7 @@ class [[nodiscard]] Status {
   Op operation() const { return op_; }
   // The host path the operation was on; empty where none is known.
   const std::filesystem::path& path() const { return path_; }
-  // The system's text for the errno ("Permission denied"); empty on success.
+  // error_text() of its error number; empty on success.
   std::string text() const;
 
   // Marks a status as looked at where nothing is to be done about it (a

@@ -5,18 +5,22 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <variant>
 
 #include "common/run_end.h"
+#include "common/shown_text.h"
 #include "common/version.h"
 #include "dosfs/program_files.h"
+#include "dosfs/stop_signals.h"
 #include "okapix/chart/compile_chart.h"
 #include "okapix/help.h"
 #include "okapix/index/personal_scanner.h"
 #include "okapix/reference_files.h"
 #include "okapix/text/failure.h"
 #include "okapix/text/messages.h"
+#include "okapix/text/watched_bytes.h"
 
 namespace okapix {
 namespace {
@@ -44,13 +48,15 @@ int show_help(Console& console) {
 std::string data_directory(const dosfs::FileSystem& fs) {
   std::string text = fs.absolute_root().string();
   if (text.size() > 1 && text.back() == std::filesystem::path::preferred_separator) text.pop_back();
-  return text;
+  return companions::shown_text(text);
 }
 
 // How far a run got, for the lines after its message.
 struct Progress {
-  bool chart_job = false;     // the chart job had begun
-  std::string missing_input;  // "personal\NAME" when neither file exists
+  bool chart_job = false;             // the chart job had begun
+  std::string missing_input;          // "personal\NAME" when neither file exists, as shown
+  std::string output;                 // the output file as messages show it, once known
+  std::filesystem::path output_path;  // and where it is
 };
 
 // Printed after the message of a failed run: the folder that is missing,
@@ -78,7 +84,19 @@ void print_where_to_start(Console& console, const dosfs::FileSystem& fs, const P
   }
 }
 
-// An input file of the run: its DOS path (for messages), its host path
+// A file of the run by its DOS path, and the same path as messages show it.
+struct Named {
+  std::string path;
+  std::string shown;
+};
+
+// "personal\\" + name + extension, and as messages show it.
+Named named(std::string_view directory, const std::string& name, std::string_view extension) {
+  return {std::string(directory) + name + std::string(extension),
+          std::string(directory) + companions::shown_text(name) + std::string(extension)};
+}
+
+// An input file of the run: its DOS path as messages show it, its host path
 // (outputs are made beside it) and the open file.
 struct Input {
   std::string name;
@@ -86,28 +104,40 @@ struct Input {
   dosfs::File file;
 };
 
-// Opens dos_path for reading; nullopt when there is no such file. Any other
+// Opens the input for reading; nullopt when there is no such file. Any other
 // failure ends the run.
-std::optional<Input> open_input(dosfs::FileSystem& fs, const std::string& dos_path) {
-  Input input{dos_path, fs.resolve(dos_path), {}};
+std::optional<Input> open_input(dosfs::FileSystem& fs, const Named& input_name) {
+  Input input{input_name.shown, fs.resolve(input_name.path), {}};
   input.file = fs.open_native(input.path, dosfs::OpenMode::kRead);
   if (input.file.is_open()) return input;
   const int error_number = input.file.status().error_number();
   if (is_absent(error_number)) return std::nullopt;
-  end_run(io_failure_message(messages::kCannotRead, dos_path, error_number));
+  end_run(io_failure_message(messages::kCannotRead, input.name, error_number));
 }
 
 [[noreturn]] void fail_to_write(std::string_view dos_path, const dosfs::Status& status) {
   end_run(io_failure_message(messages::kCannotWrite, dos_path, status.error_number()));
 }
 
-// Creates the output dos_path in the directory of the input; a failure ends
-// the run.
+// Ends the run when the output is the file of one of the inputs (DOS paths
+// of fs), through a link: it would be written over.
+void refuse_writing_over(dosfs::FileSystem& fs, const Progress& progress,
+                         std::initializer_list<std::string_view> inputs) {
+  for (std::string_view input : inputs) {
+    if (dosfs::FileSystem::same_file(progress.output_path, fs.resolve(input))) {
+      end_run(std::string(messages::kSameFile_1) + progress.output +
+              std::string(messages::kSameFile_2) + companions::shown_text(input) +
+              std::string(messages::kSameFile_3));
+    }
+  }
+}
+
+// Creates the output in the directory of the input; a failure ends the run.
 void create_output(dosfs::ReplaceFile& output, dosfs::FileSystem& fs, const Input& input,
-                   std::string_view dos_path) {
+                   const Named& output_name) {
   const dosfs::Status status =
-      output.create_at(fs, dosfs::FileSystem::resolve_beside(input.path, dos_path));
-  if (!status.ok()) fail_to_write(dos_path, status);
+      output.create_at(fs, dosfs::FileSystem::resolve_beside(input.path, output_name.path));
+  if (!status.ok()) fail_to_write(output_name.shown, status);
 }
 
 // Writes bytes into output and renames it over its target; a failure ends
@@ -127,9 +157,16 @@ ScanPlan scan_plan(const RunSettings& settings) {
   return plan;
 }
 
+// Notes the output, for the line of a run that a signal stops.
+void note_output(Progress& progress, const Input& input, const Named& output) {
+  progress.output = output.shown;
+  progress.output_path = dosfs::FileSystem::resolve_beside(input.path, output.path);
+}
+
 void index_job(Console& console, dosfs::FileSystem& fs, Input& input, const std::string& name,
-               const RunSettings& settings) {
-  const std::string index_name = "PERSONAL\\" + name + ".fat";
+               const RunSettings& settings, Progress& progress) {
+  const Named index_name = named("PERSONAL\\", name, ".fat");
+  note_output(progress, input, index_name);
   console.write_line(messages::kScanningFile);
   auto outcome = index_personal_file(input.file, input.name, scan_plan(settings));
   if (auto* error = std::get_if<ScanError>(&outcome)) end_run(std::move(error->message));
@@ -138,29 +175,59 @@ void index_job(Console& console, dosfs::FileSystem& fs, Input& input, const std:
     console.write_line(messages::kNotSorted);
     console.write_line(messages::kSortedFaster);
   }
+  refuse_writing_over(fs, progress, {named("personal\\", name, ".per").path});
   dosfs::ReplaceFile output;
   create_output(output, fs, input, index_name);
   console.write_line(messages::kCreatingFat);
   const std::string bytes = formats::encode_index_file(index);
   if (dosfs::Status status = output.file().write(bytes); !status.ok()) {
-    fail_to_write(index_name, status);
+    fail_to_write(index_name.shown, status);
   }
   input.file.close().ignore();  // fully read: a failing close loses nothing
-  if (dosfs::Status status = output.commit(); !status.ok()) fail_to_write(index_name, status);
+  if (dosfs::Status status = output.commit(); !status.ok()) {
+    fail_to_write(index_name.shown, status);
+  }
   console.write_line(messages::kScanningFinished);
 }
 
-void chart_job(Console& console, dosfs::FileSystem& fs, Input& input,
-               const std::string& chart_name) {
+// Ends the run when the chart source read to its end is not the file it was
+// at the start: another identity, size or time, other bytes in the second
+// reading than in the first, or not as many bytes as its size said.
+void refuse_changed_source(Input& input, const dosfs::FileIdentity& before,
+                           const WatchedBytes& bytes) {
+  const std::optional<dosfs::FileIdentity> after = input.file.identity();
+  if (!after) {
+    end_run(
+        io_failure_message(messages::kCannotRead, input.name, input.file.status().error_number()));
+  }
+  if (*after != before || bytes.read_in_pass() != before.size || !bytes.same_bytes()) {
+    end_run(io_failure_message(messages::kCannotRead, input.name, 0) +
+            std::string(messages::kChangedWhileRead));
+  }
+}
+
+void chart_job(Console& console, dosfs::FileSystem& fs, Input& input, const Named& chart_name,
+               std::string_view source_path, Progress& progress) {
+  note_output(progress, input, chart_name);
   ReferenceTables tables = load_reference_tables(fs);
-  FileBytes source_bytes(input.file);
+  // The source is read twice from its start (the format test, then the
+  // passes that make the chart): the chart is of the one state that both
+  // read, or of none.
+  const std::optional<dosfs::FileIdentity> before = input.file.identity();
+  if (!before)
+    end_run(
+        io_failure_message(messages::kCannotRead, input.name, input.file.status().error_number()));
+  FileBytes file_bytes(input.file);
+  WatchedBytes source_bytes(file_bytes);
   ChartSource source(source_bytes, input.name);
   test_source_layout(source, console);
+  refuse_writing_over(fs, progress, {source_path, kCol2Path, kFatPath, kCheckPath});
   dosfs::ReplaceFile output;
   create_output(output, fs, input, chart_name);
   console.write_line(messages::kCreatingBin);
   const CompiledChart compiled = compile_chart(source, tables, reference_files(fs));
-  write_output(output, chart_name, compiled.chart.bytes());
+  refuse_changed_source(input, *before, source_bytes);
+  write_output(output, chart_name.shown, compiled.chart.bytes());
   console.write_line(std::string(messages::kAssignedCount_1) + std::to_string(compiled.assigned));
   console.write_line(messages::kChartFinished);
   input.file.close().ignore();  // fully read: a failing close loses nothing
@@ -180,28 +247,42 @@ int dispatch(Console& console, dosfs::FileSystem& fs, const std::vector<std::str
   console.write_line(messages::kVersion);
   if (arguments.size() != 1) return show_usage(console);
   const std::string& name = arguments[0];
-  const std::string base = "personal\\" + name;
   if (name.starts_with('?')) return show_help(console);
-  // An empty name would name the file ".per" itself. No personal file's name
+  // An empty name, or one that ends in a separator (nothing but separators
+  // among them), would name the file ".per" itself. No personal file's name
   // starts with "--": such an argument is an option this program lacks.
-  if (name.empty() || base.find('.') != std::string::npos) return show_usage(console);
+  if (name.empty() || name.ends_with('\\') || name.ends_with('/') ||
+      name.find('.') != std::string::npos) {
+    return show_usage(console);
+  }
   if (name.starts_with("--")) {
-    console.write_line(std::string(help::kUnknownOption) + name);
+    console.write_line(std::string(help::kUnknownOption) + companions::shown_text(name));
     return show_usage(console);
   }
 
-  if (std::optional<Input> personal = open_input(fs, base + ".per")) {
-    index_job(console, fs, *personal, name, settings);
+  if (std::optional<Input> personal = open_input(fs, named("personal\\", name, ".per"))) {
+    index_job(console, fs, *personal, name, settings, progress);
     return kExitOk;
   }
-  std::optional<Input> source = open_input(fs, base + ".cmp");
+  const Named source_name = named("personal\\", name, ".cmp");
+  std::optional<Input> source = open_input(fs, source_name);
   if (!source) {
-    progress.missing_input = base;
-    end_run(base + ".cmp" + std::string(messages::kDoesNotExist));
+    progress.missing_input = named("personal\\", name, "").shown;
+    end_run(source_name.shown + std::string(messages::kDoesNotExist));
   }
   progress.chart_job = true;
-  chart_job(console, fs, *source, base + ".bin");
+  chart_job(console, fs, *source, named("personal\\", name, ".bin"), source_name.path, progress);
   return kExitOk;
+}
+
+// What a run stopped by a signal says in place of the failure that the stop
+// made of its next file operation.
+std::string stopped_message(int signal_number, const Progress& progress) {
+  std::string message = std::string(messages::kStopped_1) + dosfs::stop_signal_name(signal_number);
+  if (!progress.output.empty() && dosfs::FileSystem::has_entry(progress.output_path)) {
+    return message + ": " + progress.output + std::string(messages::kStoppedKept_3);
+  }
+  return message + std::string(messages::kStoppedNothing_2);
 }
 
 }  // namespace
@@ -212,6 +293,10 @@ int run(const std::vector<std::string>& arguments, Console& console, dosfs::File
   try {
     return dispatch(console, fs, arguments, settings, progress);
   } catch (const companions::RunEnd& end) {
+    if (end.status == kExitFatal && dosfs::stop_signal() != 0) {
+      console.write_line(stopped_message(dosfs::stop_signal(), progress));
+      return end.status;
+    }
     console.write_line(end.message);
     if (end.status == kExitFatal) print_where_to_start(console, fs, progress);
     return end.status;

@@ -57,6 +57,11 @@ ReferenceTables load_reference_tables(dosfs::FileSystem& fs) {
   dosfs::File fat = open_or_end(fs, kFatPath, messages::kFatNotFound);
   read_up_to(fat, kFatPath, bytes, formats::kMassIndexCapacity * formats::kMassIndexEntrySize);
   tables.mass_index = decode_mass_index_table(bytes);
+  if (tables.mass_index.loaded == 0) {
+    companions::end_run(std::string(messages::kNoMassIndex_1) +
+                        std::to_string(formats::kMassIndexEntrySize) +
+                        std::string(messages::kBytes_2));
+  }
   fat.close().ignore();
   return tables;
 }
@@ -69,7 +74,11 @@ std::size_t read_slot_count(dosfs::FileSystem& fs) {
 }
 
 formats::ChartTrailer read_chart_trailer(dosfs::FileSystem& fs) {
-  dosfs::File check = open_or_end(fs, kCheckPath, messages::kCheckNotPresent);
+  // The legacy message names the wrong folder; the line after it names the
+  // file.
+  dosfs::File check = open_or_end(
+      fs, kCheckPath,
+      std::string(messages::kCheckNotPresent) + "\n" + std::string(messages::kNoCheckFile));
   char bytes[formats::kCheckFileSize];
   std::size_t got = check.read(bytes, sizeof bytes);
   std::optional<formats::ChartTrailer> trailer =

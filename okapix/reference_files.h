@@ -20,7 +20,8 @@ inline constexpr std::string_view kFatPath = "Refdata\\Fat.if1";
 inline constexpr std::string_view kCheckPath = "Refdata\\Check.if1";
 
 // Loads Refdata\Col2.if1 and Refdata\Fat.if1 of fs; ends the run with a
-// message when either cannot be opened or read, or Col2.if1 holds more
+// message when either cannot be opened or read, when either holds no whole
+// record (a chart of them would be empty), or when Col2.if1 holds more
 // nuclide states than a chart file can address.
 ReferenceTables load_reference_tables(dosfs::FileSystem& fs);
 

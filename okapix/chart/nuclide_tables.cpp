@@ -34,6 +34,11 @@ MassIndexTable decode_mass_index_table(std::string_view fat_bytes) {
 
 std::size_t nuclide_state_count(std::uint64_t size) {
   const std::uint64_t states = formats::nuclide_record_count(size);
+  if (states == 0) {
+    companions::end_run(std::string(messages::kNoNuclideStates_1) +
+                        std::to_string(formats::kNuclideRecordSize) +
+                        std::string(messages::kBytes_2));
+  }
   if (states > formats::kMaxNuclideStates) {
     companions::end_run(std::string(messages::kTooManyStates_1) + std::to_string(states) +
                         std::string(messages::kTooManyStates_2) +

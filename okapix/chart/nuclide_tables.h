@@ -54,7 +54,7 @@ NuclideTable decode_nuclide_table(std::string_view col2_bytes);
 MassIndexTable decode_mass_index_table(std::string_view fat_bytes);
 
 // The number of nuclide states of a Col2.if1 of size bytes; ends the run
-// with a message when a chart file cannot address them all.
+// with a message when it holds none or a chart file cannot address them all.
 std::size_t nuclide_state_count(std::uint64_t size);
 
 // The range of entries [first, last] that a lookup of mass number a walks:

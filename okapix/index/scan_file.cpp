@@ -8,6 +8,7 @@
 
 #include "okapix/index/scan_reads.h"
 #include "okapix/text/block_reader.h"
+#include "okapix/text/watched_bytes.h"
 
 namespace okapix {
 namespace {
@@ -158,8 +159,15 @@ ScanSummary scan_file(dosfs::File& file, const ScanPlan& plan) {
       dosfs::File::reads_in_parallel()) {
     summary = scan_pieces(file, size, piece_bytes, threads, plan);
   } else {
-    BlockReader reader(file, kMaxRead, plan.block_bytes);
+    FileBytes file_bytes(file);
+    WatchedBytes bytes(file_bytes);
+    BlockReader reader(bytes, kMaxRead, plan.block_bytes);
     summary = scan_blocks(reader, plan.one_by_one);
+    // Read to its end, the file gave as many bytes as its size said: a file
+    // cut short or grown under the read changed, whatever its times say.
+    if (before->regular && summary.fault == ScanFault::kNone && bytes.read_in_pass() != size) {
+      summary.fault = ScanFault::kChanged;
+    }
   }
   // A file that changed under the scan gives no index; one that has no
   // states to tell apart (no regular file) is read as it comes.

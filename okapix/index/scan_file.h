@@ -11,9 +11,11 @@
 // summaries merged by merge_summary().
 //
 // A file that changes while it is scanned (its size, times or identity,
-// File::identity(), differ at the end from the start) gives
-// ScanFault::kChanged, never an index of bytes that were not the file's at
-// any one time; a failure to tell (a failed identity query) gives
+// File::identity(), differ at the end from the start, or its stream gave
+// other than as many bytes as its size said) gives ScanFault::kChanged,
+// never an index of bytes that were not the file's at any one time (as far
+// as the file system's times tell: a rewrite of the same size within one
+// tick of coarse times goes unseen); a failure to tell (a failed identity query) gives
 // ScanFault::kReadError.
 #pragma once
 

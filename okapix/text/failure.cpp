@@ -1,7 +1,8 @@
 #include "okapix/text/failure.h"
 
 #include <cerrno>
-#include <cstring>
+
+#include "dosfs/status.h"
 
 namespace okapix {
 
@@ -10,16 +11,12 @@ std::string io_failure_message(std::string_view what, std::string_view dos_path,
   message.append(dos_path);
   if (error_number != 0) {
     message.append(" (");
-    message.append(std::strerror(error_number));
+    message.append(dosfs::error_text(error_number));
     message.append(")");
   }
   return message;
 }
 
-bool is_absent(int error_number) {
-  // A path through a file that is no directory, or a name longer than the
-  // system takes, names no file either.
-  return error_number == ENOENT || error_number == ENOTDIR || error_number == ENAMETOOLONG;
-}
+bool is_absent(int error_number) { return dosfs::names_no_file(error_number); }
 
 }  // namespace okapix

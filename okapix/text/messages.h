@@ -47,6 +47,17 @@ inline constexpr std::string_view kCannotWrite = "ERROR: CANNOT WRITE THE FILE "
 inline constexpr std::string_view kCannotRead = "ERROR: CANNOT READ THE FILE ";
 inline constexpr std::string_view kChangedWhileRead = " (IT CHANGED WHILE IT WAS READ)";
 inline constexpr std::string_view kCannotWriteOutput = "ERROR: CANNOT WRITE THE STANDARD OUTPUT";
+// An output that is one of the run's inputs (through a link): kSameFile_1,
+// the output's name, kSameFile_2, the input's, kSameFile_3.
+inline constexpr std::string_view kSameFile_1 = "ERROR: ";
+inline constexpr std::string_view kSameFile_2 = " IS THE FILE ";
+inline constexpr std::string_view kSameFile_3 = " ITSELF, WHICH IT WOULD WRITE OVER";
+// A run stopped by a signal before its output took the place of the old
+// file: "RUN STOPPED BY SIGINT: " and the output's name and kStoppedKept_3,
+// or kStoppedNothing_2 where there was no older file.
+inline constexpr std::string_view kStopped_1 = "RUN STOPPED BY ";
+inline constexpr std::string_view kStoppedKept_3 = " IS KEPT AS IT WAS";
+inline constexpr std::string_view kStoppedNothing_2 = ": NO FILE WAS CHANGED";
 // POS of the index file is a signed 32-bit offset.
 inline constexpr std::string_view kEntryTooFar_1 = "ERROR: ";
 inline constexpr std::string_view kEntryTooFar_2 = " HAS AN ENTRY AT BYTE ";
@@ -73,6 +84,10 @@ inline constexpr std::string_view kCreatingBin = "\nCreating .BIN File ...";
 inline constexpr std::string_view kUnknownColour = " => I don't know this color.";
 inline constexpr std::string_view kCol2Gone = "FILE Col2.if DOESN'T EXIST";
 inline constexpr std::string_view kCheckNotPresent = "IFILES\\CHECK.IF1 NOT PRESENT ON DISK...";
+// The line after it: the legacy text names the wrong folder.
+inline constexpr std::string_view kNoCheckFile =
+    "There is no file Refdata\\Check.if1: its bytes 2 and 3 end every chart file (the line "
+    "above, TABULON's own, says IFILES).";
 inline constexpr std::string_view kAssignedCount_1 = "\n\nNombre de noyaux traites: ";
 inline constexpr std::string_view kChartFinished = "\n\nSCANNING FINISHED....";
 
@@ -81,6 +96,12 @@ inline constexpr std::string_view kTooManyStates_1 = "ERROR: Refdata\\Col2.if1 H
 inline constexpr std::string_view kTooManyStates_2 =
     " NUCLIDE STATES, BUT A .BIN FILE HAS ROOM FOR ";
 inline constexpr std::string_view kTooManyStates_3 = " AT MOST";
+// Reference tables that hold nothing would give an empty chart.
+inline constexpr std::string_view kNoNuclideStates_1 =
+    "ERROR: THE FILE Refdata\\Col2.if1 HOLDS NO NUCLIDE STATE (ONE RECORD IS ";
+inline constexpr std::string_view kNoMassIndex_1 =
+    "ERROR: THE FILE Refdata\\Fat.if1 HOLDS NO ENTRY (ONE ENTRY IS ";
+inline constexpr std::string_view kBytes_2 = " BYTES)";
 inline constexpr std::string_view kTextsTooLong_1 = "ERROR: THE TEXTS OF ";
 inline constexpr std::string_view kTextsTooLong_2 =
     " PASS THE 64 KiB THAT A .BIN FILE CAN ADDRESS, AT LINE ";

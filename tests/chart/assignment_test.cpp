@@ -194,28 +194,6 @@ TEST(LookupRangeTest, MassNumbersFromThreeHundredFindNothing) {
   EXPECT_EQ(slot_bytes(chart.bin(), 1), slot(315, 2));
 }
 
-TEST(LookupRangeTest, EmptyTablesFindNothing) {
-  struct Case {
-    const char* name;
-    Tables tables;
-    std::size_t slots;
-  } cases[] = {
-      {"n = 0", {"", fat_of({0, 0, 0})}, 0},
-      {"m = 0", {col2_of(small_nuclides()), ""}, kSmallCount},
-      {"odd Fat byte", {col2_of(small_nuclides()), std::string(1, '\0')}, kSmallCount},
-  };
-  for (const Case& c : cases) {
-    ChartDir chart;
-    chart.write_tables(c.tables);
-    Source source;
-    source.data = "001 000 0 1 n\r\n004 002 0 1 He\r\n";
-    chart.write_source(source.build());
-    EXPECT_EQ(chart.run().output, success_output(0)) << c.name;
-    EXPECT_EQ(chart.bin(), default_fixed_regions() + empty_slots(c.slots) + std::string(kTrailer))
-        << c.name;
-  }
-}
-
 TEST(LookupRangeTest, OpaqueBitsOfARecordDoNotChangeItsState) {
   ChartDir chart;
   // Record bytes 2 and 6 carry other bits (bit 7 of byte 6 in the last

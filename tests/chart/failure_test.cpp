@@ -75,6 +75,18 @@ std::vector<FailureCase> failure_cases() {
          c.dir.make_dir("Refdata/Col2.if1");
        },
        kVersion + "ERROR: CANNOT READ THE FILE Refdata\\Col2.if1 (Is a directory)\n"},
+      // Tables without one whole record would give an empty chart.
+      {"Col2Empty", [](ChartDir& c) { c.dir.write("Refdata/Col2.if1", ""); },
+       kVersion + "ERROR: THE FILE Refdata\\Col2.if1 HOLDS NO NUCLIDE STATE (ONE RECORD IS 9 "
+                  "BYTES)\n"},
+      {"Col2ShorterThanARecord",
+       [](ChartDir& c) { c.dir.write("Refdata/Col2.if1", std::string(8, '\x01')); },
+       kVersion + "ERROR: THE FILE Refdata\\Col2.if1 HOLDS NO NUCLIDE STATE (ONE RECORD IS 9 "
+                  "BYTES)\n"},
+      {"FatEmpty", [](ChartDir& c) { c.dir.write("Refdata/Fat.if1", ""); },
+       kVersion + "ERROR: THE FILE Refdata\\Fat.if1 HOLDS NO ENTRY (ONE ENTRY IS 2 BYTES)\n"},
+      {"FatOfOneByte", [](ChartDir& c) { c.dir.write("Refdata/Fat.if1", std::string(1, '\0')); },
+       kVersion + "ERROR: THE FILE Refdata\\Fat.if1 HOLDS NO ENTRY (ONE ENTRY IS 2 BYTES)\n"},
       {"FatMissing", [](ChartDir& c) { std::filesystem::remove(c.dir.path() / "Refdata/Fat.if1"); },
        kVersion + "FAT.IF1 NOT FOUND\n"},
       {"Col2TooLargeForAChartFile",
@@ -88,7 +100,10 @@ std::vector<FailureCase> failure_cases() {
        header_failure_output("\n\n5 MAUVE\r\n => I don't know this color.")},
       {"CheckMissing",
        [](ChartDir& c) { std::filesystem::remove(c.dir.path() / "Refdata/Check.if1"); },
-       header_failure_output("IFILES\\CHECK.IF1 NOT PRESENT ON DISK...")},
+       // The legacy line names the wrong folder; the next names the file.
+       header_failure_output("IFILES\\CHECK.IF1 NOT PRESENT ON DISK...\nThere is no file "
+                             "Refdata\\Check.if1: its bytes 2 and 3 end every chart file (the "
+                             "line above, TABULON's own, says IFILES).")},
       {"CheckTooShort", [](ChartDir& c) { c.dir.write("Refdata/Check.if1", "\x01\x02\x03"); },
        header_failure_output(
            "ERROR: THE FILE Refdata\\Check.if1 IS TOO SHORT (IT NEEDS 4 BYTES AT LEAST)")},

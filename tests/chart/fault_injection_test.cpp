@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 
@@ -160,6 +162,73 @@ TEST(ChangingFilesTest, Col2ShrunkAtTheHeaderPassNeverWritesPastTheSlotTable) {
   EXPECT_EQ(result.output, success_output(1));
   EXPECT_EQ(chart.bin(), default_fixed_regions() + slot(309 + 9, 1) + empty_slots(2) +
                              "neutron\r\n" + std::string(kTrailer));
+}
+
+// The chart source rewritten by another program at any moment of a run, in
+// place (same size, other data lines) or by a new file renamed over it: it
+// is read twice from its start, and the chart is of the source before or
+// of the source after, or there is none and the run says that the source
+// changed while it was read. Never a chart of a source that never was.
+TEST(ChangingFilesTest, ASourceRewrittenAtAnyMomentGivesTheChartOfOneStateOrNone) {
+  Source changed;
+  changed.data = "004 002 0 5 Helium-4\r\n002 001 0 1 neutron\r\n003 001 1 2 none\r\n";
+  const std::string after = changed.build();
+  std::string chart_before;
+  std::string chart_after;
+  std::uint64_t operations = 0;
+  {
+    ChartDir chart;
+    prepare(chart);
+    ASSERT_EQ(chart.dir.read("personal/chart.cmp").size(), after.size());
+    InProcessResult result = run_in_process(chart);
+    ASSERT_EQ(result.status, 0) << result.output;
+    chart_before = chart.bin();
+    operations = result.operations;
+    chart.write_source(after);
+    ASSERT_EQ(run_in_process(chart).status, 0);
+    chart_after = chart.bin();
+  }
+  ASSERT_NE(chart_before, chart_after);
+  struct Way {
+    const char* what;
+    std::function<void(const ChartDir&)> rewrite;
+  };
+  const Way ways[] = {
+      {"in place",
+       [&](const ChartDir& c) {
+         std::fstream file(c.dir.path() / "personal/chart.cmp",
+                           std::ios::in | std::ios::out | std::ios::binary);
+         file.write(after.data(), static_cast<std::streamsize>(after.size()));
+       }},
+      {"renamed over it",
+       [&](const ChartDir& c) {
+         c.dir.write("personal/new", after);
+         std::filesystem::rename(c.dir.path() / "personal/new",
+                                 c.dir.path() / "personal/chart.cmp");
+       }},
+  };
+  for (const Way& way : ways) {
+    int refused = 0;
+    for (std::uint64_t k = 1; k <= operations; ++k) {
+      SCOPED_TRACE(testing::Message() << way.what << ", before operation " << k);
+      ChartDir chart;
+      prepare(chart);
+      dosfs::FileSystem fs(chart.dir.path());
+      fs.faults().at(k, [&] { way.rewrite(chart); });
+      WatchingConsole console;
+      const int status = okapix::run({"chart"}, console, fs);
+      if (status == 0) {
+        EXPECT_TRUE(chart.bin() == chart_before || chart.bin() == chart_after);
+        continue;
+      }
+      ++refused;
+      EXPECT_EQ(status, 1);
+      EXPECT_EQ(last_line(console.text()),
+                "ERROR: CANNOT READ THE FILE personal\\chart.cmp (IT CHANGED WHILE IT WAS READ)");
+      EXPECT_EQ(chart.bin(), kOldChart);
+    }
+    EXPECT_GT(refused, 0) << "no moment of the run was in the reading";
+  }
 }
 
 }  // namespace

@@ -134,7 +134,7 @@ TEST(HeaderPassTest, LegendTextsFromColumnTwoWithTheirLineEnds) {
 }
 
 TEST(HeaderPassTest, OneEmptySlotPerCompleteRecordOfCol2) {
-  for (std::size_t size : {0u, 8u, 9u, 20u, 27u}) {
+  for (std::size_t size : {9u, 20u, 27u}) {
     ChartDir chart;
     chart.write_tables({std::string(size, '\x01'), fat_of({0, 0})});
     chart.write_source(Source().build());

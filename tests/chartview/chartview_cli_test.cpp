@@ -134,6 +134,11 @@ std::vector<Refusal> refusals() {
        {{"personal/x.bin", chart + std::string(65554 - 334, ' ')}},
        {},
        "ERROR: personal\\x.bin: 65554 bytes are more than a chart file holds (65553 at most)"},
+      {"reference table without a record",
+       {"x"},
+       {{"Refdata/Col2.if1", std::string(8, '\1')}},
+       {},
+       "ERROR: Refdata\\Col2.if1: no nuclide state: it holds no whole record of 9 bytes"},
       {"reference table too long",
        {"x"},
        {{"Refdata/Col2.if1", std::string(9 * 21743, '\1')}},
@@ -286,20 +291,31 @@ TEST(Refusals, TheGoodFilesOfTheTableAreAccepted) {
   EXPECT_TRUE(viewer_testing::read_png(dir.path() / "personal/x.png").read);
 }
 
+const std::string kUsage =
+    "Use of this program:\n"
+    "chartview <name of the '.bin' chart file in personal (without extension)>\n"
+    "chartview [--html | --svg] NAME [--n FROM-TO] [--z FROM-TO] [--cell PIXELS] [-o FILE]\n"
+    "chartview --cursors\n"
+    "for help, type: chartview --help\n";
+
 TEST(CommandLine, BadArgumentsShowTheUsageWithStatus2AndHelpWithStatus0) {
   TempDataDir dir;
-  const std::string usage =
-      "Use of this program:\n"
-      "chartview <name of the '.bin' chart file in personal (without extension)>\n"
-      "chartview [--html | --svg] NAME [--n FROM-TO] [--z FROM-TO] [--cell PIXELS] [-o FILE]\n"
-      "chartview --cursors\n"
-      "for help, type: chartview --help\n";
   for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
-           {}, {"a", "b"}, {"--cursors", "x"}, {"decay.bin"}, {"."}, {""}, {"-x"}, {"--cursor"}}) {
+           {},
+           {"a", "b"},
+           {"--cursors", "x"},
+           {"decay.bin"},
+           {"."},
+           {""},
+           {"-x"},
+           {"--cursor"},
+           {"/"},  // a name that ends in a separator names the file ".bin"
+           {"x/"},
+           {"--svg", "\\"}}) {
     ViewerRun result = chartview(dir, arguments);
     EXPECT_EQ(result.status, 2) << testing::PrintToString(arguments);
     EXPECT_EQ(result.output, "") << testing::PrintToString(arguments);
-    EXPECT_EQ(result.error, usage) << testing::PrintToString(arguments);
+    EXPECT_EQ(result.error, kUsage) << testing::PrintToString(arguments);
   }
   for (const char* help : {"--help", "-h", "?"}) {
     ViewerRun result = chartview(dir, {help});
@@ -349,6 +365,60 @@ TEST(CommandLine, APictureThatCannotBeWrittenEndsWithStatus1AndLeavesNoTemporary
   EXPECT_EQ(dir.list(),
             (std::vector<std::string>{"Refdata", "Refdata/Col2.if1", "personal", "personal/x.bin",
                                       "personal/x.png", "personal/x.png/keep"}));
+}
+
+TEST(CommandLine, ControlCharactersOfNamesAreShownSpelledOut) {
+  TempDataDir dir;
+  dir.write("Refdata/Col2.if1", viewer_testing::col2_bytes(kThree));
+  dir.write("personal/\x1b]0;x\x07.bin", good_chart().bytes());
+  ViewerRun missing = chartview(dir, {"\x1b[2J"});
+  EXPECT_EQ(missing.error, "ERROR: personal\\^[[2J.bin: file not found\n");
+  // The name of a written file too, and -o's.
+  ViewerRun written = chartview(dir, {"\x1b]0;x\x07"});
+  EXPECT_TRUE(written.output.starts_with("personal\\^[]0;x^G.png written: ")) << written.output;
+  ViewerRun to_file = chartview(dir, {"--svg", "\x1b]0;x\x07", "-o", "out\x9b.svg"});
+  EXPECT_TRUE(to_file.output.starts_with("outM-^[.svg written: ")) << to_file.output;
+  EXPECT_TRUE(dir.exists("out\x9b.svg"));
+}
+
+// An output that is one of the inputs would turn it into a picture: refused
+// with the usage's status, whatever the path is spelled or linked, and
+// nothing written.
+TEST(CommandLine, AnOutputThatIsAnInputIsRefused) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* link;  // personal/x.png made a link to this, when given
+    std::string output;
+    std::string input;
+  };
+  const Case cases[] = {
+      {{"--cursors", "-o", "IFILES/cursor.if0"},
+       nullptr,
+       "IFILES/cursor.if0",
+       "IFILES\\cursor.if0"},
+      {{"x", "-o", "personal/x.bin"}, nullptr, "personal/x.bin", "personal\\x.bin"},
+      {{"X", "-o", "personal/x.bin"}, nullptr, "personal/x.bin", "personal\\X.bin"},
+      {{"--svg", "x", "-o", "Refdata/Col2.if1"}, nullptr, "Refdata/Col2.if1", "Refdata\\Col2.if1"},
+      {{"x", "-o", "to-chart.png"}, nullptr, "to-chart.png", "personal\\x.bin"},
+      {{"x"}, "x.bin", "personal\\x.png", "personal\\x.bin"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    TempDataDir dir;
+    dir.write("Refdata/Col2.if1", viewer_testing::col2_bytes(kThree));
+    dir.write("personal/x.bin", good_chart().bytes());
+    dir.write("IFILES/cursor.if0", viewer_testing::cursor_record({}));
+    std::filesystem::create_symlink("personal/x.bin", dir.path() / "to-chart.png");
+    if (c.link != nullptr) std::filesystem::create_symlink(c.link, dir.path() / "personal/x.png");
+    const std::vector<std::string> before = dir.list();
+    ViewerRun result = chartview(dir, c.arguments);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.error, "chartview: " + c.output + " is the file " + c.input +
+                                " that it draws from: it would be written over\n" + kUsage);
+    EXPECT_EQ(dir.list(), before);
+    EXPECT_EQ(dir.read("personal/x.bin"), good_chart().bytes());
+  }
 }
 
 TEST(CommandLine, AChartFileThatIsADirectoryCannotBeRead) {

@@ -215,8 +215,11 @@ TEST(CursorSheet, AnyNumberOfCursorsIsDrawnRowByRow) {
   testing_support::ProgramResult result = run_program(CHARTVIEW_BINARY, {"--cursors"}, dir.path());
   ASSERT_EQ(result.status, 0) << result.output;
   viewer::CursorSheetLayout layout = viewer::layout_cursor_sheet(std::uint64_t{count});
-  EXPECT_EQ(result.output, "IFILES\\cursor.png written: " + std::to_string(layout.width) + " x " +
-                               std::to_string(layout.height) + " pixels, 3001 cursors\n");
+  const std::string size =
+      std::to_string(layout.width) + " x " + std::to_string(layout.height) + " pixels";
+  EXPECT_EQ(result.output, "IFILES\\cursor.png: drawing 3001 cursors, a picture of " + size +
+                               " (104 million); this takes a while\nIFILES\\cursor.png written: " +
+                               size + ", 3001 cursors\n");
 
   // Sheet row -> (column, palette index) of the pixels to check there.
   std::map<int, std::vector<std::pair<int, int>>> expected;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "common/version.h"
+#include "guarded_fifo.h"
 #include "test_support.h"
 
 namespace {
@@ -18,7 +19,7 @@ const std::string kDialog =
     "THE FILE 'CURSOR.IF0' ALREADY EXIST !!\n\n\n\n0:EXIT\n\n1:ERASE LAST FILE AND CONTINUE\n\n"
     "2:KEEP LAST FILE AND ADD CURSORS\n\nYOUR CHOICE: ";
 const std::string kGraphicsError = "ERROR: GRAPHICAL INITIALISATION FAILED\n";
-const std::string kOldFile = std::string(135, '\x33') + "tail";
+const std::string kOldFile = std::string(135, '\x33') + std::string(135, '\x44');
 
 // Takes a variable out of the environment for the life of the object.
 class UnsetVariable {
@@ -73,6 +74,71 @@ TEST_F(CureditCliTest, AnswersThatReachTheDisplayFailWithoutOne) {
     EXPECT_EQ(dir_.read("ifiles/CURSOR.IF0"), kOldFile);
     EXPECT_EQ(dir_.list(), (std::vector<std::string>{"ifiles", "ifiles/CURSOR.IF0"}));
   }
+}
+
+TEST_F(CureditCliTest, CursorsAreNotAddedToAFileOfPartRecords) {
+  // Added to, every later record would stand off its place; emptied, the
+  // file is fine.
+  for (std::size_t size : {1u, 134u, 136u, 135u * 3 + 100}) {
+    SCOPED_TRACE(size);
+    const std::string file(size, '\x55');
+    dir_.write("IFILES/cursor.if0", file);
+    testing_support::ProgramResult result = run("2\n");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.output, kDialog + "ERROR WITH THE FILE 'CURSOR.IF0'\nIFILES\\cursor.if0 is " +
+                                 std::to_string(size) +
+                                 " bytes long, not a whole number of 135-byte records, so the "
+                                 "cursors added to it would not line up. Answer 1 to empty it.\n");
+    EXPECT_EQ(dir_.read("IFILES/cursor.if0"), file);
+    EXPECT_EQ(run("1\n").output, kDialog + kGraphicsError);  // on to the display
+  }
+}
+
+// A pipe would keep curedit waiting for a writer at its look for the file,
+// a device swallow or refuse every record: refused at once, no dialog, no
+// window. (The pipe's writer is held ready, so that a run that reads it all
+// the same ends.)
+TEST_F(CureditCliTest, ACursorFileThatIsNoRegularFileIsRefusedAtOnce) {
+  for (const char* device : {"pipe", "/dev/null", "/dev/zero"}) {
+    SCOPED_TRACE(device);
+    testing_support::TempDataDir dir;
+    dir.make_dir("IFILES");
+    std::optional<testing_support::GuardedFifo> fifo;
+    if (std::string_view(device) == "pipe") {
+      fifo.emplace(dir.path() / "IFILES/cursor.if0");
+    } else {
+      std::filesystem::create_symlink(device, dir.path() / "IFILES/cursor.if0");
+    }
+    testing_support::ProgramResult result =
+        testing_support::run_program(CUREDIT_BINARY, {}, dir.path(), "2\n");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.output,
+              "ERROR WITH THE FILE 'CURSOR.IF0'\nCannot open IFILES\\cursor.if0 (Not a regular "
+              "file)\n");
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"IFILES", "IFILES/cursor.if0"}));
+  }
+}
+
+// A cursor file that the user may not read is there all the same: the
+// dialog asks about it, and nothing is taken for absent but a missing file.
+// (Run as nobody where the tests run as root, whom permissions do not stop.)
+TEST_F(CureditCliTest, AnUnreadableCursorFileIsAskedAbout) {
+  dir_.write("IFILES/cursor.if0", kOldFile);
+  std::filesystem::permissions(dir_.path() / "IFILES/cursor.if0",
+                               std::filesystem::perms::owner_write);
+  std::vector<std::string> command = {CUREDIT_BINARY};
+  if (geteuid() == 0) {
+    if (!std::filesystem::exists("/usr/bin/setpriv")) GTEST_SKIP() << "no setpriv to drop root";
+    std::filesystem::permissions(dir_.path(), std::filesystem::perms::all);
+    std::filesystem::permissions(dir_.path() / "IFILES", std::filesystem::perms::all);
+    command.insert(command.begin(),
+                   {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"});
+  }
+  testing_support::ProgramResult result = testing_support::run_program(
+      command[0], std::vector<std::string>(command.begin() + 1, command.end()), dir_.path(), "0\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, kDialog);
+  EXPECT_EQ(dir_.read("IFILES/cursor.if0"), kOldFile);
 }
 
 TEST_F(CureditCliTest, WithoutACursorFileThereIsNoDialog) {

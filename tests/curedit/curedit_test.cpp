@@ -159,12 +159,13 @@ TEST(StartUpTest, CursorFilesThatCannotBeOpened) {
     EXPECT_TRUE(program.dir.list().empty());
   }
   {
-    SCOPED_TRACE("a directory of that name");
+    SCOPED_TRACE("a directory of that name: no dialog, no display");
     Program program;
     program.dir.make_dir("IFILES/CURSOR.IF0");
     RunResult run = program.run("");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.output, kError);
+    EXPECT_EQ(run.output, kError + "Cannot open IFILES\\cursor.if0 (Is a directory)\n");
+    EXPECT_EQ(program.graphics.opens, 0);
   }
   for (const char* answer : {"1\n", "2\n"}) {
     SCOPED_TRACE(testing::Message() << "an existing file refused for writing, answer " << answer);
@@ -174,9 +175,28 @@ TEST(StartUpTest, CursorFilesThatCannotBeOpened) {
     program.fs.faults().arm(2, EACCES, true);
     RunResult run = program.run(answer);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.output, kDialog + kError);
+    EXPECT_EQ(run.output,
+              kDialog + kError + "Cannot open IFILES\\cursor.if0 (Permission denied)\n");
     EXPECT_EQ(program.dir.read(kCursorFile), kOldFile);
   }
+  {
+    SCOPED_TRACE("a file that cannot be read is there all the same: the dialog");
+    Program program;
+    program.dir.write(kCursorFile, kOldFile);
+    program.fs.faults().arm(1, EACCES, false);  // the look for the file
+    RunResult run = program.run("2\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, kDialog + "\n");
+    EXPECT_EQ(program.dir.read(kCursorFile), kOldFile + kNewRecord);
+  }
+}
+
+TEST(StartUpTest, TheAnswerOneEmptiesAFileOfPartRecords) {
+  Program program;
+  program.dir.write(kCursorFile, kOldFile + "x");
+  RunResult run = program.run("1\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(program.dir.read(kCursorFile), kNewRecord);
 }
 
 TEST(StartUpTest, NoDisplayEndsTheProgramWithTheFileUntouched) {

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "curedit/messages.h"
@@ -293,7 +295,7 @@ TEST(CursorRecordTest, EveryPixelOfTheCaptureIsTheLayoutsEncoding) {
 }
 
 TEST(CursorFileTest, EachAcceptedCursorAddsOneRecord) {
-  const std::string existing = "seven b";
+  const std::string existing = cursor_record({{{1, 2}, 13}}) + cursor_record({{{3, 4}, 14}});
   for (int n : {0, 1, 3}) {
     for (bool erase_file : {true, false}) {
       SCOPED_TRACE(testing::Message() << n << " cursors, erase_file " << erase_file);
@@ -340,7 +342,8 @@ TEST(CursorFileTest, AFileThatCannotBeOpenedEndsTheProgram) {
     directory_in_the_way.dir.make_dir("IFILES/cursor.if0");
     auto end = directory_in_the_way.edit(KeyScript().escape(), false);
     ASSERT_TRUE(end.has_value());
-    EXPECT_EQ(end->message, curedit::messages::kFileError);
+    EXPECT_EQ(end->message, std::string(curedit::messages::kFileError) +
+                                "\nCannot open IFILES\\cursor.if0 (Is a directory)");
   }
 }
 
@@ -372,7 +375,13 @@ TEST(CursorFileTest, AFailingWriteEndsTheProgramAndKeepsTheRecordsBefore) {
             return false;
           }
           if (end) {
-            EXPECT_EQ(end->message, curedit::messages::kFileError);
+            // The file error, then what failed and why.
+            EXPECT_TRUE(
+                end->message.starts_with(std::string(curedit::messages::kFileError) + "\nCannot "))
+                << end->message;
+            EXPECT_TRUE(end->message.ends_with(std::string(" IFILES\\cursor.if0 (") +
+                                               std::strerror(fault.error_number) + ")"))
+                << end->message;
             EXPECT_EQ(end->status, companions::kExitFatal);
           }
           if (session.dir.exists(kCursorFile)) {
@@ -396,12 +405,62 @@ TEST(CursorFileTest, AFailingWriteEndsTheProgramAndKeepsTheRecordsBefore) {
   }
 }
 
-TEST(CursorFileTest, AFullDiskEndsTheProgram) {
+// The cursor file removed, or another put in its place, while the editor
+// runs: the next cursor goes to the file that the path names then (made anew
+// if there is none), never to the old one that nobody sees any more; a file
+// of part records there ends the program with the reason, the cursor not
+// added.
+TEST(CursorFileTest, CursorsGoToTheFileThePathNamesAtEachEnter) {
+  const std::string first = cursor_record({{{7, 7}, 15}});
+  const std::string second = cursor_record({{{8, 7}, 15}});
+  const std::string backup = cursor_record({{{0, 0}, 12}});
+  struct Case {
+    const char* what;
+    std::function<void(const testing_support::TempDataDir&)> meanwhile;
+    std::string after;  // the file at the path at the end
+    bool ends_with_error;
+  };
+  const Case cases[] = {
+      {"removed", [](const auto& d) { std::filesystem::remove(d.path() / kCursorFile); }, second,
+       false},
+      {"a backup moved into its place",
+       [&](const auto& d) {
+         d.write("IFILES/backup", backup);
+         std::filesystem::rename(d.path() / "IFILES/backup", d.path() / kCursorFile);
+       },
+       backup + second, false},
+      {"a file of part records in its place",
+       [&](const auto& d) {
+         d.write("IFILES/backup", backup + "x");
+         std::filesystem::rename(d.path() / "IFILES/backup", d.path() / kCursorFile);
+       },
+       backup + "x", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EditorSession session;
+    ScriptedKeyboard keyboard(KeyScript().type(" ").enter().right().type(" ").enter().escape());
+    keyboard.before_read = [&](std::size_t read) {
+      if (read == 2) c.meanwhile(session.dir);  // the first cursor is in the file
+    };
+    auto end = session.edit(keyboard);
+    EXPECT_EQ(end.has_value(), c.ends_with_error);
+    if (end) {
+      EXPECT_EQ(end->message, std::string(curedit::messages::kFileError) +
+                                  "\nCannot write IFILES\\cursor.if0 (Not a whole number of "
+                                  "records)");
+    }
+    EXPECT_EQ(session.cursor_file(), c.after);
+  }
+}
+
+TEST(CursorFileTest, ADeviceInItsPlaceEndsTheProgramAtOnce) {
   EditorSession session;
   std::filesystem::create_symlink("/dev/full", session.dir.path() / kCursorFile);
   auto end = session.edit(KeyScript().type(" ").enter().escape());
   ASSERT_TRUE(end.has_value());
-  EXPECT_EQ(end->message, curedit::messages::kFileError);
+  EXPECT_EQ(end->message, std::string(curedit::messages::kFileError) +
+                              "\nCannot open IFILES\\cursor.if0 (Not a regular file)");
   EXPECT_EQ(end->status, companions::kExitFatal);
 }
 
@@ -415,7 +474,8 @@ TEST(CursorFileTest, ARecordWrittenInPartIsCutOff) {
   }
 
   ASSERT_TRUE(end.has_value());
-  EXPECT_EQ(end->message, curedit::messages::kFileError);
+  EXPECT_EQ(end->message, std::string(curedit::messages::kFileError) +
+                              "\nCannot write IFILES\\cursor.if0 (File too large)");
   EXPECT_EQ(session.cursor_file(), cursor_record({{{7, 7}, 15}}));
 }
 

@@ -364,12 +364,34 @@ wait_until "seven records" file_size_is "$file" 945
 xdotool key Return
 finish_curedit
 [ "$status" -eq 1 ] || fail "exit status $status at the file size limit: $(cat "$curedit_stderr")"
-printf "ERROR WITH THE FILE 'CURSOR.IF0'\n" >"$work/expected"
+printf "ERROR WITH THE FILE 'CURSOR.IF0'\nCannot write IFILES\\\\cursor.if0 (File too large)\n" \
+  >"$work/expected"
 cmp "$work/stdout" "$work/expected" || fail "standard output at the limit: $(od -c "$work/stdout")"
 file_size_is "$file" 945 || fail "file at the limit is $(stat -c %s "$file") bytes"
 
+# 5. The file removed while curedit runs: the next cursor goes to a new file
+# of that name; a backup moved into its place: the cursor after that goes to
+# its end. None goes to a file that nobody sees any more.
+rm -rf "$data"
+mkdir -p "$data/IFILES"
+start_curedit "$data" ""
+xdotool key Return
+wait_until 30 "the first record" file_size_is "$file" 135
+rm "$file"
+xdotool key Return
+wait_until 30 "a new file with the second record" file_size_is "$file" 135
+head -c 270 /dev/zero >"$data/IFILES/backup"
+mv "$data/IFILES/backup" "$file"
+xdotool key Return
+wait_until 30 "the third record behind the backup" file_size_is "$file" 405
+xdotool key Escape
+finish_curedit
+[ "$status" -eq 0 ] || fail "exit status $status after the file was replaced"
+[ "$(record_picture "$file" 2)" = "$blank" ] || fail "the third record is not the blank cursor"
+
 echo "curedit window: 3 cursors added; SIGTERM, SIGINT and Ctrl-C end like Esc;" \
-  "two editors keep each other's records; the size limit tears no record; 1 passed, 0 failed"
+  "two editors keep each other's records; the size limit tears no record;" \
+  "a removed or replaced file gets the next cursors; 1 passed, 0 failed"
 exit 0
 fi
 

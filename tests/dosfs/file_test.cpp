@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "guarded_fifo.h"
 #include "test_support.h"
 
 namespace dosfs {
@@ -148,15 +149,47 @@ TEST(FileTest, IdentityTellsStatesOfAFileApart) {
   EXPECT_EQ(after->size, 6);
   EXPECT_NE(after, before);
 
-  File device = fs.open_native("/dev/null", OpenMode::kRead);
-  ASSERT_TRUE(device.is_open());
-  EXPECT_FALSE(device.identity()->regular);
-
   fs.faults().arm(fs.faults().count() + 1, EACCES, false);
   EXPECT_EQ(a.identity(), std::nullopt);
   EXPECT_EQ(a.status().error_number(), EACCES);
   EXPECT_EQ(a.status().operation(), Op::kIdentify);
   EXPECT_EQ(op_name(a.status().operation()), "identify");
+}
+
+// Only regular files open for reading or update, after links are followed:
+// a pipe would keep the program waiting for a writer, /dev/zero never end.
+// They are refused at once, before anything is read or waited for.
+TEST(FileTest, OnlyRegularFilesOpenForReading) {
+  TempDataDir dir;
+  dir.make_dir("personal");
+  testing_support::GuardedFifo fifo(dir.path() / "personal/pipe.per");
+  std::filesystem::create_symlink("/dev/zero", dir.path() / "personal/zero.per");
+  std::filesystem::create_symlink("pipe.per", dir.path() / "personal/to-pipe.per");
+  dir.write("personal/plain.per", "text");
+  std::filesystem::create_symlink("plain.per", dir.path() / "personal/to-plain.per");
+  FileSystem fs(dir.path());
+  struct Case {
+    const char* path;
+    int error_number;
+  };
+  const Case cases[] = {
+      {"personal\\pipe.per", kNotRegularFile},
+      {"personal\\zero.per", kNotRegularFile},
+      {"personal\\to-pipe.per", kNotRegularFile},
+      {"personal\\plain.per", 0},
+      {"personal\\to-plain.per", 0},
+  };
+  for (const Case& c : cases) {
+    for (OpenMode mode : {OpenMode::kRead, OpenMode::kUpdate}) {
+      SCOPED_TRACE(c.path);
+      File file = fs.open(c.path, mode);
+      EXPECT_EQ(file.is_open(), c.error_number == 0);
+      EXPECT_EQ(file.status().error_number(), c.error_number);
+    }
+  }
+  File device = fs.open_native("/dev/null", OpenMode::kRead);
+  EXPECT_EQ(device.status().error_number(), kNotRegularFile);
+  EXPECT_EQ(device.status().text(), "Not a regular file");
 }
 
 TEST(FileTest, DirectoriesDoNotOpenAsFiles) {

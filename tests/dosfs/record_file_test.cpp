@@ -16,11 +16,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 
 #include "file_size_limit.h"
+#include "guarded_fifo.h"
 #include "test_support.h"
 
 namespace dosfs {
@@ -63,13 +66,13 @@ TEST(RecordFileTest, TwoWritersKeepEveryRecordOfBoth) {
 
 TEST(RecordFileTest, AddingKeepsWhatTheFileHeld) {
   TempDataDir dir;
-  dir.write(kFile, "seven b");
+  dir.write(kFile, record('s') + record('t'));
   FileSystem fs(dir.path());
   RecordFile file;
   ASSERT_EQ(file.open(fs, kDosFile, false).error_number(), 0);
   EXPECT_EQ(append(file, record('a')), 0);
   EXPECT_EQ(file.close().error_number(), 0);
-  EXPECT_EQ(dir.read(kFile), "seven b" + record('a'));
+  EXPECT_EQ(dir.read(kFile), record('s') + record('t') + record('a'));
 }
 
 TEST(RecordFileTest, OpenFailures) {
@@ -111,14 +114,102 @@ TEST(RecordFileTest, AFailedWriteCutsBackOnlyItsOwnPartialRecord) {
   EXPECT_EQ(dir.read(kFile), record('a') + record('b') + record('c') + record('e'));
 }
 
-TEST(RecordFileTest, AFullDiskFailsTheWrite) {
+// Records go to the file that the path names at each write: after the file
+// was removed, or another put in its place while the writer runs, the next
+// record goes to the file there now, made anew if there is none; none is
+// written to a file that is no longer anybody's.
+TEST(RecordFileTest, RecordsFollowThePathWhenTheFileIsGoneOrReplaced) {
+  struct Case {
+    const char* what;
+    std::function<void(const TempDataDir&)> meanwhile;
+    int error_number;        // of the next record's write
+    std::string after;       // the file at the path after it
+    std::string moved_away;  // what IFILES/moved holds then, if anything
+  };
+  const Case cases[] = {
+      {"removed", [](const TempDataDir& d) { std::filesystem::remove(d.path() / kFile); }, 0,
+       record('b'), ""},
+      {"moved away",
+       [](const TempDataDir& d) {
+         std::filesystem::rename(d.path() / kFile, d.path() / "IFILES/moved");
+       },
+       0, record('b'), record('a')},
+      {"a backup moved into its place",
+       [](const TempDataDir& d) {
+         d.write("IFILES/backup", record('k'));
+         std::filesystem::rename(d.path() / "IFILES/backup", d.path() / kFile);
+       },
+       0, record('k') + record('b'), ""},
+      {"a file of part records moved into its place",
+       [](const TempDataDir& d) {
+         d.write("IFILES/backup", record('k') + "x");
+         std::filesystem::rename(d.path() / "IFILES/backup", d.path() / kFile);
+       },
+       kNotWholeRecords, record('k') + "x", ""},
+      {"a link to another file in its place",
+       [](const TempDataDir& d) {
+         d.write("IFILES/other", record('k'));
+         std::filesystem::remove(d.path() / kFile);
+         std::filesystem::create_symlink("other", d.path() / kFile);
+       },
+       0, record('k') + record('b'), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDataDir dir;
+    dir.make_dir("IFILES");
+    FileSystem fs(dir.path());
+    RecordFile file;
+    ASSERT_EQ(file.open(fs, kDosFile, true).error_number(), 0);
+    ASSERT_EQ(append(file, record('a')), 0);
+    c.meanwhile(dir);
+    EXPECT_EQ(append(file, record('b')), c.error_number);
+    EXPECT_EQ(dir.read(kFile), c.after);
+    if (!c.moved_away.empty()) {
+      EXPECT_EQ(dir.read("IFILES/moved"), c.moved_away);
+    }
+    // And it goes on writing there.
+    if (c.error_number == 0) {
+      EXPECT_EQ(append(file, record('c')), 0);
+      EXPECT_EQ(dir.read(kFile), c.after + record('c'));
+    }
+    EXPECT_EQ(file.close().error_number(), 0);
+  }
+}
+
+// A record added behind part of one would stand off its place, and every
+// later one with it.
+TEST(RecordFileTest, NoRecordIsAddedBehindPartOfOne) {
   TempDataDir dir;
-  dir.make_dir("IFILES");
-  std::filesystem::create_symlink("/dev/full", dir.path() / kFile);
+  dir.write(kFile, record('o'));
   FileSystem fs(dir.path());
   RecordFile file;
-  ASSERT_EQ(file.open(fs, kDosFile, true).error_number(), 0);
-  EXPECT_EQ(append(file, record('a')), ENOSPC);
+  ASSERT_EQ(file.open(fs, kDosFile, false).error_number(), 0);
+  ASSERT_EQ(::truncate((dir.path() / kFile).c_str(), 100), 0);  // another program cut it
+  EXPECT_EQ(append(file, record('a')), kNotWholeRecords);
+  EXPECT_EQ(dir.read(kFile), record('o').substr(0, 100));
+}
+
+// A device would swallow the records (/dev/null) or refuse them (/dev/full),
+// a pipe keep the editor waiting for a reader: only a regular file opens.
+TEST(RecordFileTest, OnlyARegularFileOpens) {
+  for (const char* device : {"/dev/null", "/dev/full", "pipe"}) {
+    for (bool empty_first : {false, true}) {
+      SCOPED_TRACE(device);
+      TempDataDir dir;
+      dir.make_dir("IFILES");
+      std::optional<testing_support::GuardedFifo> fifo;
+      if (std::string_view(device) == "pipe") {
+        fifo.emplace(dir.path() / kFile);
+      } else {
+        std::filesystem::create_symlink(device, dir.path() / kFile);
+      }
+      FileSystem fs(dir.path());
+      RecordFile file;
+      EXPECT_EQ(file.open(fs, kDosFile, empty_first).error_number(), kNotRegularFile);
+      EXPECT_FALSE(file.is_open());
+    }
+  }
 }
 
 // The number of lock requests that wait, blocked, on the file at path: the
@@ -171,17 +262,18 @@ TEST(RecordFileTest, EachWriteWaitsForTheLock) {
       testing_support::eventually([&] { return done || blocked_lock_requests(path) == 1; }));
   EXPECT_FALSE(done) << "written without waiting for the lock";
   EXPECT_EQ(std::filesystem::file_size(path), 0u) << "written through the lock";
-  ASSERT_EQ(::write(other, "held", 4), 4);
+  ASSERT_EQ(::write(other, record('h').data(), 135), 135);
   ::flock(other, LOCK_UN);
   writer.join();
   ::close(other);
   EXPECT_EQ(result, 0);
-  EXPECT_EQ(dir.read(kFile), "held" + record('a'));
+  EXPECT_EQ(dir.read(kFile), record('h') + record('a'));
 }
 
 // Emptying an older file and adding one record is open, lock, cut, lock,
-// write, close: each passes the gate, and a failure of each keeps the
-// records the file held when it came.
+// the look whether the path still names the file, write, close: each passes
+// the gate, and a failure of each keeps the records the file held when it
+// came.
 TEST(RecordFileTest, OperationsPassTheFaultGate) {
   const std::string older = record('o');
   struct Case {
@@ -190,9 +282,9 @@ TEST(RecordFileTest, OperationsPassTheFaultGate) {
     std::string left;  // the file afterwards
   };
   const Case cases[] = {
-      {1, Op::kOpen, older},       {2, Op::kLock, older}, {3, Op::kTruncate, older},
-      {4, Op::kLock, ""},          {5, Op::kWrite, ""},   {6, Op::kClose, record('a')},
-      {7, Op::kOpen, record('a')},  // no seventh operation: the fault is not met
+      {1, Op::kOpen, older},        {2, Op::kLock, older},       {3, Op::kTruncate, older},
+      {4, Op::kLock, ""},           {5, Op::kIdentify, ""},      {6, Op::kWrite, ""},
+      {7, Op::kClose, record('a')}, {8, Op::kOpen, record('a')},  // no eighth: not met
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.operation);
@@ -206,13 +298,13 @@ TEST(RecordFileTest, OperationsPassTheFaultGate) {
     if (status.ok()) status = file.close();
     const std::uint64_t operations = fs.faults().count();
     EXPECT_EQ(file.close().error_number(), 0);
-    EXPECT_EQ(fs.faults().failures(), c.operation <= 6 ? 1u : 0u);
-    EXPECT_EQ(status.error_number(), c.operation <= 6 ? ENOSPC : 0);
+    EXPECT_EQ(fs.faults().failures(), c.operation <= 7 ? 1u : 0u);
+    EXPECT_EQ(status.error_number(), c.operation <= 7 ? ENOSPC : 0);
     if (!status.ok()) {
       EXPECT_EQ(status.operation(), c.op);
     }
     EXPECT_EQ(dir.read(kFile), c.left);
-    EXPECT_EQ(operations, std::min<std::uint64_t>(c.operation, 6));
+    EXPECT_EQ(operations, std::min<std::uint64_t>(c.operation, 7));
   }
 }
 

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -106,6 +109,77 @@ TEST(IndexerFaults, EveryFailedOperationEndsCleanly) {
     });
     // Every operation of the undisturbed run was made to fail, in all six ways.
     EXPECT_EQ(met, 6 * operations);
+  }
+}
+
+// The personal file rewritten by another program at any moment of a run,
+// in place (same size, other entries) or by a new file renamed over it: the
+// index is of the file before or of the file after, or there is none and
+// the run says that the file changed while it was read. Never an index of
+// a mixture of the two.
+TEST(IndexerFaults, AFileRewrittenAtAnyMomentGivesTheIndexOfOneStateOrNone) {
+  // The same size; entries moved and of other mass numbers.
+  const std::string after = "$(4 He)\r\ntext\r\n$(16 O)\r\n" + std::string(69999, '\n');
+  ASSERT_EQ(after.size(), kPersonal.size());
+  struct Way {
+    const char* what;
+    std::function<void(const TempDataDir&)> rewrite;
+  };
+  const Way ways[] = {
+      {"in place",
+       [&](const TempDataDir& d) {
+         std::fstream file(d.path() / "personal/notes.per",
+                           std::ios::in | std::ios::out | std::ios::binary);
+         file.write(after.data(), static_cast<std::streamsize>(after.size()));
+       }},
+      {"renamed over it",
+       [&](const TempDataDir& d) {
+         d.write("personal/new", after);
+         std::filesystem::rename(d.path() / "personal/new", d.path() / "personal/notes.per");
+       }},
+  };
+  for (bool in_pieces : {false, true}) {
+    const okapix::RunSettings settings = read_as(in_pieces);
+    std::string index_before;
+    std::string index_after;
+    std::uint64_t operations = 0;
+    for (const std::string* text : {&kPersonal, &after}) {
+      TempDataDir dir;
+      prepare(dir);
+      dir.write("personal/notes.per", *text);
+      Outcome outcome = run_okapix(dir, settings);
+      ASSERT_EQ(outcome.status, 0) << outcome.output;
+      (text == &kPersonal ? index_before : index_after) = dir.read("personal/notes.fat");
+      operations = outcome.operations;
+    }
+    ASSERT_NE(index_before, index_after);
+    for (const Way& way : ways) {
+      int refused = 0;
+      for (std::uint64_t k = 1; k <= operations; ++k) {
+        SCOPED_TRACE(testing::Message() << (in_pieces ? "in pieces, " : "from the stream, ")
+                                        << way.what << ", before operation " << k);
+        TempDataDir dir;
+        prepare(dir);
+        dosfs::FileSystem fs(dir.path());
+        fs.faults().at(k, [&] { way.rewrite(dir); });
+        companions::CapturingConsole console;
+        const int status = okapix::run({"notes"}, console, fs, settings);
+        const std::string index = dir.read("personal/notes.fat");
+        if (status == 0) {
+          EXPECT_TRUE(index == index_before || index == index_after);
+          continue;
+        }
+        ++refused;
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(console.text(), kPrefix +
+                                      "ERROR: CANNOT READ THE FILE personal\\notes.per (IT "
+                                      "CHANGED WHILE IT WAS READ)\n");
+        EXPECT_EQ(index, kOlderIndex);
+        EXPECT_EQ(dir.list(), (std::vector<std::string>{"personal", "personal/notes.fat",
+                                                        "personal/notes.per"}));
+      }
+      EXPECT_GT(refused, 0) << "no moment of the run was in the reading";
+    }
   }
 }
 

@@ -64,14 +64,19 @@ TEST(OkapixCommandLine, BadArgumentsShowTheUsageBlockAndOpenNothing) {
   struct Case {
     std::vector<std::string> arguments;
   };
-  const Case cases[] = {{{}}, {{"a", "b"}}, {{"x.per"}}, {{"x."}}, {{"."}}, {{"a.b.c"}}};
+  // A name that ends in a separator would name the file ".per".
+  const Case cases[] = {{{}},        {{"a", "b"}}, {{"x.per"}}, {{"x."}}, {{"."}},
+                        {{"a.b.c"}}, {{"/"}},      {{"\\"}},    {{"//"}}, {{"x/"}}};
   for (const Case& c : cases) {
     TempDataDir dir;
     dir.write("personal/x.per", "$(1 H)\r\n");
+    dir.write("personal/.per", "$(1 H)\r\n");
+    dir.write("personal/x/.per", "$(1 H)\r\n");
     ProgramResult result = okapix(dir, c.arguments);
     EXPECT_EQ(result.output, kVersion + kUsage) << ::testing::PrintToString(c.arguments);
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(dir.list(), (std::vector<std::string>{"personal", "personal/x.per"}));
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"personal", "personal/.per", "personal/x",
+                                                    "personal/x.per", "personal/x/.per"}));
   }
 }
 
@@ -108,6 +113,52 @@ TEST(OkapixCommandLine, MissingFilesNameTheChartSourcePath) {
   TempDataDir empty;
   EXPECT_EQ(okapix(empty, {"x"}).output, kVersion + "personal\\x.cmp DOESN'T EXIST...\n" +
                                              okapix_testing::no_personal_folder_line(empty.path()));
+}
+
+TEST(OkapixCommandLine, ControlCharactersOfTheNameAreShownSpelledOut) {
+  struct Case {
+    std::string name;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"\x1b[2J\x1b]0;title\x07x", "^[[2J^[]0;title^Gx"},
+      {"a\nb\rc\td\x7f", "a^Jb^Mc^Id^?"},
+      {"\x9b"
+       "31m",
+       "M-^[31m"},  // a C1 control as a byte of its own
+      {"\xc2\x9b"
+       "31m",
+       "M-BM-^[31m"},                                            // the same in UTF-8
+      {"caf\xc3\xa9-\xe2\x82\xac", "caf\xc3\xa9-\xe2\x82\xac"},  // text stays
+      {"\xc3\x81\xc4\x81", "\xc3\x81\xc4\x81"},  // continuation bytes 0x81 in letters
+      {"\xff\xc3", "\xff\xc3"},                  // bytes of no sequence: no controls
+  };
+  for (const Case& c : cases) {
+    TempDataDir dir;
+    dir.make_dir("personal");
+    ProgramResult result = okapix(dir, {c.name});
+    const std::string shown = "personal\\" + c.shown;
+    EXPECT_EQ(result.output, kVersion + shown + ".cmp DOESN'T EXIST...\nThere is neither " + shown +
+                                 ".per nor " + shown + ".cmp in " +
+                                 okapix_testing::shown_directory(dir.path()) +
+                                 ": OKAPIX NAME indexes the personal file NAME.per of the folder "
+                                 "personal, or compiles the chart source NAME.cmp there when there "
+                                 "is no NAME.per.\n");
+    EXPECT_EQ(result.status, 1);
+  }
+  // An option it lacks is named the same way.
+  TempDataDir dir_for_option;
+  EXPECT_TRUE(okapix(dir_for_option, {"--\x1b[2J"})
+                  .output.starts_with(kVersion + "Unknown option: --^[[2J\n"));
+  // The same in the messages of a run that reads the file, and in the
+  // output's name.
+  TempDataDir dir;
+  dir.write("personal/\x1b[1m.per", "$(1 H)\r\n");
+  dir.make_dir("personal/\x1b[1m.fat");
+  ProgramResult result = okapix(dir, {"\x1b[1m"});
+  EXPECT_EQ(result.output,
+            kVersion + kScanning + "CREATING .FAT FILE, please wait...\n" +
+                "ERROR: CANNOT WRITE THE FILE PERSONAL\\^[[1m.fat (Is a directory)\n");
 }
 
 TEST(OkapixCommandLine, NamesOfAnyLengthAreHandled) {

@@ -9,15 +9,19 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "guarded_fifo.h"
 #include "test_support.h"
 
 namespace {
@@ -95,11 +99,14 @@ class HeldRun {
     int queued = 0;
     return ioctl(read_fd_, FIONREAD, &queued) == 0 && queued == capacity_;
   }
-  // Reads the pipe until the run closes it.
-  void drain() {
+  // Reads the pipe until the run closes it; what came after the filler.
+  std::string drain() {
+    std::string output;
     char buffer[4096];
-    while (read(read_fd_, buffer, sizeof buffer) > 0) {
+    for (ssize_t got; (got = read(read_fd_, buffer, sizeof buffer)) > 0;) {
+      output.append(buffer, static_cast<std::size_t>(got));
     }
+    return output.substr(std::min(output.size(), output.find_first_not_of('.')));
   }
   void close_reader() {
     close(read_fd_);
@@ -131,10 +138,11 @@ TEST(OkapixSignals, EverySignalAtEveryMomentEndsThroughTheCleanPath) {
     int status[3];
   };
   const Case cases[] = {
-      // Told to stop: what was not committed is given up.
-      {SIGINT, {Index::kOlder, Index::kOlder, Index::kNew}, {1, 1, 1}},
-      {SIGTERM, {Index::kOlder, Index::kOlder, Index::kNew}, {1, 1, 1}},
-      {SIGHUP, {Index::kOlder, Index::kOlder, Index::kNew}, {1, 1, 1}},
+      // Told to stop: what was not committed is given up; once the new index
+      // is in place, the run finishes as a success.
+      {SIGINT, {Index::kOlder, Index::kOlder, Index::kNew}, {1, 1, 0}},
+      {SIGTERM, {Index::kOlder, Index::kOlder, Index::kNew}, {1, 1, 0}},
+      {SIGHUP, {Index::kOlder, Index::kOlder, Index::kNew}, {1, 1, 0}},
       // The reader went away: the job completes, the lost output fails it.
       {SIGPIPE, {Index::kNew, Index::kNew, Index::kNew}, {1, 1, 1}},
       // Only the file-size limit means anything by it, and that is a failed
@@ -165,7 +173,15 @@ TEST(OkapixSignals, EverySignalAtEveryMomentEndsThroughTheCleanPath) {
         run.close_reader();  // the real thing: the kernel sends it
       } else {
         ASSERT_EQ(kill(run.pid(), c.signal_number), 0);
-        run.drain();
+        const std::string output = run.drain();
+        // The stop said as such, not as the failed file operation it made;
+        // after the commit, the run's last line.
+        const bool stopped = c.index[m] == Index::kOlder;
+        const std::string last_line = stopped ? "RUN STOPPED BY SIG" +
+                                                    std::string(sigabbrev_np(c.signal_number)) +
+                                                    ": PERSONAL\\x.fat IS KEPT AS IT WAS\n"
+                                              : "SCANNING FINISHED\n";
+        EXPECT_TRUE(output.ends_with(last_line)) << output;
       }
       EXPECT_EQ(run.wait(), c.status[m]);
       EXPECT_EQ(dir.read("personal/x.fat"), c.index[m] == Index::kNew ? new_index : kOldIndex);
@@ -173,6 +189,18 @@ TEST(OkapixSignals, EverySignalAtEveryMomentEndsThroughTheCleanPath) {
                 (std::vector<std::string>{"personal", "personal/x.fat", "personal/x.per"}));
     }
   }
+}
+
+TEST(OkapixSignals, AStopWithoutAnOlderIndexSaysThatNothingChanged) {
+  TempDataDir dir;
+  dir.write("personal/x.per", kPersonal);
+  HeldRun run(dir, kVersion + kScanning);
+  ASSERT_TRUE(
+      testing_support::eventually([&] { return run.pipe_full() && temporaries(dir).size() == 1; }));
+  ASSERT_EQ(kill(run.pid(), SIGTERM), 0);
+  EXPECT_TRUE(run.drain().ends_with("RUN STOPPED BY SIGTERM: NO FILE WAS CHANGED\n"));
+  EXPECT_EQ(run.wait(), 1);
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"personal", "personal/x.per"}));
 }
 
 TEST(OkapixSignals, AFileSizeLimitIsAFailedWrite) {
@@ -249,22 +277,36 @@ TEST(OkapixTemporaries, DeadRunsAreClearedAndLiveOnesKept) {
   // container): a check of process numbers would take them for live, and the
   // old names for ours.
   for (int attempt = 1; attempt <= 100; ++attempt) {
-    dir.write("personal/.x.fat.tmp-" + std::to_string(live.pid()) + "-" + std::to_string(attempt),
+    dir.write("personal/.x.fat.tmp-" + std::to_string(live.pid()) + "-" + std::to_string(attempt) +
+                  "-" + std::to_string(attempt * 7919),
               "dead");
   }
-  dir.write("personal/.X.FAT.tmp-1-1", "dead, the target spelled otherwise");
+  // Names that are not of the form a run gives its temporary are the user's,
+  // whatever they look like: they stay.
+  const std::vector<std::string> foreign = {
+      "personal/.X.FAT.tmp-1-1-1",   "personal/.x.fat.tmp--1-1",      "personal/.x.fat.tmp-1-1",
+      "personal/.x.fat.tmp-1-2-3-4", "personal/.x.fat.tmp-1-2-3.bak", "personal/.x.fat.tmp-mine",
+  };
+  for (const std::string& name : foreign) dir.write(name, "the user's own");
 
   ProgramResult result = okapix(dir, {"x"});
   EXPECT_EQ(result.status, 0) << result.output;
   EXPECT_EQ(dir.read("personal/x.fat"), new_index);
   // The dead are gone; the live run's temporary is there still, and the
   // live run commits it.
-  EXPECT_EQ(temporaries(dir), held);
+  std::vector<std::string> left = foreign;
+  left.insert(left.end(), held.begin(), held.end());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(temporaries(dir), left);
   dir.write("personal/x.fat", kOldIndex);
   live.drain();
   EXPECT_EQ(live.wait(), 0);
   EXPECT_EQ(dir.read("personal/x.fat"), new_index);
-  EXPECT_EQ(dir.list(), (std::vector<std::string>{"personal", "personal/x.fat", "personal/x.per"}));
+  left = foreign;
+  left.insert(left.end(), {"personal", "personal/x.fat", "personal/x.per"});
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(dir.list(), left);
+  for (const std::string& name : foreign) EXPECT_EQ(dir.read(name), "the user's own");
 }
 
 TEST(OkapixOpenFailures, OnlyAbsenceGoesOnToTheNextFile) {
@@ -346,28 +388,216 @@ TEST(OkapixOpenFailures, TooManyOpenFilesIsNeverAMissingFile) {
       << ::testing::PrintToString(seen);
 }
 
-TEST(OkapixOpenFailures, AnUnreadablePersonalFileIsNoMissingOne) {
-  TempDataDir dir;
-  dir.write("personal/x.per", kPersonal);
-  dir.write("personal/x.cmp", testing_support::read_file(kExamples + "personal/decay.cmp"));
-  std::filesystem::permissions(dir.path() / "personal/x.per", std::filesystem::perms::none);
-  std::vector<std::string> command = {OKAPIX_BINARY, "x"};
+// Runs OKAPIX on name as a user that permissions stop: as it is, or, where
+// the tests run as root (whom permissions do not stop), as nobody, who may
+// enter the data directory. Empty when that cannot be done.
+std::optional<ProgramResult> okapix_as_a_user(const TempDataDir& dir, const std::string& name) {
+  std::vector<std::string> command = {OKAPIX_BINARY, name};
   if (geteuid() == 0) {
-    // Permissions do not stop root: run as nobody, who may enter the
-    // directory but not read the file.
-    if (!std::filesystem::exists("/usr/bin/setpriv")) GTEST_SKIP() << "no setpriv to drop root";
+    if (!std::filesystem::exists("/usr/bin/setpriv")) return std::nullopt;
     std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all |
                                                  std::filesystem::perms::group_exec |
                                                  std::filesystem::perms::others_exec);
     command.insert(command.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", "--"});
     command.insert(command.begin(), "/usr/bin/setpriv");
   }
-  ProgramResult result = testing_support::run_program(
+  return testing_support::run_program(
       command[0], std::vector<std::string>(command.begin() + 1, command.end()), dir.path());
-  EXPECT_EQ(result.output,
+}
+
+TEST(OkapixOpenFailures, AnUnreadablePersonalFileIsNoMissingOne) {
+  TempDataDir dir;
+  dir.write("personal/x.per", kPersonal);
+  dir.write("personal/x.cmp", testing_support::read_file(kExamples + "personal/decay.cmp"));
+  std::filesystem::permissions(dir.path() / "personal/x.per", std::filesystem::perms::none);
+  std::optional<ProgramResult> result = okapix_as_a_user(dir, "x");
+  if (!result) GTEST_SKIP() << "no setpriv to drop root";
+  EXPECT_EQ(result->output,
             kVersion + "ERROR: CANNOT READ THE FILE personal\\x.per (Permission denied)\n");
-  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result->status, 1);
   EXPECT_EQ(dir.list(), (std::vector<std::string>{"personal", "personal/x.cmp", "personal/x.per"}));
+}
+
+// A file made read-only is not replaced, as the DOS program could not have
+// opened it for writing: the run names it, and it stays as it was. The
+// folder is open to all, so that only the file's own permission stops the
+// run.
+TEST(OkapixOutputs, AReadOnlyOutputIsKept) {
+  struct Case {
+    const char* name;
+    const char* output;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"x", "personal/x.fat", "ERROR: CANNOT WRITE THE FILE PERSONAL\\x.fat (Permission denied)"},
+      {"decay", "personal/decay.bin",
+       "ERROR: CANNOT WRITE THE FILE personal\\decay.bin (Permission denied)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.output);
+    TempDataDir dir;
+    dir.write("personal/x.per", kPersonal);
+    for (const char* file :
+         {"personal/decay.cmp", "Refdata/Col2.if1", "Refdata/Fat.if1", "Refdata/Check.if1"}) {
+      dir.write(file, testing_support::read_file(kExamples + file));
+    }
+    dir.write(c.output, "made read-only by its user");
+    std::filesystem::permissions(dir.path() / c.output, std::filesystem::perms::owner_read |
+                                                            std::filesystem::perms::group_read |
+                                                            std::filesystem::perms::others_read);
+    std::filesystem::permissions(dir.path() / "personal", std::filesystem::perms::all);
+    const std::vector<std::string> before = dir.list();
+    std::optional<ProgramResult> result = okapix_as_a_user(dir, c.name);
+    if (!result) GTEST_SKIP() << "no setpriv to drop root";
+    EXPECT_EQ(result->status, 1);
+    EXPECT_TRUE(result->output.ends_with(c.message + "\n")) << result->output;
+    EXPECT_EQ(dir.read(c.output), "made read-only by its user");
+    EXPECT_EQ(dir.list(), before);
+  }
+}
+
+// An output that is a link to one of the run's inputs would write over it:
+// the run names both and stops, every file as it was.
+TEST(OkapixOutputs, AnOutputThatIsAnInputIsRefused) {
+  struct Case {
+    const char* name;
+    const char* link;
+    const char* pointed;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"x", "personal/x.fat", "x.per",
+       "ERROR: PERSONAL\\x.fat IS THE FILE personal\\x.per ITSELF, WHICH IT WOULD WRITE OVER"},
+      {"decay", "personal/decay.bin", "decay.cmp",
+       "ERROR: personal\\decay.bin IS THE FILE personal\\decay.cmp ITSELF, WHICH IT WOULD WRITE "
+       "OVER"},
+      {"decay", "personal/decay.bin", "../Refdata/Col2.if1",
+       "ERROR: personal\\decay.bin IS THE FILE Refdata\\Col2.if1 ITSELF, WHICH IT WOULD WRITE "
+       "OVER"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    TempDataDir dir;
+    dir.write("personal/x.per", kPersonal);
+    for (const char* file :
+         {"personal/decay.cmp", "Refdata/Col2.if1", "Refdata/Fat.if1", "Refdata/Check.if1"}) {
+      dir.write(file, testing_support::read_file(kExamples + file));
+    }
+    std::filesystem::create_symlink(c.pointed, dir.path() / c.link);
+    const std::vector<std::string> before = dir.list();
+    ProgramResult result = okapix(dir, {c.name});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(result.output.ends_with(c.message + "\n")) << result.output;
+    EXPECT_EQ(dir.list(), before);
+    EXPECT_EQ(dir.read("personal/x.per"), kPersonal);
+    EXPECT_EQ(dir.read("Refdata/Col2.if1"),
+              testing_support::read_file(kExamples + "Refdata/Col2.if1"));
+  }
+}
+
+// An output that is a link is written where the link points, through links
+// of links, whether or not a file is there yet: the link stays. A pipe in
+// its place is no file to write an index into.
+TEST(OkapixOutputs, LinksAreWrittenThroughAndPipesRefused) {
+  TempDataDir reference;
+  reference.write("personal/x.per", kPersonal);
+  ASSERT_EQ(okapix(reference, {"x"}).status, 0);
+  const std::string new_index = reference.read("personal/x.fat");
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> links;  // link, where it points
+    bool older;                                              // elsewhere/x.fat there before
+  };
+  const Case cases[] = {
+      {"a link to a file", {{"personal/x.fat", "../elsewhere/x.fat"}}, true},
+      {"a link that points nowhere yet", {{"personal/x.fat", "../elsewhere/x.fat"}}, false},
+      {"a link to a link that points nowhere yet",
+       {{"personal/x.fat", "middle.fat"}, {"personal/middle.fat", "../elsewhere/x.fat"}},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDataDir dir;
+    dir.write("personal/x.per", kPersonal);
+    dir.make_dir("elsewhere");
+    if (c.older) dir.write("elsewhere/x.fat", kOldIndex);
+    for (const auto& [link, pointed] : c.links) {
+      std::filesystem::create_symlink(pointed, dir.path() / link);
+    }
+    ProgramResult result = okapix(dir, {"x"});
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(dir.read("elsewhere/x.fat"), new_index);
+    for (const auto& [link, pointed] : c.links) {
+      EXPECT_EQ(std::filesystem::read_symlink(dir.path() / link), pointed);
+    }
+    EXPECT_EQ(temporaries(dir), std::vector<std::string>{});
+  }
+
+  TempDataDir dir;
+  dir.write("personal/x.per", kPersonal);
+  testing_support::GuardedFifo fifo(dir.path() / "personal/x.fat");
+  ProgramResult result = okapix(dir, {"x"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(
+      result.output,
+      kVersion + kScanning + "ERROR: CANNOT WRITE THE FILE PERSONAL\\x.fat (Not a regular file)\n");
+  EXPECT_TRUE(std::filesystem::is_fifo(dir.path() / "personal/x.fat"));
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"personal", "personal/x.fat", "personal/x.per"}));
+}
+
+// Inputs that are no regular files are refused at once: a named pipe would
+// keep the run waiting for a writer, /dev/zero keep it scanning for ever.
+// The pipes have a writer held ready and the runs a processor time limit,
+// so that a run that reads them all the same ends and fails the test.
+TEST(OkapixOpenFailures, InputsThatAreNoRegularFilesAreRefusedAtOnce) {
+  const std::string old_chart = "an older chart";
+  struct Case {
+    const char* what;
+    const char* name;
+    const char* pipe;       // made a named pipe
+    const char* zero_link;  // made a link to /dev/zero
+    std::string before;     // what the run prints before the message
+    std::string last_line;
+  };
+  const std::string header_pass = "\nPlease wait, Testing File...\n\nCreating .BIN File ...\n";
+  const Case cases[] = {
+      {"personal file a pipe", "x", "personal/x.per", nullptr, "",
+       "ERROR: CANNOT READ THE FILE personal\\x.per (Not a regular file)"},
+      {"personal file /dev/zero", "x", nullptr, "personal/x.per", "",
+       "ERROR: CANNOT READ THE FILE personal\\x.per (Not a regular file)"},
+      {"chart source a pipe", "decay", "personal/decay.cmp", nullptr, "",
+       "ERROR: CANNOT READ THE FILE personal\\decay.cmp (Not a regular file)"},
+      {"Col2.if1 /dev/zero", "decay", nullptr, "Refdata/Col2.if1", "",
+       "ERROR: CANNOT READ THE FILE Refdata\\Col2.if1 (Not a regular file)"},
+      {"Check.if1 a pipe, read after the temporary is made", "decay", "Refdata/Check.if1", nullptr,
+       header_pass, "ERROR: CANNOT READ THE FILE Refdata\\Check.if1 (Not a regular file)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDataDir dir;
+    for (const char* file :
+         {"personal/decay.cmp", "Refdata/Col2.if1", "Refdata/Fat.if1", "Refdata/Check.if1"}) {
+      dir.write(file, testing_support::read_file(kExamples + file));
+    }
+    dir.write("personal/x.fat", kOldIndex);
+    dir.write("personal/decay.bin", old_chart);
+    std::optional<testing_support::GuardedFifo> fifo;
+    if (c.pipe != nullptr) {
+      std::filesystem::remove(dir.path() / c.pipe);
+      fifo.emplace(dir.path() / c.pipe);
+    }
+    if (c.zero_link != nullptr) {
+      std::filesystem::remove(dir.path() / c.zero_link);
+      std::filesystem::create_symlink("/dev/zero", dir.path() / c.zero_link);
+    }
+    const std::vector<std::string> before = dir.list();
+    ProgramResult result = okapix_under(dir, "ulimit -t 20", c.name);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.output, kVersion + c.before + c.last_line + "\n");
+    EXPECT_EQ(dir.read("personal/x.fat"), kOldIndex);
+    EXPECT_EQ(dir.read("personal/decay.bin"), old_chart);
+    EXPECT_EQ(dir.list(), before);
+  }
 }
 
 TEST(OkapixLimits, EntriesPastTwoGibibytesAreRefused) {
