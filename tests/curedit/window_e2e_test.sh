@@ -376,17 +376,17 @@ rm -rf "$data"
 mkdir -p "$data/IFILES"
 start_curedit "$data" ""
 xdotool key Return
-wait_until 30 "the first record" file_size_is "$file" 135
+wait_until "the first record" file_size_is "$file" 135
 rm "$file"
 xdotool key Return
-wait_until 30 "a new file with the second record" file_size_is "$file" 135
+wait_until "a new file with the second record" file_size_is "$file" 135
 head -c 270 /dev/zero >"$data/IFILES/backup"
 mv "$data/IFILES/backup" "$file"
 xdotool key Return
-wait_until 30 "the third record behind the backup" file_size_is "$file" 405
+wait_until "the third record behind the backup" file_size_is "$file" 405
 xdotool key Escape
 finish_curedit
-[ "$status" -eq 0 ] || fail "exit status $status after the file was replaced"
+[ "$status" -eq 0 ] || fail "exit status $status after the file was replaced: $(cat "$curedit_stderr")"
 [ "$(record_picture "$file" 2)" = "$blank" ] || fail "the third record is not the blank cursor"
 
 echo "curedit window: 3 cursors added; SIGTERM, SIGINT and Ctrl-C end like Esc;" \
