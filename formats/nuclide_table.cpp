@@ -47,8 +47,9 @@ bool is_number(std::string_view text) {
   return error == std::errc() && end == text.data() + text.size() && std::isfinite(value);
 }
 
+// Four digits, the first not 0: a year as the encoder writes it back.
 bool is_year(std::string_view text) {
-  if (text.size() != 4) return false;
+  if (text.size() != 4 || text[0] == '0') return false;
   for (char c : text) {
     if (c < '0' || c > '9') return false;
   }

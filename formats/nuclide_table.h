@@ -32,7 +32,7 @@
 //   jpi                    spin and parity as printed ("3/2-", "(1-,2-)",
 //                          "5/2+#" from systematics, "1/2+*" measured), or
 //                          empty
-//   discovery              the year of discovery, four digits, or empty for
+//   discovery              the year of discovery, four digits (1000 to 9999), or empty for
 //                          a state not yet observed
 //   abundance              the isotopic abundance in percent, or empty
 //   abundance_unc          its uncertainty as printed (in units of the last

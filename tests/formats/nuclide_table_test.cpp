@@ -63,6 +63,16 @@ TEST(CsvRecordTest, QuotesOnlyWhereNeeded) {
   EXPECT_EQ(csv_record({"1/2+", "(1,2)+", "a\"b", ""}), "1/2+,\"(1,2)+\",\"a\"\"b\",");
 }
 
+TEST(CsvRecordTest, ACarriageReturnAtTheEndOfALineIsReadBackAsWritten) {
+  // Unquoted, the last field's CR would be taken for the line end's.
+  const std::vector<std::string> written = {"a\r", "b\r\r"};
+  const std::string text = csv_record(written) + "\r\n";
+  CsvReader reader(text);
+  std::vector<std::string> read;
+  ASSERT_TRUE(reader.next(read)) << reader.error();
+  EXPECT_EQ(read, written);
+}
+
 TEST(NuclideTableTest, DecodesEveryColumnAndRoundTrips) {
   const std::string text = kHeader + "\n" + kTantalum + "\n" + kOddOne + "\n";
   DecodedNuclideTable table = decode_nuclide_table(text);
@@ -124,6 +134,8 @@ TEST(NuclideTableTest, NamesTheLineAndColumnOfWhatIsWrong) {
       {with(11, "1e400"), 3, "mass_excess_keV", "'1e400' is no number"},
       {with(19, "1%"), 3, "abundance", "'1%' is no number"},
       {with(18, "194"), 3, "discovery", "'194' is no year"},
+      // A leading zero would not come back from the encoder as written.
+      {with(18, "0391"), 3, "discovery", "'0391' is no year"},
       {with(3, "1"), 3, "", "Z 73, N 107, state 1 again (line 2)"},
   };
   for (const auto& c : cases) {
