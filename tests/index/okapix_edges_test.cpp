@@ -94,10 +94,16 @@ class HeldRun {
   }
 
   int pid() const { return pid_; }
-  // True once the run has filled the pipe.
+  // True once the run has filled the pipe and is held in its next write to
+  // it (the kernel names where the run waits in /proc/PID/wchan). A full
+  // pipe alone is not the moment: the run has then written the text before
+  // and may still be on its way to the next write.
   bool pipe_full() const {
     int queued = 0;
-    return ioctl(read_fd_, FIONREAD, &queued) == 0 && queued == capacity_;
+    if (ioctl(read_fd_, FIONREAD, &queued) != 0 || queued != capacity_) return false;
+    std::ifstream wchan("/proc/" + std::to_string(pid_) + "/wchan");
+    std::string waits_in;
+    return std::getline(wchan, waits_in) && waits_in.find("pipe_write") != std::string::npos;
   }
   // Reads the pipe until the run closes it; what came after the filler.
   std::string drain() {
