@@ -71,7 +71,9 @@ bool CsvReader::next(std::vector<std::string>& fields) {
 }
 
 std::string csv_field(std::string_view text) {
-  if (text.find_first_of(",\"") == std::string_view::npos) return std::string(text);
+  // A CR is quoted too: at the end of a line it would be read as part of
+  // the line end.
+  if (text.find_first_of(",\"\r") == std::string_view::npos) return std::string(text);
   std::string quoted = "\"";
   for (char c : text) {
     if (c == '"') quoted += '"';

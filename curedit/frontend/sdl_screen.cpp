@@ -8,6 +8,7 @@
 #include "bios_keys.h"
 #include "curedit/editor.h"
 #include "video_driver.h"
+#include "x_errors.h"
 
 namespace curedit::frontend {
 
@@ -22,6 +23,7 @@ constexpr int kIdleWaitMs = 1000;
 SdlScreen::~SdlScreen() { close_mode(); }
 
 bool SdlScreen::open_device() {
+  tolerate_vanished_x_windows();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
   // Without a display SDL falls back on a driver that shows nothing; an
   // editor nobody can see would wait for keys for ever.

@@ -8,12 +8,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "guarded_fifo.h"
@@ -92,14 +90,6 @@ TEST(ChartviewEdges, AFileSizeLimitIsAFailedWrite) {
             (std::vector<std::string>{"IFILES", "IFILES/cursor.if0", "IFILES/cursor.png"}));
 }
 
-bool wait_until(const std::function<bool()>& condition) {
-  for (int i = 0; i < 2000; ++i) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return false;
-}
-
 std::vector<std::string> temporaries(const TempDataDir& dir) {
   std::vector<std::string> found;
   for (const std::string& entry : dir.list()) {
@@ -175,7 +165,7 @@ TEST(ChartviewEdges, AStopWhileThePictureIsWrittenKeepsTheOlderOne) {
     write_cursors(dir, 1001);
     if (older) dir.write("IFILES/cursor.png", kOldPicture);
     HeldRun run(dir);
-    ASSERT_TRUE(wait_until([&] { return temporaries(dir).size() == 1; }));
+    ASSERT_TRUE(testing_support::eventually([&] { return temporaries(dir).size() == 1; }));
     ASSERT_EQ(kill(run.pid(), SIGINT), 0);
     HeldRun::Ended ended = run.end();
     EXPECT_EQ(ended.status, 1);
@@ -200,7 +190,8 @@ TEST(ChartviewEdges, AStopAfterThePictureIsInPlaceStopsNothing) {
     dir.write("IFILES/cursor.png", kOldPicture);
     HeldRun run(dir);
     // In place: the run stands at its line that says so, or is on its way.
-    ASSERT_TRUE(wait_until([&] { return dir.read("IFILES/cursor.png") == picture; }));
+    ASSERT_TRUE(
+        testing_support::eventually([&] { return dir.read("IFILES/cursor.png") == picture; }));
     ASSERT_EQ(kill(run.pid(), signal_number), 0);
     HeldRun::Ended ended = run.end();
     EXPECT_EQ(ended.status, 0) << ended.errors;

@@ -1,6 +1,7 @@
 // The built curedit binary in a temporary data directory, with no display
 // to open: the command line, the dialog's ends and the graphics error.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -251,7 +252,9 @@ TEST(CureditNoDisplayTest, NoDisplayAndNoVideoDriverNamed) {
 }
 
 // Named in SDL_VIDEODRIVER, the invisible driver is the user's choice: the
-// editor runs (and creates the file), and SIGTERM ends it like Esc.
+// editor runs (and creates the file), and SIGTERM ends it like Esc. The
+// signal is sent once the file is there: the editor creates it after its
+// display is open, which is when SIGTERM starts to mean Esc.
 TEST(CureditNoDisplayTest, AnInvisibleDriverNamedByTheUserIsUsed) {
   UnsetVariable display{"DISPLAY"};
   UnsetVariable wayland{"WAYLAND_DISPLAY"};
@@ -265,10 +268,15 @@ TEST(CureditNoDisplayTest, AnInvisibleDriverNamedByTheUserIsUsed) {
   setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
   testing_support::TempDataDir dir;
   dir.make_dir("IFILES");
-  testing_support::ProgramResult result = testing_support::run_program(
-      "/usr/bin/timeout", {"--preserve-status", "-s", "TERM", "3", CUREDIT_BINARY}, dir.path());
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.output, "\n");
+  int output[2];
+  ASSERT_EQ(pipe(output), 0);
+  testing_support::RunningProgram curedit(CUREDIT_BINARY, {}, dir.path(), output[1]);
+  close(output[1]);
+  ASSERT_TRUE(testing_support::eventually([&] { return dir.exists("IFILES/cursor.if0"); }));
+  ASSERT_EQ(kill(curedit.pid(), SIGTERM), 0);
+  std::string printed = testing_support::read_to_end(output[0]);
+  EXPECT_EQ(curedit.wait(), 0);
+  EXPECT_EQ(printed, "\n");
   EXPECT_EQ(dir.read("IFILES/cursor.if0"), "");
 }
 

@@ -12,7 +12,7 @@ last_seen=""
 
 curedit=$(realpath "$1")
 shots=$2
-for tool in Xvfb xdotool xwd convert od; do
+for tool in Xvfb xdotool xwd convert od setpriv; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIPPED: $tool is not installed (packages xvfb, xdotool, x11-apps, imagemagick)"
     exit 77
@@ -22,6 +22,9 @@ done
 work=$(mktemp -d)
 xvfb_pid=""
 curedit_pid=""
+# Xvfb and every curedit are started to be killed when this script ends,
+# however it ends (setpriv --pdeathsig: even when it is killed itself, as a
+# test that runs too long is); the cleanup ends them when it can.
 cleanup() {
   if [ -n "$curedit_pid" ] && kill -0 "$curedit_pid" 2>/dev/null; then kill -KILL "$curedit_pid"; fi
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
@@ -34,12 +37,14 @@ fail() {
   exit 1
 }
 
-# wait_until SECONDS WHAT COMMAND...: runs COMMAND until it succeeds; a
-# COMMAND may leave what it saw last in last_seen.
+# wait_until WHAT COMMAND...: runs COMMAND until it succeeds; a COMMAND may
+# leave what it saw last in last_seen. Gives up only after two minutes, a
+# bound on a test that would hang, far beyond a slow machine's start.
+patience=120
 wait_until() {
-  local seconds=$1 what=$2
-  shift 2
-  local deadline=$((SECONDS + seconds))
+  local what=$1
+  shift
+  local deadline=$((SECONDS + patience))
   until "$@"; do
     [ "$SECONDS" -lt "$deadline" ] || fail "timed out waiting for $what${last_seen:+ ($last_seen)}"
     sleep 0.1
@@ -47,25 +52,59 @@ wait_until() {
 }
 
 # Xvfb picks a free display number itself and writes it to descriptor 3.
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+setpriv --pdeathsig KILL Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp \
+  3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
-wait_until 30 "the X server" test -s "$work/display"
+wait_until "the X server" test -s "$work/display"
 export DISPLAY=":$(head -n 1 "$work/display")"
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 
 # start_curedit DIR ANSWER [FILE_SIZE_LIMIT]: runs curedit in DIR with
 # ANSWER on its input (and the ulimit -f given) and waits for its window.
+# Each curedit's standard error goes to a file of its own (curedit_stderr).
+started=0
 start_curedit() {
   printf '%s' "$2" >"$work/answer"
+  started=$((started + 1))
+  curedit_stderr="$work/stderr.$started"
   (cd "$1" && ulimit -f "${3:-unlimited}" &&
-    exec "$curedit" <"$work/answer" >"$work/stdout" 2>"$work/stderr") &
+    exec setpriv --pdeathsig KILL "$curedit" <"$work/answer" >"$work/stdout" 2>"$curedit_stderr") &
   curedit_pid=$!
-  window=$(timeout 30 xdotool search --sync --all --pid "$curedit_pid" --name '^curedit$' |
-    head -n 1) || fail "no curedit window: $(cat "$work/stderr")"
+  window=""
+  wait_until "the curedit window" find_window
   focus "$window"
   local geometry
   geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
   [ "$geometry" = "1280x700" ] || fail "window is $geometry, not 1280x700"
+}
+
+# running PID: true while the process runs (not ended, nor ended and not yet
+# waited for).
+running() {
+  local state
+  state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d ' ' -f 1)
+  [ -n "$state" ] && [ "$state" != Z ]
+}
+
+# find_window: true once curedit (curedit_pid) shows its window with its
+# screen drawn (the preview's frame), the window's id then in window.
+# xdotool waits for the window on one connection to the X server (a new
+# connection for every look would keep the server busy making and ending
+# connections while curedit makes its own, and Xvfb then refuses some). It
+# gives up after a while, so that a curedit that ended is noticed, and it
+# fails (BadWindow) when some window goes while it looks, as the short-lived
+# windows of a starting wine session do; the next call looks again. The
+# screen is looked at too, because the first window that SDL opens can be
+# replaced by another when its renderer starts.
+find_window() {
+  if ! running "$curedit_pid"; then
+    finish_curedit
+    fail "curedit ended with status $status before its window was seen:" \
+      "$(cat "$work/stdout" "$curedit_stderr" "$work/xvfb.log")"
+  fi
+  window=$(timeout 10 xdotool search --sync --all --pid "$curedit_pid" --name '^curedit$' \
+    2>/dev/null | head -n 1)
+  [ -n "$window" ] && shows_colour 9 9 "170 0 170"
 }
 
 # focus WINDOW: the keys typed next go to WINDOW.
@@ -82,7 +121,11 @@ finish_curedit() {
   curedit_pid=""
 }
 
-screenshot() { xwd -silent -id "$window" -out "$work/shot.xwd"; }
+# screenshot: the window as it is now in shot.xwd (none when xwd fails).
+screenshot() {
+  rm -f "$work/shot.xwd"
+  xwd -silent -id "$window" -out "$work/shot.xwd"
+}
 
 # colour_at X Y: the RGB that the last screenshot shows for screen pixel
 # (X, Y) of the 640 x 350 screen, drawn twice its size.
@@ -195,19 +238,19 @@ shows_expected_colours() {
   done
   last_seen=""
 }
-wait_until 60 "the painted cursor" shows_expected_colours
+wait_until "the painted cursor" shows_expected_colours
 mkdir -p "$shots"
 convert "xwd:$work/shot.xwd" "png:$shots/curedit.png"
 
 # Enter writes the record at once; the next cursor starts blank, in white
 # at the centre, whatever the last one used.
 xdotool key Return
-wait_until 30 "the first record" file_size_is "$data/IFILES/cursor.if0" 270
+wait_until "the first record" file_size_is "$data/IFILES/cursor.if0" 270
 xdotool key Return space Return
-wait_until 30 "the third record" file_size_is "$data/IFILES/cursor.if0" 540
+wait_until "the third record" file_size_is "$data/IFILES/cursor.if0" 540
 xdotool key Escape
 finish_curedit
-[ "$status" -eq 0 ] || fail "exit status $status after Esc"
+[ "$status" -eq 0 ] || fail "exit status $status after Esc: $(cat "$curedit_stderr")"
 
 dialog="THE FILE 'CURSOR.IF0' ALREADY EXIST !!\n\n\n\n0:EXIT\n\n1:ERASE LAST FILE AND CONTINUE"
 dialog+="\n\n2:KEEP LAST FILE AND ADD CURSORS\n\nYOUR CHOICE: "
@@ -249,15 +292,15 @@ for signal in $signals; do
   fi
   start_curedit "$data" "$answer"
   xdotool key 3 space Return Down space
-  wait_until 30 "the record before SIG$signal" file_size_is "$file" 135
-  wait_until 30 "the cell being painted" shows_colour 17 18 "255 255 255"
+  wait_until "the record before SIG$signal" file_size_is "$file" 135
+  wait_until "the cell being painted" shows_colour 17 18 "255 255 255"
   if [ "$signal" = CTRL-C ]; then
     xdotool key ctrl+c
   else
     kill -"$signal" "$curedit_pid"
   fi
   finish_curedit
-  [ "$status" -eq 0 ] || fail "exit status $status after SIG$signal: $(cat "$work/stderr")"
+  [ "$status" -eq 0 ] || fail "exit status $status after SIG$signal: $(cat "$curedit_stderr")"
   cmp "$work/stdout" "$work/expected" || fail "standard output after SIG$signal: $(od -c "$work/stdout")"
   [ "$(ls "$data/IFILES")" = "$(basename "$file")" ] || fail "files: $(ls "$data/IFILES")"
   file_size_is "$file" 135 || fail "file after SIG$signal is $(stat -c %s "$file") bytes"
@@ -277,28 +320,28 @@ rm -rf "$data"
 mkdir -p "$data/IFILES"
 file="$data/IFILES/cursor.if0"
 start_curedit "$data" ""
-first_pid=$curedit_pid first_window=$window
+first_pid=$curedit_pid first_window=$window first_stderr=$curedit_stderr
 mv "$work/stdout" "$work/first_stdout"
-wait_until 30 "the first editor's file" test -f "$file"
+wait_until "the first editor's file" test -f "$file"
 xdotool key KP_Up KP_Left space Return
-wait_until 30 "the first editor's first record" file_size_is "$file" 135
+wait_until "the first editor's first record" file_size_is "$file" 135
 start_curedit "$data" "2"
 second_pid=$curedit_pid second_window=$window
 xdotool key KP_Down KP_Right 3 space Return
-wait_until 30 "the second editor's first record" file_size_is "$file" 270
+wait_until "the second editor's first record" file_size_is "$file" 270
 focus "$first_window"
 xdotool key space Return
-wait_until 30 "the first editor's second record" file_size_is "$file" 405
+wait_until "the first editor's second record" file_size_is "$file" 405
 focus "$second_window"
 xdotool key Return
-wait_until 30 "the second editor's second record" file_size_is "$file" 540
+wait_until "the second editor's second record" file_size_is "$file" 540
 xdotool key ctrl+c
 curedit_pid=$second_pid finish_curedit
-[ "$status" -eq 0 ] || fail "second editor's exit status $status"
+[ "$status" -eq 0 ] || fail "second editor's exit status $status: $(cat "$curedit_stderr")"
 focus "$first_window"
 xdotool key Escape
 curedit_pid=$first_pid finish_curedit
-[ "$status" -eq 0 ] || fail "first editor's exit status $status"
+[ "$status" -eq 0 ] || fail "first editor's exit status $status: $(cat "$first_stderr")"
 expected_rows=(6 "......5........" 8 "........3......" 7 ".......5.......")
 for record in 0 1 2; do
   picture=$(record_picture "$file" "$record")
@@ -317,10 +360,10 @@ rm -rf "$data"
 mkdir -p "$data/IFILES"
 start_curedit "$data" "" 1
 xdotool key --delay 20 Return Return Return Return Return Return Return
-wait_until 30 "seven records" file_size_is "$file" 945
+wait_until "seven records" file_size_is "$file" 945
 xdotool key Return
 finish_curedit
-[ "$status" -eq 1 ] || fail "exit status $status at the file size limit"
+[ "$status" -eq 1 ] || fail "exit status $status at the file size limit: $(cat "$curedit_stderr")"
 printf "ERROR WITH THE FILE 'CURSOR.IF0'\nCannot write IFILES\\\\cursor.if0 (File too large)\n" \
   >"$work/expected"
 cmp "$work/stdout" "$work/expected" || fail "standard output at the limit: $(od -c "$work/stdout")"
@@ -333,17 +376,17 @@ rm -rf "$data"
 mkdir -p "$data/IFILES"
 start_curedit "$data" ""
 xdotool key Return
-wait_until 30 "the first record" file_size_is "$file" 135
+wait_until "the first record" file_size_is "$file" 135
 rm "$file"
 xdotool key Return
-wait_until 30 "a new file with the second record" file_size_is "$file" 135
+wait_until "a new file with the second record" file_size_is "$file" 135
 head -c 270 /dev/zero >"$data/IFILES/backup"
 mv "$data/IFILES/backup" "$file"
 xdotool key Return
-wait_until 30 "the third record behind the backup" file_size_is "$file" 405
+wait_until "the third record behind the backup" file_size_is "$file" 405
 xdotool key Escape
 finish_curedit
-[ "$status" -eq 0 ] || fail "exit status $status after the file was replaced"
+[ "$status" -eq 0 ] || fail "exit status $status after the file was replaced: $(cat "$curedit_stderr")"
 [ "$(record_picture "$file" 2)" = "$blank" ] || fail "the third record is not the blank cursor"
 
 echo "curedit window: 3 cursors added; SIGTERM, SIGINT and Ctrl-C end like Esc;" \

@@ -6,14 +6,19 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
-#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -207,22 +212,56 @@ TEST(RecordFileTest, OnlyARegularFileOpens) {
   }
 }
 
+// The number of lock requests that wait, blocked, on the file at path: the
+// kernel lists them in /proc/locks, marked "->", with the device and inode of
+// their file.
+int blocked_lock_requests(const std::filesystem::path& path) {
+  struct stat file {};
+  if (::stat(path.c_str(), &file) != 0) return -1;
+  char device_and_inode[64];
+  std::snprintf(device_and_inode, sizeof device_and_inode, "%02x:%02x:%llu", major(file.st_dev),
+                minor(file.st_dev), static_cast<unsigned long long>(file.st_ino));
+  std::ifstream locks("/proc/locks");
+  int blocked = 0;
+  for (std::string line; std::getline(locks, line);) {
+    std::istringstream fields(line);
+    std::string number, arrow, field;
+    fields >> number >> arrow;
+    if (arrow != "->") continue;
+    while (fields >> field) {
+      if (field == device_and_inode) ++blocked;
+    }
+  }
+  return blocked;
+}
+
 // While another program holds the file's lock, a record waits for it: it
-// never lands in the middle of that program's write or cut-back.
+// never lands in the middle of that program's write or cut-back. The writer
+// is seen waiting (its lock request blocked in the kernel) before the lock
+// is given up.
 TEST(RecordFileTest, EachWriteWaitsForTheLock) {
   TempDataDir dir;
   dir.make_dir("IFILES");
   dir.write(kFile, "");
+  const std::filesystem::path path = dir.path() / kFile;
   FileSystem fs(dir.path());
   RecordFile file;
   ASSERT_EQ(file.open(fs, kDosFile, false).error_number(), 0);
-  int other = ::open((dir.path() / kFile).c_str(), O_WRONLY | O_APPEND);
+  int other = ::open(path.c_str(), O_WRONLY | O_APPEND);
   ASSERT_GE(other, 0);
   ASSERT_EQ(::flock(other, LOCK_EX), 0);
+  ASSERT_EQ(blocked_lock_requests(path), 0);
+  std::atomic<bool> done = false;
   int result = -1;
-  std::thread writer([&] { result = append(file, record('a')); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  EXPECT_EQ(std::filesystem::file_size(dir.path() / kFile), 0u) << "written through the lock";
+  std::thread writer([&] {
+    result = append(file, record('a'));
+    done = true;
+  });
+  // Either the writer blocks on the lock, or (wrongly) it is done.
+  EXPECT_TRUE(
+      testing_support::eventually([&] { return done || blocked_lock_requests(path) == 1; }));
+  EXPECT_FALSE(done) << "written without waiting for the lock";
+  EXPECT_EQ(std::filesystem::file_size(path), 0u) << "written through the lock";
   ASSERT_EQ(::write(other, record('h').data(), 135), 135);
   ::flock(other, LOCK_UN);
   writer.join();

@@ -63,6 +63,16 @@ TEST(CsvRecordTest, QuotesOnlyWhereNeeded) {
   EXPECT_EQ(csv_record({"1/2+", "(1,2)+", "a\"b", ""}), "1/2+,\"(1,2)+\",\"a\"\"b\",");
 }
 
+TEST(CsvRecordTest, ACarriageReturnAtTheEndOfALineIsReadBackAsWritten) {
+  // Unquoted, the last field's CR would be taken for the line end's.
+  const std::vector<std::string> written = {"a\r", "b\r\r"};
+  const std::string text = csv_record(written) + "\r\n";
+  CsvReader reader(text);
+  std::vector<std::string> read;
+  ASSERT_TRUE(reader.next(read)) << reader.error();
+  EXPECT_EQ(read, written);
+}
+
 TEST(NuclideTableTest, DecodesEveryColumnAndRoundTrips) {
   const std::string text = kHeader + "\n" + kTantalum + "\n" + kOddOne + "\n";
   DecodedNuclideTable table = decode_nuclide_table(text);

@@ -7,7 +7,6 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,7 +19,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "guarded_fifo.h"
@@ -50,14 +48,6 @@ ProgramResult okapix_under(const TempDataDir& dir, const std::string& limit,
   return testing_support::run_program("/bin/sh",
                                       {"-c", limit + "; exec \"$0\" \"$@\"", OKAPIX_BINARY, name},
                                       dir.path(), {}, merge_stderr);
-}
-
-bool wait_until(const std::function<bool()>& condition) {
-  for (int i = 0; i < 2000; ++i) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return false;
 }
 
 std::vector<std::string> temporaries(const TempDataDir& dir) {
@@ -104,13 +94,16 @@ class HeldRun {
   }
 
   int pid() const { return pid_; }
-  // True once the run has filled the pipe and waits in its write of the next
-  // line: a full pipe alone does not say that the run has come that far (it
-  // may still be between the write that filled the pipe and the next one).
+  // True once the run has filled the pipe and is held in its next write to
+  // it (the kernel names where the run waits in /proc/PID/wchan). A full
+  // pipe alone is not the moment: the run has then written the text before
+  // and may still be on its way to the next write.
   bool pipe_full() const {
     int queued = 0;
-    return ioctl(read_fd_, FIONREAD, &queued) == 0 && queued == capacity_ &&
-           waits_in_write_to_standard_output();
+    if (ioctl(read_fd_, FIONREAD, &queued) != 0 || queued != capacity_) return false;
+    std::ifstream wchan("/proc/" + std::to_string(pid_) + "/wchan");
+    std::string waits_in;
+    return std::getline(wchan, waits_in) && waits_in.find("pipe_write") != std::string::npos;
   }
   // Reads the pipe until the run closes it; what came after the filler.
   std::string drain() {
@@ -128,16 +121,6 @@ class HeldRun {
   int wait() { return testing_support::wait_program(std::exchange(pid_, -1)); }
 
  private:
-  // The system call that the run's main thread waits in, from /proc: the
-  // number of write and its first argument, the descriptor.
-  bool waits_in_write_to_standard_output() const {
-    std::ifstream in("/proc/" + std::to_string(pid_) + "/syscall");
-    std::string number;
-    std::string descriptor;
-    in >> number >> descriptor;
-    return number == std::to_string(SYS_write) && descriptor == "0x1";
-  }
-
   int read_fd_ = -1;
   int capacity_ = 0;
   int pid_ = -1;
@@ -184,12 +167,13 @@ TEST(OkapixSignals, EverySignalAtEveryMomentEndsThroughTheCleanPath) {
       dir.write("personal/x.per", kPersonal);
       dir.write("personal/x.fat", kOldIndex);
       HeldRun run(dir, moments[m].output_before);
-      ASSERT_TRUE(wait_until([&] { return run.pipe_full(); }));
+      ASSERT_TRUE(testing_support::eventually([&] { return run.pipe_full(); }));
       if (m == 1) {
-        ASSERT_TRUE(wait_until([&] { return temporaries(dir).size() == 1; }));
+        ASSERT_TRUE(testing_support::eventually([&] { return temporaries(dir).size() == 1; }));
       }
       if (m == 2) {
-        ASSERT_TRUE(wait_until([&] { return dir.read("personal/x.fat") == new_index; }));
+        ASSERT_TRUE(
+            testing_support::eventually([&] { return dir.read("personal/x.fat") == new_index; }));
       }
       if (c.signal_number == SIGPIPE) {
         run.close_reader();  // the real thing: the kernel sends it
@@ -217,7 +201,8 @@ TEST(OkapixSignals, AStopWithoutAnOlderIndexSaysThatNothingChanged) {
   TempDataDir dir;
   dir.write("personal/x.per", kPersonal);
   HeldRun run(dir, kVersion + kScanning);
-  ASSERT_TRUE(wait_until([&] { return run.pipe_full() && temporaries(dir).size() == 1; }));
+  ASSERT_TRUE(
+      testing_support::eventually([&] { return run.pipe_full() && temporaries(dir).size() == 1; }));
   ASSERT_EQ(kill(run.pid(), SIGTERM), 0);
   EXPECT_TRUE(run.drain().ends_with("RUN STOPPED BY SIGTERM: NO FILE WAS CHANGED\n"));
   EXPECT_EQ(run.wait(), 1);
@@ -277,7 +262,8 @@ TEST(OkapixTemporaries, DeadRunsAreClearedAndLiveOnesKept) {
   // A run killed with its temporary in place (nothing catches SIGKILL).
   {
     HeldRun killed(dir, kVersion + kScanning);
-    ASSERT_TRUE(wait_until([&] { return killed.pipe_full() && temporaries(dir).size() == 1; }));
+    ASSERT_TRUE(testing_support::eventually(
+        [&] { return killed.pipe_full() && temporaries(dir).size() == 1; }));
     ASSERT_EQ(kill(killed.pid(), SIGKILL), 0);
     EXPECT_EQ(killed.wait(), 128 + SIGKILL);
   }
@@ -289,7 +275,7 @@ TEST(OkapixTemporaries, DeadRunsAreClearedAndLiveOnesKept) {
   // is none, and its own is held only a moment after it is made.
   HeldRun live(dir, kVersion + kScanning);
   std::vector<std::string> held;
-  ASSERT_TRUE(wait_until([&] {
+  ASSERT_TRUE(testing_support::eventually([&] {
     held = temporaries(dir);
     return live.pipe_full() && held.size() == 1 && held != dead && held_by_a_run(dir, held[0]);
   }));

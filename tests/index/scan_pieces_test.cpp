@@ -4,7 +4,9 @@
 // the plain path; and OKAPIX itself, over many threads or one, the same
 // output and index file. A file truncated or rewritten under a running
 // OKAPIX ends in a read error or in the index of what the file is.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,9 +14,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "dosfs/file.h"
@@ -217,15 +219,74 @@ TEST(ScanPieces, ABadNumberOfThreadsIsSaidAndLeftAside) {
   }
 }
 
-// OKAPIX runs while the file is cut to half its size, or rewritten in
-// place (never empty meanwhile), at one moment after another of the run.
-// Every run must end with status 0 or with status 1 and a read error that
-// names the file; never with a signal. A cut is always seen: a run that ends
-// with status 0 wrote the index of the file as it was or as it is. A rewrite
-// in place keeps the size, and the file's time moves only at the start of
-// each write, in steps of the kernel's clock tick: a run that falls inside
-// one write can see part old and part new bytes, as a reader of the file
-// would, so for it only the clean end is checked.
+// What a program has done so far by the kernel's count: the bytes it has
+// read (/proc/PID/io, rchar) and the pages it has faulted in (/proc/PID/stat,
+// minor faults), which is how a mapped file is read; -1 for what cannot be
+// had. A program that has ended and is not yet waited for still has them.
+struct Done {
+  long long bytes_read = -1;
+  long long page_faults = -1;
+};
+
+Done done_by(int pid) {
+  Done done;
+  std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+  for (std::string field; io >> field;) {
+    long long value = 0;
+    if (!(io >> value)) break;
+    if (field == "rchar:") done.bytes_read = value;
+  }
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (std::getline(stat, line) && line.rfind(')') != std::string::npos) {
+    // After the name in parentheses: fields 3 (the state) to 9, then 10,
+    // the minor faults.
+    std::istringstream fields(line.substr(line.rfind(')') + 1));
+    std::string skipped;
+    for (int field = 3; field <= 9; ++field) fields >> skipped;
+    long long faults = 0;
+    if (fields >> faults) done.page_faults = faults;
+  }
+  return done;
+}
+
+bool still_running(int pid) {
+  siginfo_t info{};
+  return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+         info.si_pid == 0;
+}
+
+// What a whole run of OKAPIX on a personal file does, by done_by: read once
+// the run has ended, before it is waited for.
+Done done_by_a_whole_run(const std::string& text) {
+  TempDataDir dir;
+  dir.write("personal/live.per", text);
+  int output[2];
+  EXPECT_EQ(pipe(output), 0);
+  testing_support::RunningProgram okapix(OKAPIX_BINARY, {"live"}, dir.path(), output[1]);
+  close(output[1]);
+  testing_support::read_to_end(output[0]);
+  siginfo_t info{};
+  EXPECT_EQ(waitid(P_PID, static_cast<id_t>(okapix.pid()), &info, WEXITED | WNOWAIT), 0);
+  const Done done = done_by(okapix.pid());
+  EXPECT_EQ(okapix.wait(), 0);
+  return done;
+}
+
+// OKAPIX runs while the file is cut to half its size, or rewritten in place
+// (never empty meanwhile), by a writer that does not wait for it, at moments
+// spread over the run: when OKAPIX has done nothing yet, a twelfth of its
+// work, two twelfths, and so on (as the kernel counts its reads and the pages
+// it faults in, against a whole run: a file read through a mapping shows in
+// the faults, one read by reads in the bytes read). Every run
+// must end with status 0 or with status 1 and a read error that names the
+// file; never with a signal. A cut is always seen: a run that ends with
+// status 0 wrote the index of the file as it was or as it is. A rewrite in
+// place keeps the size, and the file's time moves only at the start of each
+// write, in steps of the kernel's clock tick: a run that falls inside one
+// write can see part old and part new bytes, as a reader of the file would,
+// so for it only the clean end is checked. (The test above changes the file
+// at a moment held still; this one lets the writer race the reads.)
 TEST(ScanPieces, AFileChangedUnderARunningOkapixGivesAReadErrorOrATrueIndex) {
   const std::string original = entries(std::size_t{48} << 20, true);
   std::string rewritten = original;
@@ -243,29 +304,41 @@ TEST(ScanPieces, AFileChangedUnderARunningOkapixGivesAReadErrorOrATrueIndex) {
   int read_errors = 0;
   for (const char* threads : {"1", "8"}) {
     setenv("OKAPIX_THREADS", threads, 1);
-    for (int delay_ms = 0; delay_ms < 24; delay_ms += 2) {
+    const Done whole = done_by_a_whole_run(original);
+    for (int twelfths = 0; twelfths < 12; ++twelfths) {
       for (bool truncate : {true, false}) {
+        SCOPED_TRACE(std::string(threads) + " threads, " + std::to_string(twelfths) +
+                     " twelfths read" + (truncate ? ", truncated" : ", rewritten"));
         TempDataDir dir;
         dir.write("personal/live.per", original);
         const std::filesystem::path file = dir.path() / "personal/live.per";
-        testing_support::ProgramResult result;
-        std::thread run(
-            [&] { result = testing_support::run_program(OKAPIX_BINARY, {"live"}, dir.path()); });
-        std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+        int output[2];
+        ASSERT_EQ(pipe(output), 0);
+        testing_support::RunningProgram okapix(OKAPIX_BINARY, {"live"}, dir.path(), output[1]);
+        close(output[1]);
+        // Until OKAPIX has done that much by both counts (the one that
+        // does not measure its reading of this file is ahead), or has ended
+        // (or cannot be seen).
+        EXPECT_TRUE(testing_support::eventually([&] {
+          if (!still_running(okapix.pid())) return true;
+          const Done done = done_by(okapix.pid());
+          if (done.bytes_read < 0 || done.page_faults < 0) return true;
+          return done.bytes_read * 12 >= whole.bytes_read * twelfths &&
+                 done.page_faults * 12 >= whole.page_faults * twelfths;
+        }));
         if (truncate) {
           std::filesystem::resize_file(file, truncated.size());
         } else {
           std::fstream in_place(file, std::ios::in | std::ios::out | std::ios::binary);
           in_place.write(rewritten.data(), static_cast<std::streamsize>(rewritten.size()));
         }
-        run.join();
-        SCOPED_TRACE(std::string(threads) + " threads, " + std::to_string(delay_ms) + " ms" +
-                     (truncate ? ", truncated" : ", rewritten"));
-        ASSERT_TRUE(result.status == 0 || result.status == 1) << result.output;
-        if (result.status == 1) {
-          EXPECT_NE(result.output.find("ERROR: CANNOT READ THE FILE personal\\live.per"),
+        std::string printed = testing_support::read_to_end(output[0]);
+        int status = okapix.wait();
+        ASSERT_TRUE(status == 0 || status == 1) << status << "\n" << printed;
+        if (status == 1) {
+          EXPECT_NE(printed.find("ERROR: CANNOT READ THE FILE personal\\live.per"),
                     std::string::npos)
-              << result.output;
+              << printed;
           ++read_errors;
           continue;
         }
@@ -273,12 +346,96 @@ TEST(ScanPieces, AFileChangedUnderARunningOkapixGivesAReadErrorOrATrueIndex) {
         std::string index = dir.read("personal/live.fat");
         bool known = false;
         for (const std::string& expected : true_indexes) known = known || index == expected;
-        EXPECT_TRUE(known) << result.output;
+        EXPECT_TRUE(known) << printed;
       }
     }
   }
   unsetenv("OKAPIX_THREADS");
   RecordProperty("read_errors", read_errors);
+}
+
+// OKAPIX held at a read of its personal file by the preloaded read_pause
+// library, after its first bytes or half-way through, while the test cuts the
+// file to half its size, adds a line to it or rewrites it in place: whether
+// it scans over threads or with one, every run must see the change and end
+// with the read error, keeping the older index.
+TEST(ScanPieces, AFileChangedBetweenTwoReadsGivesNoIndex) {
+  const std::string original = entries(std::size_t{12} << 20, true);
+  std::string rewritten = original;
+  rewritten.replace(rewritten.find("$(", original.size() / 4), 2, "xx");
+  enum class Change { kCut, kGrow, kRewrite };
+  const struct {
+    Change change;
+    const char* name;
+  } changes[] = {{Change::kCut, "cut"}, {Change::kGrow, "grown"}, {Change::kRewrite, "rewritten"}};
+  const std::string expected =
+      "OKAPIX, VERSION 2.0\n\nSCANNING FILE...\n"
+      "ERROR: CANNOT READ THE FILE personal\\live.per (IT CHANGED WHILE IT WAS READ)\n";
+  const char* asan_options = std::getenv("ASAN_OPTIONS");
+  for (const char* threads : {"1", "8"}) {
+    for (std::size_t held_after : {std::size_t{1}, original.size() / 2}) {
+      for (const auto& c : changes) {
+        SCOPED_TRACE(std::string(threads) + " threads, held after " + std::to_string(held_after) +
+                     " bytes, " + c.name);
+        TempDataDir dir;
+        dir.write("personal/live.per", original);
+        dir.write("personal/live.fat", "older index");
+        const std::filesystem::path file = dir.path() / "personal/live.per";
+        // A time long past, which the rewrite below cannot leave as it is,
+        // however coarse the file system's clock.
+        std::filesystem::last_write_time(
+            file, std::filesystem::last_write_time(file) - std::chrono::hours(24 * 365));
+        struct stat status {};
+        ASSERT_EQ(stat(file.c_str(), &status), 0);
+        const std::string fifos = (dir.path() / "pause").string();
+        ASSERT_EQ(mkfifo((fifos + ".held").c_str(), 0600), 0);
+        ASSERT_EQ(mkfifo((fifos + ".go").c_str(), 0600), 0);
+        int output[2];
+        ASSERT_EQ(pipe(output), 0);
+        testing_support::RunningProgram okapix(
+            "/usr/bin/env",
+            {"LD_PRELOAD=" READ_PAUSE_LIBRARY, "READ_PAUSE_INODE=" + std::to_string(status.st_ino),
+             "READ_PAUSE_BYTES=" + std::to_string(held_after), "READ_PAUSE_FIFOS=" + fifos,
+             std::string("OKAPIX_THREADS=") + threads,
+             // The sanitizers' run-time library then comes second.
+             std::string("ASAN_OPTIONS=") + (asan_options ? asan_options : "") +
+                 ":verify_asan_link_order=0",
+             OKAPIX_BINARY, "live"},
+            dir.path(), output[1]);
+        close(output[1]);
+        // The moment: the read is done, the next one not yet begun.
+        int held = open((fifos + ".held").c_str(), O_RDONLY | O_NONBLOCK);
+        char byte = 0;
+        EXPECT_TRUE(testing_support::eventually(
+            [&] { return read(held, &byte, 1) == 1 || !still_running(okapix.pid()); }));
+        close(held);
+        ASSERT_TRUE(still_running(okapix.pid())) << "OKAPIX ended without reaching the moment";
+        switch (c.change) {
+          case Change::kCut:
+            std::filesystem::resize_file(file, original.size() / 2);
+            break;
+          case Change::kGrow:
+            std::ofstream(file, std::ios::binary | std::ios::app) << "$(299 C) one more\r\n";
+            break;
+          case Change::kRewrite:
+            std::fstream(file, std::ios::in | std::ios::out | std::ios::binary)
+                .write(rewritten.data(), static_cast<std::streamsize>(rewritten.size()));
+            break;
+        }
+        int go = -1;
+        EXPECT_TRUE(testing_support::eventually(
+            [&] { return (go = open((fifos + ".go").c_str(), O_WRONLY | O_NONBLOCK)) >= 0; }));
+        EXPECT_EQ(write(go, "g", 1), 1);
+        close(go);
+        std::string printed = testing_support::read_to_end(output[0]);
+        EXPECT_EQ(okapix.wait(), 1);
+        EXPECT_EQ(printed, expected);
+        EXPECT_EQ(dir.read("personal/live.fat"), "older index");
+        EXPECT_EQ(dir.list(), (std::vector<std::string>{"pause.go", "pause.held", "personal",
+                                                        "personal/live.fat", "personal/live.per"}));
+      }
+    }
+  }
 }
 
 }  // namespace

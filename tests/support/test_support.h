@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +64,36 @@ int start_program(const std::filesystem::path& program, const std::vector<std::s
 // Waits for a started program: its exit status, or 128 + the signal that
 // ended it.
 int wait_program(int pid);
+
+// A started program (see start_program) that is ended with SIGKILL and
+// waited for when the object goes, unless wait() has been called: a test
+// that fails half-way leaves nothing running.
+class RunningProgram {
+ public:
+  RunningProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                 const std::filesystem::path& directory, int output_fd);
+  ~RunningProgram();
+  RunningProgram(const RunningProgram&) = delete;
+  RunningProgram& operator=(const RunningProgram&) = delete;
+
+  int pid() const { return pid_; }
+  // Waits for the program to end: its exit status, or 128 + the signal.
+  int wait();
+
+ private:
+  int pid_ = -1;
+};
+
+// Everything that can be read from descriptor until its writers have all
+// closed it; closes it.
+std::string read_to_end(int descriptor);
+
+// Waits until condition holds, looking again every millisecond. A test
+// waits so for a moment it can see (a file there, a pipe full, a process
+// blocked), never for a time. Gives false only when the condition still
+// does not hold after five minutes: a bound on a test that would otherwise
+// hang, far beyond any slow machine, not a measure of speed.
+bool eventually(const std::function<bool()>& condition);
 
 // Standard outputs that cannot be written, for start_program.
 struct UnwritableOutput {
