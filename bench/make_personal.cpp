@@ -1,6 +1,7 @@
-// bench_make_personal SIZE_MIB OUT [NUCLIDES_CSV]
+// bench_make_personal SIZE OUT [NUCLIDES_CSV]
 //
-// Writes a personal file of exactly SIZE_MIB MiB that OKAPIX indexes: one
+// Writes a personal file of exactly SIZE MiB (or KiB, written with a K:
+// "10K") that OKAPIX indexes: one
 // entry after another for the real nuclides of the NUBASE2020 table (Z 1 to
 // 109), sorted by A, each a header line such as "$(12 C) Carbon-12", a line
 // of facts and free text lines of 20 to 90 characters, so that about one
@@ -87,19 +88,23 @@ class PersonalWriter {
 
 int main(int argc, char** argv) {
   if (argc < 3 || argc > 4) {
-    std::fprintf(stderr, "usage: bench_make_personal SIZE_MIB OUT [NUCLIDES_CSV]\n");
+    std::fprintf(stderr, "usage: bench_make_personal SIZE OUT [NUCLIDES_CSV]\n");
     return 2;
   }
-  long mib = bench::parse_number(argv[1], "size in MiB");
-  if (mib < 1 || mib > 4096) bench::fail("the size must be 1 to 4096 MiB");
+  std::string_view size_text = argv[1];
+  const bool kib = size_text.ends_with('K');
+  if (kib) size_text.remove_suffix(1);
+  long kibs = bench::parse_number(size_text, "size") * (kib ? 1 : 1024);
+  if (kibs < 4 || kibs > 4096 * 1024) bench::fail("the size must be 4K to 4096 MiB");
   std::string out_path = argv[2];
   std::vector<bench::Nuclide> nuclides = bench::read_nuclides(
       argc == 4 ? std::filesystem::path(argv[3]) : bench::default_nuclides_csv());
   std::erase_if(nuclides,
                 [](const bench::Nuclide& n) { return n.z < 1 || n.z > bench::kLastElement; });
 
-  const std::size_t size = static_cast<std::size_t>(mib) << 20;
-  bench::Random random(0x5EED0000u + static_cast<std::uint64_t>(mib));
+  const std::size_t size = static_cast<std::size_t>(kibs) << 10;
+  // Sizes of whole MiB keep the seed they have always had.
+  bench::Random random(0x5EED0000u + static_cast<std::uint64_t>(kib ? kibs << 32 : kibs / 1024));
   PersonalWriter out(out_path, size);
   out.line("$T(Personal notes on nuclides)");
   out.line("  Generated for benchmarks from NUBASE2020 (Kondev et al., Chin. Phys. C 45).");

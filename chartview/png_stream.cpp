@@ -7,6 +7,7 @@
 #include "chartview/png_stream.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <csetjmp>
 #include <cstring>
@@ -84,7 +85,16 @@ bool PngStream::begin(int width, int height, const std::vector<Rgb>& palette) {
                  PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     png_set_PLTE(png_, info_, colours, static_cast<int>(palette.size()));
-    png_set_compression_level(png_, 9);
+    // Chosen by measurement on the example chart (1977 x 1303 pixels): each
+    // row taken as its difference from the row above (the chart's cells run
+    // down many rows alike) and the differences' runs coded by zlib's run
+    // strategy: 36 KB, the whole run in an eighth of the instructions that
+    // zlib's best level took (26 KB; its compression was 87 % of the run).
+    // zlib gives the same bytes for the same rows and settings, so a picture
+    // is the same from run to run.
+    png_set_filter(png_, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_set_compression_strategy(png_, Z_RLE);
+    png_set_compression_level(png_, 6);
     png_write_info(png_, info_);
   });
   if (!started) return false;

@@ -2,7 +2,8 @@
 // directory, with every operation countable and, for tests, failable.
 //
 // Every open, read (from the position or at an offset), write, seek, tell,
-// identity query, sync, close, rename and remove passes one gate,
+// identity query, sync, close, rename, remove, map of a part and window of
+// a mapped part passes one gate,
 // FaultPlan::check(), which counts it and can make the k-th operation fail
 // with a chosen errno, once (transient) or from then on (persistent), the way
 // SQLite tests its I/O errors; so do the lock and the cuts of a record file
@@ -24,6 +25,7 @@
 #include <string>
 #include <string_view>
 
+#include "dosfs/mapped_part.h"
 #include "dosfs/status.h"
 
 namespace dosfs {
@@ -116,6 +118,11 @@ class File {
   // Reads up to size bytes; returns how many were read. Fewer than size
   // means the end of the file or an error: tell them apart with status().
   std::size_t read(void* data, std::size_t size);
+  // Maps the file's bytes [begin, end) into part for reading (mapped_part.h):
+  // one operation of the gate. ENOSYS where the system maps no files, ENODEV
+  // where it does not map this one: the file is then read instead. Changes
+  // nothing in the File, so that threads may map parts of one file at once.
+  Status map(std::int64_t begin, std::int64_t end, MappedPart& part) const;
   // Reads up to size bytes from offset on, apart from the position that
   // read() goes on from; fewer than size only at the end of the file or on
   // a failure. It changes nothing in the File, so that threads may read
@@ -147,6 +154,7 @@ class File {
 
  private:
   friend class FileSystem;
+  friend class MappedPart;
   friend class ReplaceFile;
   File(std::FILE* stream, FaultPlan* faults, std::filesystem::path path)
       : stream_(stream), faults_(faults), path_(std::move(path)) {}

@@ -60,6 +60,28 @@ void append_name(std::filesystem::path& directory, const std::string& name);
 // Distinguishes this process from others running at the same time.
 unsigned long process_id();
 
+// The processors that this process may run on (its affinity mask where the
+// system has one); 0 when it cannot be told.
+unsigned processors_of_this_process();
+
+// Parts of files mapped for reading (mapped_part.h). Offsets of a mapping
+// are multiples of map_granularity().
+std::size_t map_granularity();
+// Maps size bytes of the file open on stream from offset on, for reading
+// once from start to end; 0 or errno (ENOSYS where files are not mapped).
+int map_part(std::FILE* stream, std::int64_t offset, std::size_t size, const char*& address);
+void unmap_part(const char* address, std::size_t size);
+// Gives the pages of [address, address + size), multiples of the page
+// size, back to the system.
+void release_part(const char* address, std::size_t size);
+// Guards a mapped part against its file being cut short: a touch of a page
+// that the file no longer has then reads zero bytes and trips the guard,
+// instead of ending the process. The guard's number, or -1 when none is to
+// be had (the part must not be read then).
+int guard_part(const char* address, std::size_t size);
+bool guard_tripped(int guard);
+void unguard_part(int guard);
+
 // The file of the running program, or an empty path where the system does
 // not say.
 std::filesystem::path program_path();

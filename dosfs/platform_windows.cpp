@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <csignal>
 #include <limits>
+#include <thread>
 #include <utility>
 
 #include "platform.h"
@@ -245,6 +246,32 @@ void append_name(std::filesystem::path& directory, const std::string& name) {
 }
 
 unsigned long process_id() { return static_cast<unsigned long>(_getpid()); }
+
+unsigned processors_of_this_process() {
+  // The affinity mask covers the processor group the process runs in.
+  DWORD_PTR process = 0;
+  DWORD_PTR system = 0;
+  if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system) && process != 0) {
+    return static_cast<unsigned>(__builtin_popcountll(static_cast<unsigned long long>(process)));
+  }
+  return std::thread::hardware_concurrency();
+}
+
+// Parts of files are read, not mapped: a mapped file could not be cut short
+// or replaced by other programs while it is mapped.
+std::size_t map_granularity() { return 65536; }
+
+int map_part(std::FILE*, std::int64_t, std::size_t, const char*&) { return ENOSYS; }
+
+void unmap_part(const char*, std::size_t) {}
+
+void release_part(const char*, std::size_t) {}
+
+int guard_part(const char*, std::size_t) { return -1; }
+
+bool guard_tripped(int) { return false; }
+
+void unguard_part(int) {}
 
 std::filesystem::path program_path() {
   std::wstring path(MAX_PATH, L'\0');

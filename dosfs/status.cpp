@@ -27,6 +27,8 @@ std::string_view op_name(Op op) {
       return "rename";
     case Op::kRemove:
       return "remove";
+    case Op::kMap:
+      return "map";
     case Op::kLock:
       return "lock";
     case Op::kTruncate:

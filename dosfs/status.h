@@ -23,6 +23,7 @@ enum class Op {
   kRemove,
   kLock,      // the lock of a record file
   kTruncate,  // a record file emptied or cut back
+  kMap,       // a part of a file mapped, or a window of it taken (File::map)
 };
 
 // "open", "read", ...: the operation as a message names it.

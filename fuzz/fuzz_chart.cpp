@@ -9,7 +9,10 @@
 // text record, the text area is a sequence of CR LF ended records of 1 to 14
 // characters each referred to by exactly one slot, and the count printed is
 // the number of assigned slots. A run that fails must leave no chart file.
-// Either way no temporary file stays.
+// Either way no temporary file stays. The compile with the data lines read
+// in pieces over threads (pieces and windows of sizes taken from the input,
+// so that their edges fall anywhere) must give what the pass one line after
+// the other gives: the same chart, count or message.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -17,12 +20,15 @@
 #include <string_view>
 
 #include "common/console.h"
+#include "common/run_end.h"
 #include "dosfs/file.h"
 #include "formats/chart_file.h"
 #include "formats/little_endian.h"
 #include "formats/reference_tables.h"
 #include "fuzz_support.h"
+#include "okapix/chart/compile_chart.h"
 #include "okapix/okapix.h"
+#include "okapix/reference_files.h"
 
 namespace {
 
@@ -65,6 +71,25 @@ void check_chart(std::string_view chart, std::size_t records, const std::string&
                  "the count printed is the number of assigned slots");
 }
 
+// The compile in-process, as the chart job makes it: the chart's bytes and
+// count, or the message of the run's end.
+std::string compile(dosfs::FileSystem& fs, const okapix::AssignPlan& plan) {
+  try {
+    okapix::ReferenceTables tables = okapix::load_reference_tables(fs);
+    dosfs::File file = fs.open("personal\\fuzz.cmp", dosfs::OpenMode::kRead);
+    if (!file.is_open()) return "no source";
+    okapix::FileBytes bytes(file);
+    okapix::ChartSource source(bytes, "personal\\fuzz.cmp", &file);
+    companions::CapturingConsole console;
+    okapix::test_source_layout(source, console);
+    okapix::CompiledChart compiled =
+        okapix::compile_chart(source, tables, okapix::reference_files(fs), plan);
+    return compiled.chart.bytes() + "\n" + std::to_string(compiled.assigned);
+  } catch (const companions::RunEnd& end) {
+    return "end: " + end.message;
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -99,5 +124,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (written) {
     check_chart(chart, formats::nuclide_record_count(files[0].size()), console.text());
   }
+
+  okapix::AssignPlan pieces;
+  pieces.threads = 3;
+  pieces.piece_bytes = size > 0 ? 1 + data[size - 1] % 211 : 1;
+  pieces.window_bytes = 199 + (size > 1 ? data[size - 2] * 3 : 0);
+  pieces.mapped = size > 2 && data[size - 3] % 2 == 0;
+  fuzzing::check(compile(fs, okapix::AssignPlan{}) == compile(fs, pieces),
+                 "the data lines in pieces give what they give one after the other");
   return 0;
 }

@@ -3,20 +3,63 @@
 // points at the start of a read holding "$(" before any zero byte; a run that
 // fails must leave no index file. Either way no temporary file stays. The
 // scan over the cores, cut into pieces of a size taken from the input (so
-// that the edges of pieces fall anywhere), must give what the plain scan read
-// by read gives.
+// that the edges of pieces fall anywhere), each mapped and walked in windows
+// of a size taken from it too, must give what the plain scan read by read
+// gives; and the walk over many lines at once, with each set of
+// vector instructions, what its plain code gives.
 #include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/console.h"
 #include "dosfs/file.h"
 #include "formats/index_file.h"
 #include "fuzz_support.h"
+#include "okapix/index/personal_rules.h"
 #include "okapix/index/scan_file.h"
 #include "okapix/okapix.h"
+#include "okapix/text/line_walk.h"
+
+namespace {
+
+// The lines a walk hands on; refuses every seventh, to end walks early.
+class TakenLines final : public okapix::StopLines {
+ public:
+  explicit TakenLines(const char* begin) : begin_(begin) {}
+  bool take(const char* start) override {
+    taken.push_back(start - begin_);
+    return taken.size() % 7 != 0;
+  }
+  std::vector<std::ptrdiff_t> taken;
+
+ private:
+  const char* begin_;
+};
+
+void check_walks(std::string_view personal) {
+  // A copy of its own, so that a read past the end is seen.
+  std::vector<char> bytes(personal.begin(), personal.end());
+  const char* begin = bytes.data();
+  const char* limit = begin + bytes.size();
+  TakenLines plain_lines(begin);
+  const okapix::LineWalk plain = okapix::walk_lines(begin, limit, okapix::kMaxOtherLine, '$',
+                                                    plain_lines, okapix::WalkInstructions::kPlain);
+  for (okapix::WalkInstructions instructions :
+       {okapix::WalkInstructions::kBest, okapix::WalkInstructions::kBaseline}) {
+    TakenLines lines(begin);
+    const okapix::LineWalk walk =
+        okapix::walk_lines(begin, limit, okapix::kMaxOtherLine, '$', lines, instructions);
+    fuzzing::check(walk.end == plain.end && walk.signed_sum == plain.signed_sum &&
+                       walk.lines == plain.lines && walk.finished == plain.finished &&
+                       lines.taken == plain_lines.taken,
+                   "the walk with vector instructions gives what its plain code gives");
+  }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const fuzzing::ScratchDir dir;
@@ -39,6 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   pieces.threads = 3;
   pieces.piece_bytes = size > 0 ? 1 + data[size - 1] % 193 : 1;
   pieces.block_bytes = 16 << 10;
+  pieces.window_bytes = 299 + (size > 1 ? data[size - 2] * 3 : 0);
   const okapix::ScanSummary expected = scan(plain);
   const okapix::ScanSummary actual = scan(pieces);
   fuzzing::check(actual.reads == expected.reads && actual.checksum == expected.checksum &&
@@ -46,6 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                      actual.last_a == expected.last_a && actual.fault == expected.fault &&
                      actual.rule == expected.rule && actual.first_offset == expected.first_offset,
                  "the scan in pieces gives what the plain scan gives");
+
+  check_walks(personal);
 
   std::string index;
   bool written = dir.read("personal/fuzz.fat", index);

@@ -46,6 +46,15 @@ inline constexpr std::string_view kText =
     "Quote the question mark (OKAPIX '?'): unquoted, the shell may replace it with\n"
     "the name of a one-letter file.\n"
     "\n"
+    "Environment:\n"
+    "  OKAPIX_THREADS=N    a personal file, or the data lines of a chart source, of\n"
+    "                      8 MiB or more are read by N threads at once, N a whole\n"
+    "                      number from 1 to 1024 in digits alone; without it (or\n"
+    "                      empty), one thread a processor that OKAPIX may run on\n"
+    "                      (its affinity mask and control group's quota). Any\n"
+    "                      other value is said on standard error and left aside;\n"
+    "                      the run goes on. The output is the same byte for byte.\n"
+    "\n"
     "Exit status:\n"
     "  0  the job was done, or a help text or the version was shown\n"
     "  1  the run stopped with a message: a line that breaks a rule, a missing\n"
@@ -56,6 +65,15 @@ inline constexpr std::string_view kText =
     "     unknown option such as --x)\n"
     "\n"
     "Manual: man OKAPIX\n";
+
+// On standard error, when OKAPIX_THREADS asks for no number of threads that
+// OKAPIX takes: the text before the value, before the largest number,
+// before the number of threads taken instead, and after it.
+inline constexpr std::string_view kBadThreads_1 = "OKAPIX: OKAPIX_THREADS=\"";
+inline constexpr std::string_view kBadThreads_2 = "\" is not a number of threads from 1 to ";
+inline constexpr std::string_view kBadThreads_3 =
+    ", so it is left aside: OKAPIX takes one thread a processor (";
+inline constexpr std::string_view kBadThreads_4 = ").";
 
 // Before the usage block, for an argument that starts with "--" and is none
 // of the options.

@@ -1,4 +1,7 @@
-// OKAPIX for the command line: the real console and the current directory.
+// OKAPIX for the command line: the real console, the current directory and
+// the environment.
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <new>
 #include <string>
@@ -17,7 +20,11 @@ int run_okapix(int argc, char** argv, companions::StdoutConsole& console) {
   try {
     std::vector<std::string> arguments(argv + 1, argv + argc);
     dosfs::FileSystem fs(".");
-    return okapix::run(arguments, console, fs);
+    companions::StdoutConsole warnings(stderr);
+    okapix::RunSettings settings;
+    if (const char* threads = std::getenv("OKAPIX_THREADS")) settings.threads = threads;
+    settings.warnings = &warnings;
+    return okapix::run(arguments, console, fs, settings);
   } catch (const std::bad_alloc&) {
     console.write("Too Few Memory To Run OKAPIX\n");
   } catch (const std::exception& error) {

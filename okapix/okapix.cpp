@@ -3,7 +3,6 @@
 // into the output; the files are opened, created and committed here.
 #include "okapix/okapix.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
@@ -12,6 +11,7 @@
 #include "common/run_end.h"
 #include "common/shown_text.h"
 #include "common/version.h"
+#include "dosfs/processors.h"
 #include "dosfs/program_files.h"
 #include "dosfs/stop_signals.h"
 #include "okapix/chart/compile_chart.h"
@@ -148,12 +148,41 @@ void write_output(dosfs::ReplaceFile& output, std::string_view dos_path, std::st
   if (!status.ok()) fail_to_write(dos_path, status);
 }
 
+// The value as the warning shows it: printable ASCII as it is, any other byte
+// as \xNN, so that no terminal escape passes.
+std::string shown(std::string_view value) {
+  std::string text;
+  for (char c : value) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F && c != '\\' && c != '"') {
+      text.push_back(c);
+    } else {
+      static constexpr char kDigits[] = "0123456789ABCDEF";
+      text += "\\x";
+      text.push_back(kDigits[byte >> 4]);
+      text.push_back(kDigits[byte & 15]);
+    }
+  }
+  return text;
+}
+
+// One thread a processor that the run may use, or as many as OKAPIX_THREADS
+// asks for; a value that asks for no number of them is said and left aside.
 ScanPlan scan_plan(const RunSettings& settings) {
   if (settings.scan_plan) return *settings.scan_plan;
-  const char* threads = std::getenv("OKAPIX_THREADS");
   ScanPlan plan;
-  plan.threads =
-      scan_threads(threads != nullptr ? std::optional<std::string_view>(threads) : std::nullopt);
+  plan.threads = 0;  // one a processor
+  // An empty value counts as none, as for most settings of the environment.
+  if (!settings.threads || settings.threads->empty()) return plan;
+  if (std::optional<unsigned> asked = threads_asked(*settings.threads)) {
+    plan.threads = *asked;
+  } else if (settings.warnings != nullptr) {
+    settings.warnings->write_line(std::string(help::kBadThreads_1) + shown(*settings.threads) +
+                                  std::string(help::kBadThreads_2) + std::to_string(kMostThreads) +
+                                  std::string(help::kBadThreads_3) +
+                                  std::to_string(dosfs::usable_processors()) +
+                                  std::string(help::kBadThreads_4));
+  }
   return plan;
 }
 
@@ -167,8 +196,9 @@ void index_job(Console& console, dosfs::FileSystem& fs, Input& input, const std:
                const RunSettings& settings, Progress& progress) {
   const Named index_name = named("PERSONAL\\", name, ".fat");
   note_output(progress, input, index_name);
+  const ScanPlan plan = scan_plan(settings);
   console.write_line(messages::kScanningFile);
-  auto outcome = index_personal_file(input.file, input.name, scan_plan(settings));
+  auto outcome = index_personal_file(input.file, input.name, plan);
   if (auto* error = std::get_if<ScanError>(&outcome)) end_run(std::move(error->message));
   const formats::IndexFile& index = std::get<formats::IndexFile>(outcome);
   if (!index.sorted) {
@@ -192,23 +222,33 @@ void index_job(Console& console, dosfs::FileSystem& fs, Input& input, const std:
 
 // Ends the run when the chart source read to its end is not the file it was
 // at the start: another identity, size or time, other bytes in the second
-// reading than in the first, or not as many bytes as its size said.
+// reading than in the first, or not as many bytes as its size said (read
+// through the source, or, where the data lines were read in pieces, up to
+// where they begin and then by the pieces).
 void refuse_changed_source(Input& input, const dosfs::FileIdentity& before,
-                           const WatchedBytes& bytes) {
+                           const WatchedBytes& bytes, const CompiledChart& compiled) {
   const std::optional<dosfs::FileIdentity> after = input.file.identity();
   if (!after) {
     end_run(
         io_failure_message(messages::kCannotRead, input.name, input.file.status().error_number()));
   }
-  if (*after != before || bytes.read_in_pass() != before.size || !bytes.same_bytes()) {
+  const std::int64_t read = compiled.pieces_read >= 0 ? compiled.pieces_begin + compiled.pieces_read
+                                                      : bytes.read_in_pass();
+  if (*after != before || read != before.size || !bytes.same_bytes()) {
     end_run(io_failure_message(messages::kCannotRead, input.name, 0) +
             std::string(messages::kChangedWhileRead));
   }
 }
 
 void chart_job(Console& console, dosfs::FileSystem& fs, Input& input, const Named& chart_name,
-               std::string_view source_path, Progress& progress) {
+               std::string_view source_path, const RunSettings& settings, Progress& progress) {
   note_output(progress, input, chart_name);
+  AssignPlan plan;
+  if (settings.assign_plan) {
+    plan = *settings.assign_plan;
+  } else {
+    plan.threads = scan_plan(settings).threads;
+  }
   ReferenceTables tables = load_reference_tables(fs);
   // The source is read twice from its start (the format test, then the
   // passes that make the chart): the chart is of the one state that both
@@ -219,14 +259,14 @@ void chart_job(Console& console, dosfs::FileSystem& fs, Input& input, const Name
         io_failure_message(messages::kCannotRead, input.name, input.file.status().error_number()));
   FileBytes file_bytes(input.file);
   WatchedBytes source_bytes(file_bytes);
-  ChartSource source(source_bytes, input.name);
+  ChartSource source(source_bytes, input.name, &input.file);
   test_source_layout(source, console);
   refuse_writing_over(fs, progress, {source_path, kCol2Path, kFatPath, kCheckPath});
   dosfs::ReplaceFile output;
   create_output(output, fs, input, chart_name);
   console.write_line(messages::kCreatingBin);
-  const CompiledChart compiled = compile_chart(source, tables, reference_files(fs));
-  refuse_changed_source(input, *before, source_bytes);
+  const CompiledChart compiled = compile_chart(source, tables, reference_files(fs), plan);
+  refuse_changed_source(input, *before, source_bytes, compiled);
   write_output(output, chart_name.shown, compiled.chart.bytes());
   console.write_line(std::string(messages::kAssignedCount_1) + std::to_string(compiled.assigned));
   console.write_line(messages::kChartFinished);
@@ -271,7 +311,8 @@ int dispatch(Console& console, dosfs::FileSystem& fs, const std::vector<std::str
     end_run(source_name.shown + std::string(messages::kDoesNotExist));
   }
   progress.chart_job = true;
-  chart_job(console, fs, *source, named("personal\\", name, ".bin"), source_name.path, progress);
+  chart_job(console, fs, *source, named("personal\\", name, ".bin"), source_name.path, settings,
+            progress);
   return kExitOk;
 }
 

@@ -9,15 +9,25 @@
 
 #include "common/console.h"
 #include "dosfs/file.h"
+#include "okapix/chart/chart_pass.h"
 #include "okapix/index/scan_file.h"
 
 namespace okapix {
 
-// What a test may set in place of what a run takes from its environment.
+// What a run takes from its environment beside the arguments, and what a
+// test may set in its place.
 struct RunSettings {
-  // How a personal file is scanned; unset, OKAPIX_THREADS and the size of
-  // the file decide.
+  // The value of OKAPIX_THREADS, when it is set: how many threads read a
+  // large personal file or chart source (see threads_asked() in
+  // index/scan_file.h).
+  std::optional<std::string> threads;
+  // Where a value that OKAPIX cannot use is said (standard error); nowhere
+  // when null. The run goes on without it.
+  companions::Console* warnings = nullptr;
+  // How a personal file is scanned, and how a chart source's data lines are
+  // read, in place of what threads and the size of the file decide (tests).
   std::optional<ScanPlan> scan_plan;
+  std::optional<AssignPlan> assign_plan;
 };
 
 // Runs OKAPIX with the given arguments (program name excluded) in the data

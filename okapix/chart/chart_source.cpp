@@ -8,12 +8,14 @@
 
 namespace okapix {
 
-ChartSource::ChartSource(ByteSource& bytes, std::string_view name)
-    : name_(name), reader_(bytes, kMaxSourceRead) {}
+ChartSource::ChartSource(ByteSource& bytes, std::string_view name, dosfs::File* pieces)
+    : name_(name), pieces_(pieces), reader_(bytes, kMaxSourceRead) {}
 
 void ChartSource::rewind() {
   line_number_ = 0;
   reads_.reset(nullptr, nullptr);
+  run_offset_ = 0;
+  run_data_ = nullptr;
   if (!reader_.rewind()) {
     companions::end_run(io_failure_message(messages::kCannotRead, name_, reader_.error()));
   }
@@ -28,6 +30,8 @@ bool ChartSource::next_run() {
     return false;
   }
   reads_.reset(reads.data, reads.data + reads.size);
+  run_offset_ = reads.offset;
+  run_data_ = reads.data;
   return true;
 }
 

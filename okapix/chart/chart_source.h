@@ -26,6 +26,7 @@
 #include <string_view>
 
 #include "common/console.h"
+#include "dosfs/file.h"
 #include "okapix/text/block_reader.h"
 #include "okapix/text/read_cutter.h"
 
@@ -39,7 +40,9 @@ class ChartSource {
  public:
   // REQUIRES: bytes are those of the chart source from its start, can go
   // back to it, and outlive this; name is its DOS path, for the messages.
-  ChartSource(ByteSource& bytes, std::string_view name);
+  // pieces is the open file that bytes read, where there is one: a pass may
+  // then read the rest of it in pieces over threads (okapix/text/file_pieces.h).
+  ChartSource(ByteSource& bytes, std::string_view name, dosfs::File* pieces = nullptr);
 
   // The DOS path of the source.
   const std::string& name() const { return name_; }
@@ -80,6 +83,12 @@ class ChartSource {
   std::string_view line() const { return line_; }
   // Number in the file of the line last read, skipped lines included.
   std::int64_t line_number() const { return line_number_; }
+  // The position in the file of the next read; the end of what was read
+  // when none is left.
+  std::int64_t position() const { return run_offset_ + (reads_.next_start() - run_data_); }
+  // The open file that the source reads, for a pass that reads the rest of
+  // it in pieces over threads; null where it was given none.
+  dosfs::File* pieces() const { return pieces_; }
 
  private:
   // The next run of whole reads from the reader into reads_; false
@@ -87,10 +96,13 @@ class ChartSource {
   bool next_run();
 
   std::string name_;
+  dosfs::File* pieces_;
   BlockReader reader_;
   ReadCutter reads_{kMaxSourceRead};  // the unread part of the reader's last run
   std::int64_t line_number_ = 0;
   std::string_view line_;
+  std::int64_t run_offset_ = 0;  // in the file of the run in reads_
+  const char* run_data_ = nullptr;
 };
 
 // The format test: prints its opening line on console and tests the fixed

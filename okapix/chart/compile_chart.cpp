@@ -1,11 +1,20 @@
 #include "okapix/chart/compile_chart.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <optional>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "common/run_end.h"
+#include "dosfs/processors.h"
 #include "okapix/chart/chart_header.h"
 #include "okapix/chart/nuclide_finder.h"
 #include "okapix/text/decimal.h"
+#include "okapix/text/failure.h"
+#include "okapix/text/file_pieces.h"
 #include "okapix/text/messages.h"
 
 namespace okapix {
@@ -46,11 +55,256 @@ int read_digit(std::string_view line, std::size_t column) {
   return !byte.empty() && is_digit(byte[0]) ? byte[0] - '0' : 0;
 }
 
-[[noreturn]] void refuse_texts_past_limit(const ChartSource& source) {
+[[noreturn]] void refuse_texts_past_limit(const ChartSource& source, std::int64_t line_number) {
   companions::end_run(std::string(messages::kTextsTooLong_1) + source.name() +
-                      std::string(messages::kTextsTooLong_2) +
-                      std::to_string(source.line_number()) +
+                      std::string(messages::kTextsTooLong_2) + std::to_string(line_number) +
                       std::string(messages::kTextsTooLong_3));
+}
+
+// What the pass looks up for a read: Z, N and the state of a data line that
+// may find a nuclide state; false for a read that finds none for certain
+// (a skipped line, a state above 1, numbers that name no state left).
+// may_find is the finder's quick test, which the caller gives as it knows.
+template <typename MayFind>
+inline bool numbers_to_look_up(std::string_view line, int& z, int& n, int& state,
+                               MayFind&& may_find) {
+  int a = 0;
+  // A line with plain numbers is never a skipped one (its first byte is a
+  // digit, it is longer than 2 bytes): most lines end at the first test.
+  if (read_plain_numbers(line, a, z)) {
+    // A state above 1 skips the line, which the quick test does.
+    const auto digit = static_cast<unsigned>(line[kColumnState] - '0');
+    state = static_cast<int>(digit > 9 ? 0 : digit);
+    n = a - z;
+    return may_find(z, n, state);
+  }
+  if (!ChartSource::accepted(line)) return false;
+  state = read_digit(line, kColumnState);
+  if (state > 1) return false;
+  a = read_decimal(field(line, kColumnA, kNumberWidth));
+  z = read_decimal(field(line, kColumnZ, kNumberWidth));
+  n = a - z;
+  return true;
+}
+
+// The legend entry of a data line, 1-9.
+int legend_entry_of(std::string_view line) {
+  const int entry = read_digit(line, kColumnColour);
+  return entry == 0 ? static_cast<int>(formats::kDefaultLegendEntry) : entry;
+}
+
+// The pass's end for a data line that found its nuclide state at slot: the
+// text appended and the slot set, unless the text is empty (the state is
+// lost to the line). line_number names the line when the texts no longer
+// fit. Returns whether the state was assigned.
+bool assign_slot(ChartPass& chart, std::size_t slot, int legend_entry,
+                 const formats::NuclideText& text, std::int64_t line_number) {
+  if (text.characters.empty()) return false;
+  // Only when Col2.if1 lost records between the load and the header pass.
+  if (slot >= chart.chart.slot_count()) return false;
+  if (chart.chart.size() >= formats::kChartAddressLimit) {
+    refuse_texts_past_limit(chart.source, line_number);
+  }
+  const std::size_t position = chart.chart.append_text(text);
+  chart.chart.set_slot(slot, formats::ChartSlot{static_cast<std::uint16_t>(position),
+                                                static_cast<std::uint8_t>(legend_entry)});
+  return true;
+}
+
+int assign_one_by_one(ChartPass& chart, NuclideFinder& finder) {
+  int assigned = 0;
+  formats::NuclideText text;
+  std::string_view line;
+  while (chart.source.next_read(line)) {
+    int z = 0, n = 0, state = 0;
+    if (!numbers_to_look_up(line, z, n, state, [&](int z_, int n_, int state_) {
+          return finder.may_find_state_0_or_1(z_, n_, state_);
+        })) {
+      continue;
+    }
+    const std::size_t slot = finder.find(z, n, state);
+    if (slot == NuclideFinder::kNotFound) continue;
+    text.characters.assign(field(line, kColumnText, formats::kNuclideTextMax));
+    normalise_text(text.characters);
+    if (assign_slot(chart, slot, legend_entry_of(line), text, chart.source.line_number())) {
+      ++assigned;
+    }
+  }
+  return assigned;
+}
+
+// A data line of a piece that may assign a nuclide state: what the pass
+// looks up and what it assigns, and which read of the piece it is.
+struct Claim {
+  std::uint64_t read = 0;   // reads of the piece before it
+  std::uint32_t place = 0;  // of its numbers among the finder's
+  std::uint8_t legend_entry = 0;
+  std::uint8_t text_size = 0;
+  char text[formats::kNuclideTextMax] = {};
+};
+
+struct PieceClaims {
+  std::vector<Claim> claims;  // in file order
+  std::int64_t reads = 0;     // all reads of the piece
+  std::int64_t bytes = 0;     // of all its runs
+  int error_number = 0;       // of a read that failed, ending the piece
+  bool cut_short = false;     // the file turned out shorter than it was
+};
+
+// The order of a data line among all: its piece, then its read there.
+std::uint64_t order_of(std::size_t piece, std::int64_t read) {
+  return static_cast<std::uint64_t>(piece) << 40 | static_cast<std::uint64_t>(read);
+}
+
+// What the pieces know of each other while they look for claims: for each
+// place that the finder gives out once (nearly all), the earliest line yet
+// found that claims it, so that a piece claims it only where no line before
+// has; a place given out several times is claimed in each piece as often as
+// it is given out, and the lookups in file order sort them out. The finder
+// is not changed until all pieces are done, so the threads may ask it.
+struct Claiming {
+  const NuclideFinder& finder;
+  std::vector<std::uint8_t> entries;  // how often the finder gives out each place, at most 255
+  std::vector<std::atomic<std::uint64_t>> earliest;
+
+  // The most claims a piece can make: every place as often as it is given
+  // out.
+  std::size_t most_claims = 0;
+
+  explicit Claiming(const NuclideFinder& finder_in)
+      : finder(finder_in), entries(finder_in.entries_of_places()), earliest(finder_in.places()) {
+    for (std::atomic<std::uint64_t>& order : earliest) {
+      order.store(UINT64_MAX, std::memory_order_relaxed);
+    }
+    for (std::uint8_t count : entries) most_claims += count;
+  }
+
+  // Whether the line of that order is the first to claim a place given out
+  // once, as far as is known: it then is, until an earlier one is found.
+  bool first_to_claim(std::size_t place, std::uint64_t order) {
+    std::uint64_t known = earliest[place].load(std::memory_order_relaxed);
+    while (order < known) {
+      if (earliest[place].compare_exchange_weak(known, order, std::memory_order_relaxed)) {
+        return true;
+      }
+    }
+    return false;
+  }
+  // Whether a claim is still the first of its place, now that all are in.
+  bool still_first(const Claim& claim, std::size_t piece) const {
+    return entries[claim.place] != 1 || earliest[claim.place].load(std::memory_order_relaxed) ==
+                                            order_of(piece, static_cast<std::int64_t>(claim.read));
+  }
+};
+
+// The claims of the data lines [begin, end) of the source, piece k.
+PieceClaims claims_of(const dosfs::File& file, std::size_t k, std::int64_t begin, std::int64_t end,
+                      Claiming& claiming, const PieceReading& reading, std::size_t window_bytes) {
+  PieceClaims piece;
+  // Room for every claim the piece can make, so that the claims are never
+  // moved as they grow (the pages of a large block count in the resident
+  // memory only once written), then kept at their size.
+  piece.claims.reserve(claiming.most_claims);
+  PieceRuns runs(file, begin, end, reading, window_bytes);
+  ReadCutter cutter(kMaxSourceRead);
+  const NuclideFinder& finder = claiming.finder;
+  // The places given out once that this piece has claimed: a later line of
+  // the piece claims none of them, without asking the other pieces.
+  std::vector<std::uint64_t> claimed_once((finder.places() + 63) / 64, 0);
+  std::unordered_map<std::size_t, std::size_t> claimed_here;  // places given out more than once
+  formats::NuclideText text;
+  ReadRun run;
+  while (runs.next_run(run)) {
+    piece.bytes += static_cast<std::int64_t>(run.size);
+    cutter.reset(run.data, run.data + run.size);
+    const char* start = nullptr;
+    ReadExtent extent{};
+    while (cutter.next(start, extent)) {
+      const std::int64_t read = piece.reads++;
+      const std::string_view line(start, extent.visible);
+      int z = 0, n = 0, state = 0;
+      // place_of() makes the quick test itself.
+      if (!numbers_to_look_up(line, z, n, state, [](int, int, int) { return true; })) continue;
+      const std::size_t place = finder.place_of(z, n, state);
+      if (place == NuclideFinder::kNotFound) continue;
+      const std::size_t entries = claiming.entries[place];
+      if (entries == 1) {
+        std::uint64_t& word = claimed_once[place / 64];
+        const std::uint64_t bit = std::uint64_t{1} << (place % 64);
+        if ((word & bit) != 0) continue;
+        word |= bit;
+        if (!claiming.first_to_claim(place, order_of(k, read))) continue;
+      } else if (claimed_here[place]++ >= entries) {
+        continue;
+      }
+      Claim claim;
+      claim.read = static_cast<std::uint64_t>(read);
+      claim.place = static_cast<std::uint32_t>(place);
+      claim.legend_entry = static_cast<std::uint8_t>(legend_entry_of(line));
+      text.characters.assign(field(line, kColumnText, formats::kNuclideTextMax));
+      normalise_text(text.characters);
+      claim.text_size = static_cast<std::uint8_t>(text.characters.size());
+      text.characters.copy(claim.text, text.characters.size());
+      piece.claims.push_back(claim);
+    }
+  }
+  piece.error_number = runs.error();
+  piece.cut_short = runs.cut_short();
+  piece.claims.shrink_to_fit();  // kept until all pieces are done
+  return piece;
+}
+
+// The data lines from the source's position on, in pieces over threads: the
+// claims of every piece at once, then, one after the other in file order,
+// their lookups and texts, as the pass one by one makes them.
+int assign_in_pieces(ChartPass& chart, NuclideFinder& finder, std::int64_t size, unsigned threads) {
+  ChartSource& source = chart.source;
+  const dosfs::File& file = *source.pieces();
+  Claiming claiming(finder);
+  const AssignPlan& plan = chart.plan;
+  const std::vector<std::int64_t> starts =
+      piece_starts(source.position(), size, threads, plan.piece_bytes);
+  std::vector<PieceClaims> pieces(starts.size());
+  PieceReading reading;
+  reading.max_read = kMaxSourceRead;
+  reading.mapped = plan.mapped;
+  reading.window_bytes = plan.window_bytes;
+  const std::size_t window_bytes = window_for(threads, reading);
+  work_in_pieces(file, size, starts, threads,
+                 [&](std::size_t k, std::int64_t begin, std::int64_t end) {
+                   pieces[k] = claims_of(file, k, begin, end, claiming, reading, window_bytes);
+                   return pieces[k].error_number == 0 && !pieces[k].cut_short;
+                 });
+
+  chart.pieces_begin = source.position();
+  chart.pieces_read = 0;
+  int assigned = 0;
+  std::int64_t line_number = source.line_number();  // of the last read before the piece
+  formats::NuclideText text;
+  for (std::size_t k = 0; k < pieces.size(); ++k) {
+    const PieceClaims& piece = pieces[k];
+    for (const Claim& claim : piece.claims) {
+      if (!claiming.still_first(claim, k)) continue;  // an earlier line took its place
+      const std::size_t slot = finder.find_at(claim.place);
+      if (slot == NuclideFinder::kNotFound) continue;
+      text.characters.assign(claim.text, claim.text_size);
+      if (assign_slot(chart, slot, claim.legend_entry, text,
+                      line_number + static_cast<std::int64_t>(claim.read) + 1)) {
+        ++assigned;
+      }
+    }
+    if (piece.error_number != 0) {
+      companions::end_run(
+          io_failure_message(messages::kCannotRead, source.name(), piece.error_number));
+    }
+    if (piece.cut_short) {
+      companions::end_run(io_failure_message(messages::kCannotRead, source.name(), 0) +
+                          std::string(messages::kChangedWhileRead));
+    }
+    line_number += piece.reads;
+    chart.pieces_read += piece.bytes;
+  }
+  return assigned;
 }
 
 }  // namespace
@@ -68,55 +322,32 @@ void normalise_text(std::string& text) {
 }
 
 int assign_nuclides(ChartPass& chart) {
-  int assigned = 0;
-  formats::NuclideText text;
   NuclideFinder finder(chart.tables);
-  std::string_view line;
-  while (chart.source.next_read(line)) {
-    int a = 0;
-    int z = 0;
-    std::size_t slot = NuclideFinder::kNotFound;
-    // A line with plain numbers is never a skipped one (its first byte is a
-    // digit, it is longer than 2 bytes): most lines end at the first test.
-    if (read_plain_numbers(line, a, z)) {
-      // A state above 1 skips the line, which this lookup does.
-      const auto digit = static_cast<unsigned>(line[kColumnState] - '0');
-      const int state = static_cast<int>(digit > 9 ? 0 : digit);
-      if (!finder.may_find_state_0_or_1(z, a - z, state)) continue;
-      slot = finder.find(z, a - z, state);
-    } else {
-      if (!ChartSource::accepted(line)) continue;
-      const int state = read_digit(line, kColumnState);
-      if (state > 1) continue;
-      a = read_decimal(field(line, kColumnA, kNumberWidth));
-      z = read_decimal(field(line, kColumnZ, kNumberWidth));
-      slot = finder.find(z, a - z, state);
-    }
-    if (slot == NuclideFinder::kNotFound) continue;
-    int legend_entry = read_digit(line, kColumnColour);
-    if (legend_entry == 0) legend_entry = formats::kDefaultLegendEntry;
-    text.characters.assign(field(line, kColumnText, formats::kNuclideTextMax));
-    normalise_text(text.characters);
-    if (text.characters.empty()) continue;
-    // Only when Col2.if1 lost records between the load and the header pass.
-    if (slot >= chart.chart.slot_count()) continue;
-
-    if (chart.chart.size() >= formats::kChartAddressLimit) refuse_texts_past_limit(chart.source);
-    std::size_t position = chart.chart.append_text(text);
-    chart.chart.set_slot(slot, formats::ChartSlot{static_cast<std::uint16_t>(position),
-                                                  static_cast<std::uint8_t>(legend_entry)});
-    ++assigned;
+  const AssignPlan& plan = chart.plan;
+  dosfs::File* file = chart.source.pieces();
+  const std::optional<std::int64_t> size = file != nullptr && dosfs::File::reads_in_parallel()
+                                               ? file_size_if_regular(*file)
+                                               : std::nullopt;
+  const std::int64_t data_bytes = size ? *size - chart.source.position() : 0;
+  unsigned threads = std::max(plan.threads, 1u);
+  if (plan.piece_bytes == 0) {
+    const bool ask = plan.threads == 0 && data_bytes >= kThreadsPayFrom;
+    threads = threads_for(data_bytes, ask ? dosfs::usable_processors() : threads);
   }
-  return assigned;
+  if (size && data_bytes > 0 && threads > 1) return assign_in_pieces(chart, finder, *size, threads);
+  return assign_one_by_one(chart, finder);
 }
 
 CompiledChart compile_chart(ChartSource& source, ReferenceTables& tables,
-                            const ChartReferences& references) {
+                            const ChartReferences& references, const AssignPlan& plan) {
   ChartPass pass(source, tables);
+  pass.plan = plan;
   compose_chart_header(pass);
   pass.chart.append_empty_slots(references.slot_count());
   CompiledChart compiled;
   compiled.assigned = assign_nuclides(pass);
+  compiled.pieces_begin = pass.pieces_begin;
+  compiled.pieces_read = pass.pieces_read;
   pass.chart.append_trailer(references.trailer());
   compiled.chart = std::move(pass.chart);
   return compiled;

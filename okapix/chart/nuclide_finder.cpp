@@ -63,6 +63,30 @@ NuclideFinder::NuclideFinder(ReferenceTables& tables) : tables_(tables) {
   }
 }
 
+std::size_t NuclideFinder::entries_at(std::size_t place) const {
+  const std::size_t at = place / 2;
+  const auto state = static_cast<std::uint32_t>(place % 2);
+  if (at == 0 || at + 1 >= by_z_.size()) return 0;
+  std::size_t left = 0;
+  for (std::uint32_t i = by_z_[at]; i < by_z_[at + 1]; ++i) {
+    left += candidates_[i].key % 8 == state && candidates_[i].index != kTaken ? 1 : 0;
+  }
+  return left;
+}
+
+std::vector<std::uint8_t> NuclideFinder::entries_of_places() const {
+  std::vector<std::uint8_t> entries(places(), 0);
+  for (std::size_t at = 1; at + 1 < by_z_.size(); ++at) {
+    for (std::uint32_t i = by_z_[at]; i < by_z_[at + 1]; ++i) {
+      const std::uint32_t state = candidates_[i].key % 8;
+      if (state >= 2 || candidates_[i].index == kTaken) continue;
+      std::uint8_t& count = entries[live_bit(at, state)];
+      if (count < 255) ++count;
+    }
+  }
+  return entries;
+}
+
 std::size_t NuclideFinder::take(std::size_t at, std::uint32_t key) {
   const std::uint32_t state = key % 8;
   const std::uint32_t end = by_z_[at + 1];

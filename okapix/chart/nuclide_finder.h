@@ -39,6 +39,30 @@ class NuclideFinder {
     if ((states_[at] >> (static_cast<unsigned>(state) & 7u) & 1u) == 0) return kNotFound;
     return take(at, static_cast<std::uint32_t>(z * 8 + state));
   }
+  // For a pass that looks the numbers of many lines up before it takes any
+  // (the data lines read in pieces over threads): the place of Z, N and a
+  // state 0 or 1 among the finder's, below places(), where find() may find
+  // an entry for them now; kNotFound where it finds none. entries_at() tells
+  // how many find() gives out there from now on.
+  std::size_t place_of(int z, int n, int state) const {
+    if (!may_find_state_0_or_1(z, n, state)) return kNotFound;
+    const auto a = static_cast<unsigned>(z + n);
+    const auto column = static_cast<unsigned>(z - z_low_[a]);
+    return live_bit(row_[a] + column, static_cast<unsigned>(state));
+  }
+  std::size_t places() const { return live_.size() * 64; }
+  std::size_t entries_at(std::size_t place) const;
+  // entries_at() of every place at once, at most 255.
+  std::vector<std::uint8_t> entries_of_places() const;
+  // find() for the numbers whose place this is.
+  std::size_t find_at(std::size_t place) {
+    const std::size_t at = place / 2;
+    const auto state = static_cast<std::uint32_t>(place % 2);
+    if ((states_[at] >> state & 1u) == 0) return kNotFound;
+    // The candidates of one position share their Z.
+    return take(at, candidates_[by_z_[at]].key / 8 * 8 + state);
+  }
+
   // False when find() finds nothing for these numbers, or the state is not
   // 0 or 1, at the cost of one load and no branch; true when find() may
   // find an entry. For a pass that asks only for states 0 and 1, most of

@@ -12,6 +12,10 @@ LineWalk walk_lines(const char* begin, const char* limit, std::size_t max_line, 
     throw std::invalid_argument("walk_lines: max_line out of range");
   }
   walk_parts::Walk walk{begin, limit, max_line, stop, stop_lines};
+  if (instructions == WalkInstructions::kPlain) {
+    walk_parts::Stops stops;
+    return walk_parts::finish_walk(walk, walk_parts::Place{begin, 0, 0, 0}, stops);
+  }
 #if OKAPIX_AVX2_WALK
   if (instructions == WalkInstructions::kBest && walk_parts::has_avx2()) {
     return walk_parts::walk_avx2(walk);

@@ -3,13 +3,14 @@
 // walk_lines() goes 64 bytes at a time over a run of whole reads, adding up
 // the bytes and counting the lines, and hands only the lines that hold a stop
 // byte to the caller. It goes in two passes over each 2 KiB of the run: the
-// first sums, counts and measures the lines and notes where the stop bytes
-// are, with no branch for a line or a stop byte; the second hands on the
-// lines of the stop bytes noted. The plain code of line_walk_plain.cpp does
-// the second pass, the end of a run and, where there are no vector
-// instructions, the whole walk; the vector loops over whole chunks are in
+// first sums, counts and measures the lines and notes which 64 bytes hold a
+// stop byte, with no branch for a line or a stop byte; the second hands on
+// the lines of those stop bytes. The loop over whole chunks is written once
+// (line_walk_loop.h) for a chunk type of each instruction set,
 // line_walk_sse2.cpp (every x86-64 processor) and line_walk_avx2.cpp (taken
-// where the processor has AVX2).
+// where the processor has AVX2); the plain code of line_walk_plain.cpp hands
+// the lines on, walks the end of a run and the line at which a walk stops,
+// and, where there are no vector instructions, the whole run.
 #pragma once
 
 #include <cstddef>
@@ -40,16 +41,17 @@ struct LineWalk {
 // Walks the lines of the run [begin, limit), many at a time: it takes every
 // line that is at most max_line bytes long (line feed included) and holds no
 // zero byte, handing those that hold the stop byte to stop_lines once each,
-// in order, and stops at the first line that is longer or is refused by
-// stop_lines, or at the line that runs into the 64 bytes holding a zero
-// byte. A line without line feed at the end of the run is taken like any
-// other. begin must start a line, and max_line must be from 64 to
-// kLongestWalkLine (else std::invalid_argument).
+// in order, and stops at the first line that is longer, holds a zero byte or
+// is refused by stop_lines. A line without line feed at the end of the run
+// is taken like any other. begin must start a line, and max_line must be
+// from 64 to kLongestWalkLine (else std::invalid_argument).
 //
-// The walk uses the best vector instructions that the processor has, or,
-// with WalkInstructions::kBaseline, those that every processor of its kind
-// has; both walk alike (tests run both).
-enum class WalkInstructions { kBest, kBaseline };
+// The walk uses the best vector instructions that the processor has; with
+// WalkInstructions::kBaseline those that every processor of its kind has,
+// with kPlain none (the plain code, which the others are held to in tests
+// and fuzzing, and which walks where there are no vector instructions). All
+// give the same result.
+enum class WalkInstructions { kBest, kBaseline, kPlain };
 inline constexpr std::size_t kLongestWalkLine = 255;
 LineWalk walk_lines(const char* begin, const char* limit, std::size_t max_line, char stop,
                     StopLines& stop_lines, WalkInstructions instructions = WalkInstructions::kBest);

@@ -6,20 +6,76 @@
 #include <cpuid.h>
 #include <immintrin.h>
 
+#include "okapix/text/line_walk_loop.h"
+
 namespace okapix::walk_parts {
 namespace {
 
-OKAPIX_TARGET_AVX2 std::uint64_t add_up(__m256i v) {
-  alignas(32) std::uint64_t quarters[4];
-  _mm256_store_si256(reinterpret_cast<__m256i*>(quarters), v);
-  return quarters[0] + quarters[1] + quarters[2] + quarters[3];
-}
+// A chunk as two 32-byte vectors. The sum is kept in 16-bit lanes, each the
+// sum of pairs of bytes taken as signed values: a chunk adds at most 512 to
+// a lane, so the chunks of a segment never overflow one.
+class Avx2Chunks {
+ public:
+  static_assert(kSegmentChunks * 512 <= 32767);
 
-OKAPIX_TARGET_AVX2 std::uint64_t mask_of(__m256i low, __m256i high, __m256i byte) {
-  auto low_bits = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, byte)));
-  auto high_bits = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, byte)));
-  return low_bits | static_cast<std::uint64_t>(high_bits) << 32;
-}
+  OKAPIX_TARGET_AVX2 explicit Avx2Chunks(char stop)
+      : stop_(_mm256_set1_epi8(stop)),
+        pairs_(_mm256_setzero_si256()),
+        least_(_mm256_set1_epi8(static_cast<char>(0xFF))) {}
+
+  OKAPIX_TARGET_AVX2 std::uint64_t take(const char* data, bool& clear) {
+    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data));
+    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + 32));
+    const __m256i ones = _mm256_set1_epi8(1);
+    pairs_ = _mm256_add_epi16(pairs_, _mm256_add_epi16(_mm256_maddubs_epi16(ones, low),
+                                                       _mm256_maddubs_epi16(ones, high)));
+    least_ = _mm256_min_epu8(least_, _mm256_min_epu8(low, high));
+    const __m256i stops =
+        _mm256_or_si256(_mm256_cmpeq_epi8(low, stop_), _mm256_cmpeq_epi8(high, stop_));
+    clear = _mm256_testz_si256(stops, stops) != 0;
+    return bits(low, high, _mm256_set1_epi8('\n'));
+  }
+  OKAPIX_TARGET_AVX2 std::uint64_t look(const char* data, bool& zero) {
+    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data));
+    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + 32));
+    const __m256i zeros = _mm256_cmpeq_epi8(_mm256_min_epu8(low, high), _mm256_setzero_si256());
+    zero = !_mm256_testz_si256(zeros, zeros);
+    return bits(low, high, _mm256_set1_epi8('\n'));
+  }
+  OKAPIX_TARGET_AVX2 std::uint64_t stops(const char* data) {
+    return bits(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(data)),
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + 32)), stop_);
+  }
+  OKAPIX_TARGET_AVX2 bool zero_taken() const {
+    const __m256i zeros = _mm256_cmpeq_epi8(least_, _mm256_setzero_si256());
+    return !_mm256_testz_si256(zeros, zeros);
+  }
+  OKAPIX_TARGET_AVX2 std::uint32_t sum(std::size_t) {
+    const __m256i quads = _mm256_madd_epi16(pairs_, _mm256_set1_epi16(1));
+    __m128i half = _mm_add_epi32(_mm256_castsi256_si128(quads), _mm256_extracti128_si256(quads, 1));
+    half = _mm_add_epi32(half, _mm_shuffle_epi32(half, 0x4E));
+    half = _mm_add_epi32(half, _mm_shuffle_epi32(half, 0xB1));
+    pairs_ = _mm256_setzero_si256();
+    least_ = _mm256_set1_epi8(static_cast<char>(0xFF));
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(half));
+  }
+  OKAPIX_TARGET_AVX2 static std::uint64_t first(std::uint64_t x) { return _tzcnt_u64(x); }
+  OKAPIX_TARGET_AVX2 static std::uint64_t last(std::uint64_t x) { return _lzcnt_u64(x); }
+  OKAPIX_TARGET_AVX2 static std::int64_t count(std::uint64_t x) {
+    return static_cast<std::int64_t>(_mm_popcnt_u64(x));
+  }
+
+ private:
+  OKAPIX_TARGET_AVX2 static std::uint64_t bits(__m256i low, __m256i high, __m256i c) {
+    auto low_bits = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, c)));
+    auto high_bits = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, c)));
+    return low_bits | static_cast<std::uint64_t>(high_bits) << 32;
+  }
+
+  __m256i stop_;
+  __m256i pairs_;
+  __m256i least_;
+};
 
 }  // namespace
 
@@ -33,51 +89,8 @@ bool has_avx2() {
   return yes;
 }
 
-// The same steps as walk_sse2(), on two 32-byte halves.
-OKAPIX_TARGET_AVX2 LineWalk walk_avx2(const Walk& walk) {
-  Place place{walk.begin, 0, 0, 0};
-  Stops stops;
-  const char* chunk = walk.begin;
-  std::uint64_t open = 0;
-  std::int64_t lines = 0;
-  const char* const limit = walk.limit;
-  const std::uint64_t max_line = walk.max_line;
-  const __m256i line_feed = _mm256_set1_epi8('\n');
-  const __m256i stop = _mm256_set1_epi8(walk.stop);
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i top_bit = _mm256_set1_epi8(static_cast<char>(0x80));
-  __m256i sums = zero;
-  while (limit - chunk >= 64) {
-    const char* const segment = segment_end(chunk, limit);
-    bool halted = false;
-    std::size_t noted = stops.count;
-    for (; chunk != segment; chunk += 64) {
-      __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(chunk));
-      __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(chunk + 32));
-      std::uint64_t feeds = mask_of(low, high, line_feed);
-      __m256i least = _mm256_min_epu8(low, high);
-      __m256i zeros = _mm256_cmpeq_epi8(least, zero);
-      // One branch for both: a zero byte, or a line too long.
-      if ((static_cast<int>(_mm256_testz_si256(zeros, zeros) == 0) |
-           static_cast<int>(first_line_bytes(open, feeds) > max_line)) != 0) {
-        halted = true;
-        break;
-      }
-      __m256i low_sum = _mm256_sad_epu8(_mm256_xor_si256(low, top_bit), zero);
-      __m256i high_sum = _mm256_sad_epu8(_mm256_xor_si256(high, top_bit), zero);
-      sums = _mm256_add_epi64(sums, _mm256_add_epi64(low_sum, high_sum));
-      lines += static_cast<std::int64_t>(_mm_popcnt_u64(feeds));
-      open = _lzcnt_u64(feeds) + (feeds == 0 ? open : 0);
-      noted += note_stops(stops.at + noted, chunk, mask_of(low, high, stop));
-    }
-    stops.count = noted;
-    if (const char* line = end_segment(walk, place, stops, Place{chunk, open, 0, lines}, halted)) {
-      place.flipped = add_up(sums);
-      return stop_walk(walk, place, line);
-    }
-  }
-  place = Place{chunk, open, add_up(sums), lines, place.last_line};
-  return finish_walk(walk, place, stops);
+OKAPIX_TARGET_AVX2 __attribute__((flatten)) LineWalk walk_avx2(const Walk& walk) {
+  return walk_chunks<Avx2Chunks>(walk);
 }
 
 }  // namespace okapix::walk_parts

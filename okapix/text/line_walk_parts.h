@@ -7,9 +7,8 @@
 // bytes, so only the one that ends at a chunk's first line feed needs
 // measuring, from the last line feed before the chunk; a chunk without line
 // feed measures the line in progress as far as it goes, so that no line in
-// progress is ever longer than max_line. The sum of bytes as signed 8-bit
-// values is kept as the sum of the bytes with their top bit flipped, taken
-// as unsigned values, less 128 for each.
+// progress is ever longer than max_line. The sum of the bytes, each a signed
+// 8-bit value, wraps at 32 bits as the checksum does.
 #pragma once
 
 #include <cstddef>
@@ -34,15 +33,15 @@ struct Walk {
 struct Place {
   const char* chunk;                // the next chunk
   std::uint64_t open;               // bytes after the last line feed before it
-  std::uint64_t flipped;            // flipped sum of the bytes before it
+  std::uint32_t sum;                // of the bytes before it, as signed values, wrapping
   std::int64_t lines;               // line feeds before it
   const char* last_line = nullptr;  // the start of the last line handed on
 };
 
-// The stop bytes that the first pass noted and the second has not handed on
-// yet, in file order: those of the segment, and those of the line in progress
-// before it (at most kLongestWalkLine). note_stops() may write one entry past
-// the count, which the room allows for.
+// The stop bytes that the passes found and have not handed on yet, in file
+// order: those of the segment, and those of the line in progress before it
+// (at most kLongestWalkLine). note_stops() may write one entry past the
+// count, which the room allows for.
 struct Stops {
   std::size_t count = 0;
   const char* at[kSegmentChunks * 64 + kLongestWalkLine + 8];
@@ -61,7 +60,14 @@ inline std::uint64_t trailing_zeros(std::uint64_t x) {
 inline std::uint64_t leading_zeros(std::uint64_t x) {
   return x != 0 ? static_cast<std::uint64_t>(__builtin_clzll(x)) : 64;
 }
-inline std::int64_t count_bits(std::uint64_t x) { return __builtin_popcountll(x); }
+// Without the library call that __builtin_popcountll() becomes where the
+// processor is not known to count bits itself.
+inline std::int64_t count_bits(std::uint64_t x) {
+  x -= (x >> 1) & 0x5555555555555555u;
+  x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+  return static_cast<std::int64_t>((x * 0x0101010101010101u) >> 56);
+}
 
 // Notes the stop bytes of the chunk (bit i for byte i) at out, without a
 // branch for none or one, the usual number: one entry is written whatever
@@ -89,24 +95,24 @@ inline std::uint64_t first_line_bytes(std::uint64_t open, std::uint64_t feeds) {
 // rest. Returns the line at which the walk stops, or nullptr to go on.
 const char* hand_on(const Walk& walk, Place& place, Stops& stops, const char* bound);
 
-// The end of a segment of a vector loop, which stands at chunk (halted: at
-// a chunk that stops the walk): place takes where it stands, all but the sum
-// of the bytes, and the lines of the stop bytes noted before the line in
+// The end of a segment of a vector loop, which stands at chunk: place takes
+// where it stands, and the lines of the stop bytes noted before the line in
 // progress are handed on. Returns the line at which the walk stops, or
 // nullptr to go on.
-const char* end_segment(const Walk& walk, Place& place, Stops& stops, const Place& stands,
-                        bool halted);
+const char* end_segment(const Walk& walk, Place& place, Stops& stops, const Place& stands);
 
 // The walk stops at line, a line start at or before place.chunk.
-LineWalk stop_walk(const Walk& walk, const Place& place, const char* line);
+LineWalk stop_walk(const Place& place, const char* line);
 
 // The rest of the run in plain code, from place (where the vector loop
 // ended, or the start of the run where there are none), stops holding what
 // was noted and not handed on: the bytes from the start of the line in
-// progress are walked again, for the end of the run.
+// progress are walked again, for the end of the run or the line at which the
+// walk stops.
 LineWalk finish_walk(const Walk& walk, Place place, Stops& stops);
 
-// The vector loops over the whole chunks of a run; both end in finish_walk.
+// The vector loops over the whole chunks of a run (line_walk_loop.h); both
+// end in finish_walk.
 LineWalk walk_sse2(const Walk& walk);
 #if defined(__GNUC__) && defined(__x86_64__)
 #define OKAPIX_AVX2_WALK 1

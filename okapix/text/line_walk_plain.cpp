@@ -1,14 +1,18 @@
 // The plain code of the walk: the second pass, which hands on the lines of
 // the stop bytes, the end of a run, and the whole walk where there are no
 // vector instructions.
+#include <algorithm>
+
 #include "okapix/text/line_walk_parts.h"
 
 namespace okapix::walk_parts {
 namespace {
 
-std::uint64_t flipped_sum(const char* data, std::size_t size) {
-  std::uint64_t sum = 0;
-  for (std::size_t i = 0; i < size; ++i) sum += static_cast<unsigned char>(data[i] ^ 0x80);
+std::uint32_t signed_sum(const char* data, std::size_t size) {
+  std::uint32_t sum = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    sum += static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(data[i])));
+  }
   return sum;
 }
 
@@ -18,10 +22,8 @@ std::int64_t line_feeds(const char* data, std::size_t size) {
   return feeds;
 }
 
-LineWalk walk_result(const Walk& walk, const char* end, std::uint64_t flipped, std::int64_t lines,
-                     bool finished) {
-  auto bytes = static_cast<std::uint64_t>(end - walk.begin);
-  return LineWalk{end, static_cast<std::uint32_t>(flipped - 128 * bytes), lines, finished};
+LineWalk walk_result(const char* end, std::uint32_t sum, std::int64_t lines, bool finished) {
+  return LineWalk{end, sum, lines, finished};
 }
 
 // The start of the line that holds at.
@@ -48,35 +50,33 @@ const char* hand_on(const Walk& walk, Place& place, Stops& stops, const char* bo
   return nullptr;
 }
 
-const char* end_segment(const Walk& walk, Place& place, Stops& stops, const Place& stands,
-                        bool halted) {
+const char* end_segment(const Walk& walk, Place& place, Stops& stops, const Place& stands) {
   const char* last_line = place.last_line;
   place = stands;
   place.last_line = last_line;
-  const char* in_progress = place.chunk - place.open;
-  const char* line = hand_on(walk, place, stops, in_progress);
-  return line != nullptr || !halted ? line : in_progress;
+  return hand_on(walk, place, stops, place.chunk - place.open);
 }
 
-LineWalk stop_walk(const Walk& walk, const Place& place, const char* line) {
+LineWalk stop_walk(const Place& place, const char* line) {
   auto back = static_cast<std::size_t>(place.chunk - line);
-  return walk_result(walk, line, place.flipped - flipped_sum(line, back),
-                     place.lines - line_feeds(line, back), false);
+  return walk_result(line, place.sum - signed_sum(line, back), place.lines - line_feeds(line, back),
+                     false);
 }
 
 LineWalk finish_walk(const Walk& walk, Place place, Stops& stops) {
   if (const char* line = hand_on(walk, place, stops, place.chunk - place.open)) {
-    return stop_walk(walk, place, line);
+    return stop_walk(place, line);
   }
   // Back to the start of the line in progress, whose stop bytes are noted
   // again below.
   const char* in_progress = place.chunk - place.open;
-  place.flipped -= flipped_sum(in_progress, place.open);
+  place.sum -= signed_sum(in_progress, place.open);
   place.chunk = in_progress;
   place.open = 0;
   stops.count = 0;
   while (true) {
-    const char* until = place.chunk + 64 * kSegmentChunks;
+    const auto left_in_run = static_cast<std::size_t>(walk.limit - place.chunk);
+    const char* until = place.chunk + std::min<std::size_t>(left_in_run, 64 * kSegmentChunks);
     bool halted = false;
     while (place.chunk < walk.limit && place.chunk < until) {
       std::size_t left =
@@ -87,29 +87,39 @@ LineWalk finish_walk(const Walk& walk, Place place, Stops& stops) {
         stop_bits |= static_cast<std::uint64_t>(place.chunk[i] == walk.stop) << i;
         zeros |= static_cast<std::uint64_t>(place.chunk[i] == '\0') << i;
       }
+      // Only the bytes before a zero byte: the lines that end before it are
+      // taken, and the walk stops at the line that holds it.
+      if (zeros != 0) {
+        left = static_cast<std::size_t>(trailing_zeros(zeros));
+        const std::uint64_t before = (std::uint64_t{1} << left) - 1;
+        feeds &= before;
+        stop_bits &= before;
+        halted = true;
+      }
       // The line that ends at the first line feed, or the line in progress
       // as far as the run goes.
       std::uint64_t first = feeds != 0 ? first_line_bytes(place.open, feeds) : place.open + left;
-      if (zeros != 0 || first > walk.max_line) {
+      if (first > walk.max_line) {
         halted = true;
         break;
       }
-      place.flipped += flipped_sum(place.chunk, left);
+      place.sum += signed_sum(place.chunk, left);
       place.lines += count_bits(feeds);
       place.open = feeds != 0 ? left - 64 + leading_zeros(feeds) : place.open + left;
       stops.count += note_stops(stops.at + stops.count, place.chunk, stop_bits);
       place.chunk += left;
+      if (halted) break;
     }
     bool at_end = !halted && place.chunk == walk.limit;
     // At the end of the run the last line, without line feed, is whole.
     const char* bound = at_end ? walk.limit : place.chunk - place.open;
-    if (const char* line = hand_on(walk, place, stops, bound)) return stop_walk(walk, place, line);
-    if (halted) return stop_walk(walk, place, place.chunk - place.open);
+    if (const char* line = hand_on(walk, place, stops, bound)) return stop_walk(place, line);
+    if (halted) return stop_walk(place, place.chunk - place.open);
     if (at_end) break;
   }
   // A last line without line feed is a line like any other.
   if (place.open != 0) ++place.lines;
-  return walk_result(walk, walk.limit, place.flipped, place.lines, true);
+  return walk_result(walk.limit, place.sum, place.lines, true);
 }
 
 }  // namespace okapix::walk_parts

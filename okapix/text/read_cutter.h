@@ -40,6 +40,9 @@ class ReadCutter {
     return true;
   }
 
+  // Where the next read begins (the end of the run after the last one).
+  const char* next_start() const { return next_; }
+
   static constexpr std::size_t kBatchBytes = 2048;
 
  private:

@@ -14,7 +14,9 @@ std::uint64_t WatchedBytes::add(std::uint64_t digest, const char* data, std::siz
 
 std::size_t WatchedBytes::read(char* data, std::size_t size) {
   const std::size_t got = inner_.read(data, size);
-  if (passes_ == 0) {
+  if (!hold_passes_) {
+    // Counted only.
+  } else if (passes_ == 0) {
     pass_digest_ = add(pass_digest_, data, got);
   } else if (pass_length_ < first_length_) {
     // Only the part that the first pass read too is held to it.

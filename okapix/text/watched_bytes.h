@@ -14,8 +14,11 @@ namespace okapix {
 
 class WatchedBytes final : public ByteSource {
  public:
-  // REQUIRES: inner outlives this.
-  explicit WatchedBytes(ByteSource& inner) : inner_(inner) {}
+  // REQUIRES: inner outlives this. A source that is read once need not be
+  // held to anything (hold_passes false): its bytes are only counted, not
+  // hashed, which would cost several instructions a byte.
+  explicit WatchedBytes(ByteSource& inner, bool hold_passes = true)
+      : inner_(inner), hold_passes_(hold_passes) {}
 
   std::size_t read(char* data, std::size_t size) override;
   int error() const override { return inner_.error(); }
@@ -34,6 +37,7 @@ class WatchedBytes final : public ByteSource {
   static std::uint64_t add(std::uint64_t digest, const char* data, std::size_t size);
 
   ByteSource& inner_;
+  bool hold_passes_;
   int passes_ = 0;                 // 1 once a pass that gave bytes was rewound
   std::int64_t first_length_ = 0;  // the bytes of the first pass that gave any
   std::uint64_t first_digest_ = 0;

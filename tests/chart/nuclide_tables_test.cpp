@@ -62,8 +62,10 @@ std::size_t index_of(std::optional<std::size_t> found) {
 
 // The finder against find_nuclide on random tables with small numbers, so that
 // states repeat, ranges overlap, run past the table or backwards, and entries
-// lie in the range of a mass number that is not their own: find() alone, and
-// behind may_find_state_0_or_1() as the assignment pass asks.
+// lie in the range of a mass number that is not their own: find() alone,
+// behind may_find_state_0_or_1() as the assignment pass asks, and through
+// the place of the numbers as the pass over pieces asks (place_of(),
+// entries_at(), find_at()).
 TEST(NuclideFinderTest, FindsWhatFindNuclideFinds) {
   std::mt19937 random(20240611);
   auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
@@ -85,7 +87,27 @@ TEST(NuclideFinderTest, FindsWhatFindNuclideFinds) {
       const int z = below(9) - 1;
       const int n = below(9) - 1;
       const int state = below(4);
-      if (lookup % 2 == 0) {
+      if (lookup % 3 == 2) {
+        const std::size_t place = finder.place_of(z, n, state);
+        if (place == NuclideFinder::kNotFound) {
+          if (state < 2) {
+            ASSERT_EQ(find_nuclide(model, z, n, state), std::nullopt)
+                << "table " << table << ", lookup " << lookup;
+          }
+          continue;
+        }
+        ASSERT_LT(state, 2);
+        ASSERT_LT(place, finder.places());
+        // As many as find_nuclide gives out, one after the other.
+        const std::size_t left = finder.entries_at(place);
+        ReferenceTables counted = model;
+        std::size_t finds = 0;
+        while (find_nuclide(counted, z, n, state)) ++finds;
+        ASSERT_EQ(left, finds) << "table " << table << ", lookup " << lookup;
+        ASSERT_EQ(finder.entries_of_places()[place], std::min<std::size_t>(left, 255));
+        ASSERT_EQ(finder.find_at(place), index_of(find_nuclide(model, z, n, state)))
+            << "table " << table << ", lookup " << lookup;
+      } else if (lookup % 3 == 0) {
         ASSERT_EQ(finder.find(z, n, state), index_of(find_nuclide(model, z, n, state)))
             << "table " << table << ", lookup " << lookup;
       } else if (!finder.may_find_state_0_or_1(z, n, state)) {

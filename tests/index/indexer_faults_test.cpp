@@ -82,7 +82,9 @@ okapix::RunSettings read_as(bool in_pieces) {
   plan.threads = in_pieces ? 3 : 1;
   plan.piece_bytes = in_pieces ? std::size_t{16} << 10 : 0;
   plan.block_bytes = std::size_t{16} << 10;
-  return {plan};
+  okapix::RunSettings settings;
+  settings.scan_plan = plan;
+  return settings;
 }
 
 TEST(IndexerFaults, EveryFailedOperationEndsCleanly) {

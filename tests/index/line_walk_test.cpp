@@ -1,7 +1,7 @@
 // The parts of the indexer's fast path, against plain versions of what they
-// stand for: the walk over many lines at once (with both instruction sets,
-// which must walk alike), the element-pattern search, and the reads that a
-// run of whole reads holds.
+// stand for: the walk over many lines at once (with each instruction set,
+// which must walk as its plain code does), the element-pattern search, and
+// the reads that a run of whole reads holds.
 #include "okapix/text/line_walk.h"
 
 #include <gtest/gtest.h>
@@ -20,15 +20,19 @@ namespace {
 
 constexpr std::size_t kMaxLine = 92;
 
-// Lines of random lengths (some over the limit), some holding "$" or a zero
-// byte, some without line feed at the end.
+// Lines of random lengths (some over the limit), some holding "$", a zero
+// byte or bytes above 127, some without line feed at the end.
 std::string random_run(std::mt19937_64& random) {
   std::string run;
   std::size_t lines = random() % 400;
   for (std::size_t i = 0; i < lines; ++i) {
     std::size_t length = random() % 100 < 97 ? random() % 93 : 93 + random() % 400;
     std::string line;
-    for (std::size_t k = 0; k < length; ++k) line.push_back(static_cast<char>('a' + random() % 26));
+    const bool high = random() % 8 == 0;
+    for (std::size_t k = 0; k < length; ++k) {
+      line.push_back(static_cast<char>(high && random() % 4 == 0 ? 128 + random() % 128
+                                                                 : 'a' + random() % 26));
+    }
     if (!line.empty() && random() % 10 == 0) line[random() % line.size()] = '$';
     if (!line.empty() && random() % 10 == 0) line[random() % line.size()] = '$';
     // Now and then a line of stop bytes, more than a chunk's usual few.
@@ -72,6 +76,12 @@ class RecordingStopLines final : public StopLines {
   std::mt19937_64 refuse_;
 };
 
+// Takes every line handed on.
+class TakingStopLines final : public StopLines {
+ public:
+  bool take(const char*) override { return true; }
+};
+
 // The lines of text: [start, end) pairs, the last one possibly without line
 // feed.
 std::vector<std::pair<std::size_t, std::size_t>> lines_of(std::string_view text) {
@@ -92,7 +102,7 @@ std::uint32_t plain_signed_sum(std::string_view bytes) {
   return sum;
 }
 
-TEST(LineWalk, BothInstructionSetsWalkAliveAndTakeOnlyGoodLines) {
+TEST(LineWalk, EveryInstructionSetWalksAsThePlainCodeAndTakesOnlyGoodLines) {
   std::mt19937_64 random(20240501);
   for (int round = 0; round < 3000; ++round) {
     std::string run = random_run(random);
@@ -103,32 +113,30 @@ TEST(LineWalk, BothInstructionSetsWalkAliveAndTakeOnlyGoodLines) {
     std::uint64_t seed = random();
     std::string_view walked(begin, run.size());
 
-    RecordingStopLines best_lines(walked, seed);
-    LineWalk best = walk_lines(begin, limit, kMaxLine, '$', best_lines, WalkInstructions::kBest);
-    RecordingStopLines base_lines(walked, seed);
-    LineWalk base =
-        walk_lines(begin, limit, kMaxLine, '$', base_lines, WalkInstructions::kBaseline);
+    RecordingStopLines plain_lines(walked, seed);
+    const LineWalk plain =
+        walk_lines(begin, limit, kMaxLine, '$', plain_lines, WalkInstructions::kPlain);
     SCOPED_TRACE("round " + std::to_string(round));
-    ASSERT_EQ(best.end, base.end);
-    ASSERT_EQ(best.signed_sum, base.signed_sum);
-    ASSERT_EQ(best.lines, base.lines);
-    ASSERT_EQ(best.finished, base.finished);
-    ASSERT_EQ(best_lines.taken, base_lines.taken);
-
+    for (WalkInstructions instructions : {WalkInstructions::kBest, WalkInstructions::kBaseline}) {
+      RecordingStopLines vector_lines(walked, seed);
+      const LineWalk walk = walk_lines(begin, limit, kMaxLine, '$', vector_lines, instructions);
+      SCOPED_TRACE(instructions == WalkInstructions::kBest ? "best" : "baseline");
+      ASSERT_EQ(walk.end, plain.end);
+      ASSERT_EQ(walk.signed_sum, plain.signed_sum);
+      ASSERT_EQ(walk.lines, plain.lines);
+      ASSERT_EQ(walk.finished, plain.finished);
+      ASSERT_EQ(vector_lines.taken, plain_lines.taken);
+    }
     // What was taken: whole lines before end, each short and without zero
     // byte, those holding "$" handed on once and in order.
-    auto end = static_cast<std::size_t>(best.end - begin);
-    ASSERT_EQ(best.finished, end == run.size());
+    auto end = static_cast<std::size_t>(plain.end - begin);
+    ASSERT_EQ(plain.finished, end == run.size());
     std::int64_t lines = 0;
     std::vector<std::size_t> dollar_lines;
     bool at_line_start = end == 0 || end == run.size();
     for (auto [start, stop] : lines_of(run)) {
       if (start == end) at_line_start = true;
-      if (stop > end) {
-        // The first line not taken, or one after it: none was handed on,
-        // but for the line at end when it holds a zero byte.
-        continue;
-      }
+      if (stop > end) continue;  // the line at which the walk stopped, or one after it
       ++lines;
       std::string_view line = std::string_view(run).substr(start, stop - start);
       ASSERT_LE(line.size(), kMaxLine) << start;
@@ -136,24 +144,21 @@ TEST(LineWalk, BothInstructionSetsWalkAliveAndTakeOnlyGoodLines) {
       if (line.find('$') != std::string_view::npos) dollar_lines.push_back(start);
     }
     ASSERT_TRUE(at_line_start) << end;
-    EXPECT_EQ(best.lines, lines);
-    EXPECT_EQ(best.signed_sum, plain_signed_sum(std::string_view(run).substr(0, end)));
-    std::vector<std::size_t> handed = best_lines.taken;
-    if (!best.finished && !handed.empty() && handed.back() >= end) {
-      // Only a line at end, refused, or left for a zero byte in it.
+    EXPECT_EQ(plain.lines, lines);
+    EXPECT_EQ(plain.signed_sum, plain_signed_sum(std::string_view(run).substr(0, end)));
+    std::vector<std::size_t> handed = plain_lines.taken;
+    if (!plain.finished && !handed.empty() && handed.back() >= end) {
+      // Only the line at end, which was refused.
       ASSERT_EQ(handed.back(), end);
       handed.pop_back();
     }
     EXPECT_EQ(handed, dollar_lines);
-    if (!best.finished) {
-      // The walk stopped for a reason at or after end: the line there, or a
-      // zero byte in the chunk of 64 bytes in which that line runs on (so at
-      // most 91 + 64 bytes after end).
-      std::string_view rest = std::string_view(run).substr(end);
-      std::string_view line = first_line(rest);
-      bool refused = !best_lines.taken.empty() && best_lines.taken.back() == end;
-      EXPECT_TRUE(refused || line.size() > kMaxLine ||
-                  rest.substr(0, 155).find('\0') != std::string_view::npos)
+    if (!plain.finished) {
+      // The walk stopped at the first line that it may not take: the line
+      // at end is too long, holds a zero byte or was refused.
+      std::string_view line = first_line(std::string_view(run).substr(end));
+      bool refused = !plain_lines.taken.empty() && plain_lines.taken.back() == end;
+      EXPECT_TRUE(refused || line.size() > kMaxLine || line.find('\0') != std::string_view::npos)
           << "end " << end;
     }
   }
@@ -163,7 +168,8 @@ TEST(LineWalk, RunsWithoutLineFeedOrBytes) {
   for (std::size_t size : {0, 1, 63, 64, 65, 92, 93, 128, 300}) {
     std::string storage(size, 'x');
     storage.append(64, '\n');
-    for (WalkInstructions instructions : {WalkInstructions::kBest, WalkInstructions::kBaseline}) {
+    for (WalkInstructions instructions :
+         {WalkInstructions::kBest, WalkInstructions::kBaseline, WalkInstructions::kPlain}) {
       RecordingStopLines stop_lines(std::string_view(storage.data(), size), 1);
       LineWalk walk = walk_lines(storage.data(), storage.data() + size, kMaxLine, '$', stop_lines,
                                  instructions);
@@ -171,6 +177,40 @@ TEST(LineWalk, RunsWithoutLineFeedOrBytes) {
       EXPECT_EQ(walk.finished, size <= kMaxLine) << size;
       EXPECT_EQ(walk.lines, size > 0 && size <= kMaxLine ? 1 : 0) << size;
       EXPECT_EQ(walk.end, storage.data() + (size <= kMaxLine ? size : 0)) << size;
+    }
+  }
+}
+
+// A zero byte at any place of a run of lines: every instruction set takes
+// the lines before the one that holds it, and stops at that line's start,
+// wherever the 64 bytes that the walk looks at fall. (Found by fuzzing: the
+// plain code once stopped at an earlier line that merely ran into the same
+// 64 bytes.)
+TEST(LineWalk, StopsExactlyAtTheLineThatHoldsAZeroByte) {
+  std::string text;
+  std::vector<std::size_t> starts;
+  for (std::size_t length : {7, 60, 1, 91, 30, 64, 63, 2, 88, 40, 12, 70}) {
+    starts.push_back(text.size());
+    text.push_back(starts.size() % 3 == 0 ? '$' : 'x');
+    text.append(length - 1, 'a');
+    text.push_back('\n');
+  }
+  for (std::size_t zero = 0; zero < text.size(); ++zero) {
+    std::string storage = text;
+    if (storage[zero] == '\n') continue;
+    storage[zero] = '\0';
+    storage.append(64, 'z');  // bytes behind the run
+    std::size_t line = 0;
+    while (line + 1 < starts.size() && starts[line + 1] <= zero) ++line;
+    for (WalkInstructions instructions :
+         {WalkInstructions::kBest, WalkInstructions::kBaseline, WalkInstructions::kPlain}) {
+      TakingStopLines stop_lines;
+      const LineWalk walk = walk_lines(storage.data(), storage.data() + text.size(), kMaxLine, '$',
+                                       stop_lines, instructions);
+      EXPECT_EQ(walk.end - storage.data(), static_cast<std::ptrdiff_t>(starts[line]))
+          << "zero at " << zero;
+      EXPECT_EQ(walk.lines, static_cast<std::int64_t>(line)) << "zero at " << zero;
+      EXPECT_FALSE(walk.finished);
     }
   }
 }

@@ -14,10 +14,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dosfs/file.h"
+#include "dosfs/processors.h"
 #include "okapix/index/scan_file.h"
 #include "test_support.h"
 
@@ -55,7 +58,8 @@ void expect_same_summary(const ScanSummary& actual, const ScanSummary& expected,
 }
 
 // Each text is cut into pieces of every size from 1 byte up to a little
-// more than the place of its case, so that one edge falls on that place.
+// more than the place of its case, so that one edge falls on that place;
+// mapped pieces are walked in windows of many sizes.
 TEST(ScanPieces, EdgesOfPiecesAnywhereGiveThePlainResult) {
   const std::string head = "$(1 H) hydrogen\r\nfree text\r\n";
   const std::string zero_hidden = "$(5 B) x" + std::string(1, '\0') + std::string(600, 'y') + "\n";
@@ -71,17 +75,31 @@ TEST(ScanPieces, EdgesOfPiecesAnywhereGiveThePlainResult) {
       {"reads of 298 bytes hidden behind zero bytes", head + zero_hidden + "$(7 Li)\r\n"},
       {"no line feed for many pieces", head + zero_hidden + "$(9 Be) no line end"},
       {"a first position only in a later piece", head + std::string(40, '\n') + "$(3 Li)\n"},
+      // No line start within reach of many edges: the piece before runs on.
+      {"a line hidden behind a zero byte, longer than an edge is looked for",
+       head + "$(5 B) x" + std::string(1, '\0') + std::string(1500, 'y') + "\n$(7 Li)\r\n"},
   };
   for (const Case& c : cases) {
     ScanSummary expected = plain_scan(c.text);
     for (std::size_t piece = 1; piece < c.text.size() + 2; ++piece) {
-      ScanPlan plan;
-      plan.threads = 4;
-      plan.piece_bytes = piece;
-      plan.block_bytes = 16 << 10;
-      expect_same_summary(scan_text(c.text, plan), expected,
-                          std::string(c.what) + ", pieces of " + std::to_string(piece));
-      if (testing::Test::HasFailure()) return;
+      // Pieces mapped, walked in windows whose edges fall anywhere too, and
+      // pieces read.
+      for (bool mapped : {true, false}) {
+        // Mappings made and dropped at once by several threads wait for
+        // each other in the system: tiny pieces are read only, and every
+        // fifth size of the others is mapped too.
+        if (mapped && (piece < 64 || piece % 5 != 0)) continue;
+        ScanPlan plan;
+        plan.threads = 4;
+        plan.piece_bytes = piece;
+        plan.block_bytes = 16 << 10;
+        plan.mapped = mapped;
+        plan.window_bytes = 299 + piece % 401;
+        expect_same_summary(scan_text(c.text, plan), expected,
+                            std::string(c.what) + ", pieces of " + std::to_string(piece) +
+                                (mapped ? ", mapped" : ", read"));
+        if (testing::Test::HasFailure()) return;
+      }
     }
   }
 }
@@ -128,22 +146,139 @@ TEST(ScanPieces, ManyThreadsAndOneGiveTheSameOutputAndIndex) {
   }
 }
 
-// The bytes a running program has read so far, by the kernel's count
-// (/proc/PID/io, rchar); -1 when it cannot be had.
-long long bytes_read_by(int pid) {
+// OKAPIX_THREADS: a whole number from 1 to 1024 in digits alone is taken
+// (or an empty value, as none); any other is said on standard error, once,
+// before the scan, with the value shown safely, and the run goes on as
+// without it: the same output and index.
+TEST(ScanPieces, ABadNumberOfThreadsIsSaidAndLeftAside) {
+  const std::string text = entries(std::size_t{9} << 20, false);
+  TempDataDir plain_dir;
+  plain_dir.write("personal/big.per", text);
+  unsetenv("OKAPIX_THREADS");
+  const testing_support::ProgramResult plain =
+      testing_support::run_program(OKAPIX_BINARY, {"big"}, plain_dir.path(), {}, true);
+  ASSERT_EQ(plain.status, 0) << plain.output;
+  const std::string index = plain_dir.read("personal/big.fat");
+  const std::string banner = "OKAPIX, VERSION 2.0\n";
+  ASSERT_TRUE(plain.output.starts_with(banner));
+
+  struct Case {
+    std::string value;
+    std::string shown;  // in the warning; empty for a value that is taken
+  } cases[] = {
+      {"1", ""},
+      {"7", ""},
+      {"0004", ""},
+      {"1024", ""},
+      {"", ""},
+      {"0", "0"},
+      {"-1", "-1"},
+      {"abc", "abc"},
+      {"1e9", "1e9"},
+      {" 4", " 4"},
+      {"4 ", "4 "},
+      {"+4", "+4"},
+      {"1025", "1025"},
+      {"99999", "99999"},
+      {"4294967297", "4294967297"},
+      {"\x1b[2J\"\\", "\\x1B[2J\\x22\\x5C"},
+  };
+  for (const Case& c : cases) {
+    TempDataDir dir;
+    dir.write("personal/big.per", text);
+    setenv("OKAPIX_THREADS", c.value.c_str(), 1);
+    const testing_support::ProgramResult result =
+        testing_support::run_program(OKAPIX_BINARY, {"big"}, dir.path(), {}, true);
+    unsetenv("OKAPIX_THREADS");
+    SCOPED_TRACE("OKAPIX_THREADS=\"" + c.value + "\"");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(dir.read("personal/big.fat"), index);
+    if (c.shown.empty()) {
+      EXPECT_EQ(result.output, plain.output);
+      continue;
+    }
+    // The banner, then the one warning line, then what a run without the
+    // value prints. The count is that of the processors this test may use,
+    // which the program inherits (a Windows build under wine counts its own).
+    const std::string warning = "OKAPIX: OKAPIX_THREADS=\"" + c.shown +
+                                "\" is not a number of threads from 1 to 1024, so it is left "
+                                "aside: OKAPIX takes one thread a processor (";
+    ASSERT_TRUE(result.output.starts_with(banner + warning)) << result.output;
+    const std::string rest = result.output.substr(banner.size() + warning.size());
+    const std::size_t close = rest.find(").\n");
+    ASSERT_NE(close, std::string::npos) << result.output;
+    const std::string count = rest.substr(0, close);
+    EXPECT_TRUE(!count.empty() && count.find_first_not_of("0123456789") == std::string::npos &&
+                count[0] != '0')
+        << count;
+    const char* wine = std::getenv("COMPANIONS_UNDER_WINE");
+    if (wine == nullptr || std::string_view(wine) != "1") {
+      EXPECT_EQ(count, std::to_string(dosfs::usable_processors()));
+    }
+    EXPECT_EQ(banner + rest.substr(close + 3), plain.output);
+  }
+}
+
+// What a program has done so far by the kernel's count: the bytes it has
+// read (/proc/PID/io, rchar) and the pages it has faulted in (/proc/PID/stat,
+// minor faults), which is how a mapped file is read; -1 for what cannot be
+// had. A program that has ended and is not yet waited for still has them.
+struct Done {
+  long long bytes_read = -1;
+  long long page_faults = -1;
+};
+
+Done done_by(int pid) {
+  Done done;
   std::ifstream io("/proc/" + std::to_string(pid) + "/io");
   for (std::string field; io >> field;) {
     long long value = 0;
     if (!(io >> value)) break;
-    if (field == "rchar:") return value;
+    if (field == "rchar:") done.bytes_read = value;
   }
-  return -1;
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (std::getline(stat, line) && line.rfind(')') != std::string::npos) {
+    // After the name in parentheses: fields 3 (the state) to 9, then 10,
+    // the minor faults.
+    std::istringstream fields(line.substr(line.rfind(')') + 1));
+    std::string skipped;
+    for (int field = 3; field <= 9; ++field) fields >> skipped;
+    long long faults = 0;
+    if (fields >> faults) done.page_faults = faults;
+  }
+  return done;
+}
+
+bool still_running(int pid) {
+  siginfo_t info{};
+  return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+         info.si_pid == 0;
+}
+
+// What a whole run of OKAPIX on a personal file does, by done_by: read once
+// the run has ended, before it is waited for.
+Done done_by_a_whole_run(const std::string& text) {
+  TempDataDir dir;
+  dir.write("personal/live.per", text);
+  int output[2];
+  EXPECT_EQ(pipe(output), 0);
+  testing_support::RunningProgram okapix(OKAPIX_BINARY, {"live"}, dir.path(), output[1]);
+  close(output[1]);
+  testing_support::read_to_end(output[0]);
+  siginfo_t info{};
+  EXPECT_EQ(waitid(P_PID, static_cast<id_t>(okapix.pid()), &info, WEXITED | WNOWAIT), 0);
+  const Done done = done_by(okapix.pid());
+  EXPECT_EQ(okapix.wait(), 0);
+  return done;
 }
 
 // OKAPIX runs while the file is cut to half its size, or rewritten in place
 // (never empty meanwhile), by a writer that does not wait for it, at moments
-// spread over the run: when OKAPIX has read nothing yet, a twelfth of the
-// file, two twelfths, and so on (as the kernel counts its reads). Every run
+// spread over the run: when OKAPIX has done nothing yet, a twelfth of its
+// work, two twelfths, and so on (as the kernel counts its reads and the pages
+// it faults in, against a whole run: a file read through a mapping shows in
+// the faults, one read by reads in the bytes read). Every run
 // must end with status 0 or with status 1 and a read error that names the
 // file; never with a signal. A cut is always seen: a run that ends with
 // status 0 wrote the index of the file as it was or as it is. A rewrite in
@@ -169,6 +304,7 @@ TEST(ScanPieces, AFileChangedUnderARunningOkapixGivesAReadErrorOrATrueIndex) {
   int read_errors = 0;
   for (const char* threads : {"1", "8"}) {
     setenv("OKAPIX_THREADS", threads, 1);
+    const Done whole = done_by_a_whole_run(original);
     for (int twelfths = 0; twelfths < 12; ++twelfths) {
       for (bool truncate : {true, false}) {
         SCOPED_TRACE(std::string(threads) + " threads, " + std::to_string(twelfths) +
@@ -180,11 +316,15 @@ TEST(ScanPieces, AFileChangedUnderARunningOkapixGivesAReadErrorOrATrueIndex) {
         ASSERT_EQ(pipe(output), 0);
         testing_support::RunningProgram okapix(OKAPIX_BINARY, {"live"}, dir.path(), output[1]);
         close(output[1]);
-        // Until OKAPIX has read that much, or has ended (or cannot be seen).
-        const long long mark = static_cast<long long>(original.size() / 12) * twelfths;
+        // Until OKAPIX has done that much by both counts (the one that
+        // does not measure its reading of this file is ahead), or has ended
+        // (or cannot be seen).
         EXPECT_TRUE(testing_support::eventually([&] {
-          long long done = bytes_read_by(okapix.pid());
-          return done < 0 || done >= mark;
+          if (!still_running(okapix.pid())) return true;
+          const Done done = done_by(okapix.pid());
+          if (done.bytes_read < 0 || done.page_faults < 0) return true;
+          return done.bytes_read * 12 >= whole.bytes_read * twelfths &&
+                 done.page_faults * 12 >= whole.page_faults * twelfths;
         }));
         if (truncate) {
           std::filesystem::resize_file(file, truncated.size());
@@ -263,19 +403,13 @@ TEST(ScanPieces, AFileChangedBetweenTwoReadsGivesNoIndex) {
              OKAPIX_BINARY, "live"},
             dir.path(), output[1]);
         close(output[1]);
-        auto still_running = [&] {
-          siginfo_t info{};
-          return waitid(P_PID, static_cast<id_t>(okapix.pid()), &info,
-                        WEXITED | WNOHANG | WNOWAIT) == 0 &&
-                 info.si_pid == 0;
-        };
         // The moment: the read is done, the next one not yet begun.
         int held = open((fifos + ".held").c_str(), O_RDONLY | O_NONBLOCK);
         char byte = 0;
         EXPECT_TRUE(testing_support::eventually(
-            [&] { return read(held, &byte, 1) == 1 || !still_running(); }));
+            [&] { return read(held, &byte, 1) == 1 || !still_running(okapix.pid()); }));
         close(held);
-        ASSERT_TRUE(still_running()) << "OKAPIX ended without reaching the moment";
+        ASSERT_TRUE(still_running(okapix.pid())) << "OKAPIX ended without reaching the moment";
         switch (c.change) {
           case Change::kCut:
             std::filesystem::resize_file(file, original.size() / 2);

@@ -111,6 +111,9 @@ ProgramResult run_program(const std::filesystem::path& built_program,
                           bool merge_stderr) {
   ProgramResult result;
   const std::filesystem::path program = program_to_run(built_program);
+  // Made before the fork: a child of a process with other threads may not
+  // allocate (another thread may have held the allocator's lock at the fork).
+  CommandLine command(program, arguments);
   int out_pipe[2];
   int in_pipe[2];
   if (pipe(out_pipe) != 0 || pipe(in_pipe) != 0) {
@@ -127,7 +130,6 @@ ProgramResult run_program(const std::filesystem::path& built_program,
     close(out_pipe[0]);
     close(out_pipe[1]);
     if (chdir(directory.c_str()) != 0) _exit(126);
-    CommandLine command(program, arguments);
     execv(program.c_str(), command.argv.data());
     _exit(127);
   }

@@ -1,0 +1,179 @@
+#include "processors.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform.h"
+
+namespace dosfs {
+namespace {
+
+std::optional<std::string> read_setting(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> words_of(const std::string& line) {
+  std::vector<std::string> words;
+  std::istringstream in(line);
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+// A path of mountinfo, whose blanks, tabs, line feeds and backslashes are
+// written as octal escapes (\040).
+std::string unescape(const std::string& text) {
+  std::string plain;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && text.size() - i >= 4 &&
+        std::all_of(text.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                    text.begin() + static_cast<std::ptrdiff_t>(i) + 4,
+                    [](char c) { return c >= '0' && c <= '7'; })) {
+      plain.push_back(static_cast<char>((text[i + 1] - '0') * 64 + (text[i + 2] - '0') * 8 +
+                                        (text[i + 3] - '0')));
+      i += 3;
+    } else {
+      plain.push_back(text[i]);
+    }
+  }
+  return plain;
+}
+
+bool has_item(const std::string& list, const std::string& item) {
+  std::istringstream in(list);
+  for (std::string part; std::getline(in, part, ',');) {
+    if (part == item) return true;
+  }
+  return false;
+}
+
+// One mounted hierarchy that can hold a quota: where it is mounted, the
+// group of its own that it shows there, and which version it is.
+struct Hierarchy {
+  std::filesystem::path mount_point;
+  std::string root;
+  bool unified = false;  // cgroup2: cpu.max; else the cpu controller's cfs files
+};
+
+std::vector<Hierarchy> hierarchies(const std::string& mountinfo) {
+  std::vector<Hierarchy> found;
+  std::istringstream in(mountinfo);
+  for (std::string line; std::getline(in, line);) {
+    std::vector<std::string> words = words_of(line);
+    auto dash = std::find(words.begin(), words.end(), "-");
+    // The fields after "-": the type, the source and the type's options.
+    if (words.size() < 5 || dash == words.end() || words.end() - dash < 4) continue;
+    const std::string& type = dash[1];
+    const std::string& options = dash[3];
+    Hierarchy hierarchy{unescape(words[4]), unescape(words[3]), type == "cgroup2"};
+    if (!hierarchy.unified && !(type == "cgroup" && has_item(options, "cpu"))) continue;
+    // A hierarchy mounted in several places is read once.
+    const bool known = std::any_of(found.begin(), found.end(), [&](const Hierarchy& other) {
+      return other.unified == hierarchy.unified && other.root == hierarchy.root &&
+             (hierarchy.unified || other.mount_point == hierarchy.mount_point);
+    });
+    if (!known) found.push_back(std::move(hierarchy));
+  }
+  return found;
+}
+
+// The group of this process in the hierarchy, from /proc/self/cgroup.
+std::optional<std::string> group_in(const std::string& cgroup, const Hierarchy& hierarchy) {
+  std::istringstream in(cgroup);
+  for (std::string line; std::getline(in, line);) {
+    std::size_t first = line.find(':');
+    std::size_t second = first == std::string::npos ? first : line.find(':', first + 1);
+    if (second == std::string::npos) continue;
+    std::string controllers = line.substr(first + 1, second - first - 1);
+    bool matches = hierarchy.unified ? line.compare(0, first, "0") == 0 && controllers.empty()
+                                     : has_item(controllers, "cpu");
+    if (matches) return line.substr(second + 1);
+  }
+  return std::nullopt;
+}
+
+std::optional<double> number_of(const std::string& text) {
+  std::istringstream in(text);
+  double value = 0;
+  if (!(in >> value) || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+// The quota of one group as processors, or nullopt for none.
+std::optional<double> quota_at(const std::filesystem::path& group, bool unified) {
+  double quota = 0;
+  double period = 0;
+  if (unified) {
+    std::optional<std::string> max = read_setting(group / "cpu.max");
+    if (!max) return std::nullopt;
+    std::vector<std::string> words = words_of(*max);
+    if (words.size() != 2 || words[0] == "max") return std::nullopt;
+    std::optional<double> q = number_of(words[0]), p = number_of(words[1]);
+    if (!q || !p) return std::nullopt;
+    quota = *q;
+    period = *p;
+  } else {
+    std::optional<std::string> q = read_setting(group / "cpu.cfs_quota_us");
+    std::optional<std::string> p = read_setting(group / "cpu.cfs_period_us");
+    if (!q || !p) return std::nullopt;
+    std::optional<double> qv = number_of(*q), pv = number_of(*p);
+    if (!qv || !pv) return std::nullopt;
+    quota = *qv;
+    period = *pv;
+  }
+  if (quota <= 0 || period <= 0) return std::nullopt;  // -1: no quota
+  return quota / period;
+}
+
+}  // namespace
+
+std::optional<unsigned> cgroup_processors(const std::filesystem::path& root) {
+  std::optional<std::string> mountinfo = read_setting(root / "proc/self/mountinfo");
+  std::optional<std::string> cgroup = read_setting(root / "proc/self/cgroup");
+  if (!mountinfo || !cgroup) return std::nullopt;
+  std::optional<double> least;
+  for (const Hierarchy& hierarchy : hierarchies(*mountinfo)) {
+    std::optional<std::string> group = group_in(*cgroup, hierarchy);
+    if (!group) continue;
+    // The group as seen below the mount point: its path less the part that
+    // the mount's own root already stands for (a container sees only its
+    // subtree); a group outside that root is taken as the root itself.
+    std::filesystem::path relative;
+    const std::filesystem::path group_path = std::filesystem::path(*group).lexically_normal();
+    const std::filesystem::path mount_root =
+        std::filesystem::path(hierarchy.root).lexically_normal();
+    const std::filesystem::path below = group_path.lexically_relative(mount_root);
+    if (!below.empty() && *below.begin() != ".." && below != ".") relative = below;
+    // Its parts, without a trailing separator: "a/b/" is "a/b".
+    while (!relative.empty() && !relative.has_filename()) relative = relative.parent_path();
+    const std::filesystem::path top = root / hierarchy.mount_point.relative_path();
+    // This group's quota and every one above it up to the mount point.
+    for (std::filesystem::path below = relative;; below = below.parent_path()) {
+      const std::filesystem::path at = below.empty() ? top : top / below;
+      if (std::optional<double> quota = quota_at(at, hierarchy.unified)) {
+        least = least ? std::min(*least, *quota) : *quota;
+      }
+      if (below.empty()) break;
+    }
+  }
+  if (!least) return std::nullopt;
+  double processors = std::ceil(*least - 1e-9);
+  return static_cast<unsigned>(std::clamp(processors, 1.0, 65536.0));
+}
+
+unsigned usable_processors() {
+  unsigned processors = std::max(platform::processors_of_this_process(), 1u);
+  if (std::optional<unsigned> quota = cgroup_processors("/")) {
+    processors = std::min(processors, *quota);
+  }
+  return processors;
+}
+
+}  // namespace dosfs

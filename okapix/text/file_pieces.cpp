@@ -1,0 +1,214 @@
+// A file's reads in pieces over threads; see file_pieces.h.
+#include "okapix/text/file_pieces.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <system_error>
+#include <thread>
+
+namespace okapix {
+namespace {
+
+// Reads up to size bytes of file at offset: how many, or -1 with the
+// failure's errno in error.
+long long read_at(const dosfs::File& file, char* data, std::size_t size, std::int64_t offset,
+                  int& error) {
+  const dosfs::ReadAt got = file.read_at(data, size, offset);
+  if (!got.status.ok() && got.size == 0) {
+    error = got.status.error_number();
+    return -1;
+  }
+  return static_cast<long long>(got.size);
+}
+
+// Where a piece may begin near start (0 < start < size): right after the
+// first line feed at or after start - 1, within kEdgeSearchBytes; else -1,
+// and the piece before runs on over this one.
+std::int64_t edge_near(const dosfs::File& file, std::int64_t start, std::int64_t size) {
+  char window[kEdgeSearchBytes];
+  const std::int64_t at = start - 1;
+  const auto want = static_cast<std::size_t>(std::min<std::int64_t>(sizeof window, size - at));
+  int error = 0;
+  const long long got = read_at(file, window, want, at, error);
+  if (got <= 0) return -1;  // the piece's own reads will meet the failure
+  const void* lf = std::memchr(window, '\n', static_cast<std::size_t>(got));
+  if (lf == nullptr) return -1;
+  return at + (static_cast<const char*>(lf) - window) + 1;
+}
+
+// Runs work on threads threads at once, this one among them: each thread
+// starts up to two more before it works, so that all of them run after a few
+// thread starts rather than after one start each in turn. A thread that the
+// system refuses leaves its share to the others.
+void run_team(unsigned member, unsigned threads, const std::function<void()>& work) {
+  std::thread helpers[2];
+  for (unsigned i = 0; i < 2; ++i) {
+    const unsigned helper = 2 * member + 1 + i;
+    if (helper >= threads) break;
+    try {
+      helpers[i] = std::thread(run_team, helper, threads, std::cref(work));
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  work();
+  for (std::thread& helper : helpers) {
+    if (helper.joinable()) helper.join();
+  }
+}
+
+}  // namespace
+
+std::optional<std::int64_t> file_size_if_regular(dosfs::File& file) {
+  const std::optional<dosfs::FileIdentity> identity = file.identity();
+  if (!identity || !identity->regular) return std::nullopt;
+  return identity->size;
+}
+
+unsigned threads_for(std::int64_t size, unsigned threads) {
+  if (size < kThreadsPayFrom) return 1;
+  return static_cast<unsigned>(
+      std::clamp<std::int64_t>(size / kBytesPerThread, 1, std::max(threads, 1u)));
+}
+
+std::vector<std::int64_t> piece_starts(std::int64_t begin, std::int64_t size, unsigned threads,
+                                       std::size_t piece_bytes) {
+  std::vector<std::int64_t> starts{begin};
+  if (size <= begin) return starts;
+  if (piece_bytes != 0) {
+    for (std::int64_t at = begin + static_cast<std::int64_t>(piece_bytes); at < size;
+         at += static_cast<std::int64_t>(piece_bytes)) {
+      starts.push_back(at);
+    }
+    return starts;
+  }
+  threads = std::max(threads, 1u);
+  for (std::int64_t at = begin;;) {
+    const std::int64_t piece = std::max((size - at) / (2 * std::int64_t{threads}), kSmallestPiece);
+    at = (at + piece + kPage - 1) / kPage * kPage;
+    if (at >= size) break;
+    starts.push_back(at);
+  }
+  return starts;
+}
+
+std::size_t window_for(unsigned threads, const PieceReading& reading) {
+  if (reading.window_bytes != 0) return reading.window_bytes;
+  const std::size_t share = kMappedWindows / std::max(threads, 1u) /
+                            static_cast<std::size_t>(kPage) * static_cast<std::size_t>(kPage);
+  return std::clamp(share, kSmallestWindow, kLargestWindow);
+}
+
+std::size_t PieceRuns::Bytes::read(char* data, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size && offset_ < end_ && error_ == 0) {
+    const std::size_t want = std::min(size - done, static_cast<std::size_t>(end_ - offset_));
+    int error = 0;
+    const long long got = read_at(file_, data + done, want, offset_, error);
+    if (got < 0) {
+      error_ = error != 0 ? error : EIO;
+      break;
+    }
+    if (got == 0) {  // the file ends before it did when the reading began
+      cut_short_ = true;
+      break;
+    }
+    done += static_cast<std::size_t>(got);
+    offset_ += got;
+  }
+  return done;
+}
+
+PieceRuns::PieceRuns(const dosfs::File& file, std::int64_t begin, std::int64_t end,
+                     const PieceReading& reading, std::size_t window_bytes) {
+  if (begin >= end) return;
+  if (reading.mapped) {
+    const dosfs::Status mapped = file.map(begin, end, part_);
+    if (mapped.ok()) {
+      mapped_.emplace(part_, reading.max_read, window_bytes);
+      return;
+    }
+    // A system or a file system that maps no files: the piece is read.
+    if (mapped.error_number() != ENOSYS && mapped.error_number() != ENODEV) {
+      error_ = mapped.error_number();
+      return;
+    }
+  }
+  bytes_.emplace(file, begin, end);
+  block_.emplace(*bytes_, reading.max_read, reading.block_bytes, begin);
+}
+
+bool PieceRuns::next_run(ReadRun& run) {
+  if (mapped_) return mapped_->next_run(run);
+  if (block_) return block_->next_run(run);
+  return false;
+}
+
+int PieceRuns::error() const {
+  if (error_ != 0) return error_;
+  if (mapped_) return mapped_->error();
+  if (block_) return block_->error();
+  return 0;
+}
+
+bool PieceRuns::cut_short() const {
+  if (mapped_) return part_.cut_short();
+  return bytes_ && bytes_->cut_short();
+}
+
+void work_in_pieces(const dosfs::File& file, std::int64_t size,
+                    const std::vector<std::int64_t>& starts, unsigned threads,
+                    const std::function<bool(std::size_t, std::int64_t, std::int64_t)>& work) {
+  const std::size_t count = starts.size();
+  // Each edge is found once, by whichever thread needs it first, and then
+  // read by both pieces it parts: a search that failed once (a read that
+  // failed, ends its piece earlier) must not give the two another edge each.
+  // (Each search is one read of the file's gate, so that a run makes the
+  // same operations however its threads meet.)
+  constexpr std::int64_t kUnknown = INT64_MIN;
+  constexpr std::int64_t kSought = INT64_MIN + 1;  // by another thread, just now
+  std::vector<std::atomic<std::int64_t>> edges(count);
+  for (std::atomic<std::int64_t>& edge : edges) edge.store(kUnknown, std::memory_order_relaxed);
+  auto edge_of = [&](std::size_t k) {
+    std::int64_t known = kUnknown;
+    if (edges[k].compare_exchange_strong(known, kSought, std::memory_order_acq_rel)) {
+      const std::int64_t found = k == 0 ? starts[0] : edge_near(file, starts[k], size);
+      edges[k].store(found, std::memory_order_release);
+      edges[k].notify_all();
+      return found;
+    }
+    while (known == kSought) {
+      edges[k].wait(kSought, std::memory_order_acquire);
+      known = edges[k].load(std::memory_order_acquire);
+    }
+    return known;
+  };
+  std::atomic<std::size_t> next{0};
+  std::atomic<std::size_t> first_stop{count};  // no piece after it counts
+  const std::function<void()> take_pieces = [&] {
+    for (std::size_t k; (k = next.fetch_add(1)) < count;) {
+      if (k > first_stop.load()) continue;
+      const std::int64_t begin = edge_of(k);
+      if (begin < 0) continue;  // the piece before takes its bytes
+      std::int64_t end = size;
+      for (std::size_t j = k + 1; j < count; ++j) {
+        const std::int64_t edge = edge_of(j);
+        if (edge >= 0) {
+          end = edge;
+          break;
+        }
+      }
+      if (!work(k, begin, end)) {
+        std::size_t known = first_stop.load();
+        while (k < known && !first_stop.compare_exchange_weak(known, k)) {
+        }
+      }
+    }
+  };
+  run_team(0, std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(count))), take_pieces);
+}
+
+}  // namespace okapix

@@ -1,0 +1,130 @@
+// The walk's loop over whole chunks, written once for any kind of vector
+// instructions: line_walk_sse2.cpp and line_walk_avx2.cpp each give it a
+// chunk type. Used by those two files only.
+//
+// A chunk type is a class whose objects hold the vectors (only scalars pass
+// between it and the loop, so the loop needs no vector instructions of its
+// own):
+//   Chunks(char stop)
+//   std::uint64_t take(const char* data, bool& clear)
+//       takes the 64 bytes at data into the sum and the least byte; gives
+//       their line feeds, bit i for byte i, and whether none is the stop byte
+//   std::uint64_t look(const char* data, bool& zero)
+//       the line feeds of the 64 bytes at data and whether one is a zero
+//       byte, taking nothing
+//   std::uint64_t stops(const char* data)   the stop bytes of the 64 at data
+//   bool zero_taken()                       a zero byte was among the bytes taken
+//   std::uint32_t sum(std::size_t bytes)    the sum of the bytes taken (that many),
+//       each a signed value, wrapping; starts the sum and the least byte anew.
+//       At most kSegmentChunks chunks are taken between sums.
+//   static std::uint64_t first(std::uint64_t x)  trailing zero bits, 64 for 0
+//   static std::uint64_t last(std::uint64_t x)   leading zero bits, 64 for 0
+//   static std::int64_t count(std::uint64_t x)   bits set
+//
+// Each segment is walked in two passes. The first takes every chunk with no
+// branch that depends on the bytes: the line feeds (counted, and the line
+// that ends at a chunk's first one measured), the sum, the least byte, and
+// whether the chunk holds a stop byte, one bit a chunk. When the segment
+// held a zero byte or a line too long, it is walked again chunk by chunk up
+// to that chunk, and the plain code takes over there: both are rare, and end
+// the walk. The second pass finds the stop bytes of the chunks that hold one
+// and hands their lines on.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "okapix/text/line_walk_parts.h"
+
+namespace okapix::walk_parts {
+
+static_assert(kSegmentChunks <= 32, "a segment's chunks with stop bytes are one bit each");
+
+// The bit past a chunk's last byte: a line in progress through a chunk
+// without line feed measures as one that ends at its last byte.
+inline constexpr std::uint64_t kPastChunk = std::uint64_t{1} << 63;
+
+// Instantiated in a function that is flattened, so that all of it is
+// compiled with that function's instructions.
+template <typename Chunks>
+inline LineWalk walk_chunks(const Walk& walk) {
+  Place place{walk.begin, 0, 0, 0};
+  Stops stops;
+  Chunks chunks(walk.stop);
+  const char* chunk = walk.begin;
+  std::uint64_t open = 0;
+  std::int64_t lines = 0;
+  std::uint32_t sum = 0;
+  const char* const limit = walk.limit;
+  const std::uint64_t max_line = walk.max_line;
+  while (limit - chunk >= 64) {
+    const char* const begin = chunk;
+    const char* const end = segment_end(chunk, limit);
+    const std::uint64_t open_before = open;
+    const std::int64_t lines_before = lines;
+    // The longest line that ends in the segment, its bytes less one, or a
+    // line in progress through a chunk without line feed, its bytes so far:
+    // at least max_line for every line too long (and, now and then, for a
+    // line in progress of exactly max_line bytes, which the second look
+    // takes as it is).
+    std::uint64_t longest = 0;
+    std::uint32_t clear_chunks = 0;  // bit k - 1 - i for chunk i of k without stop byte
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC unroll 2
+#endif
+    for (; chunk != end; chunk += 64) {
+      bool clear = false;
+      const std::uint64_t feeds = chunks.take(chunk, clear);
+      const std::uint64_t first_line = open + Chunks::first(feeds);
+      longest = first_line > longest ? first_line : longest;
+      open = Chunks::last(feeds) + (feeds == 0 ? open : 0);
+      lines += Chunks::count(feeds);
+      clear_chunks = clear_chunks * 2 + (clear ? 1 : 0);
+    }
+    bool halted = false;
+    if (chunks.zero_taken() || longest >= max_line) [[unlikely]] {
+      // Again, up to the chunk that holds a zero byte or in which a line
+      // grows too long; from there the plain code finds the line at which
+      // the walk stops.
+      chunk = begin;
+      open = open_before;
+      lines = lines_before;
+      chunks.sum(0);
+      clear_chunks = 0;
+      for (; chunk != end; chunk += 64) {
+        bool zero = false;
+        const std::uint64_t looked = chunks.look(chunk, zero);
+        if (zero || open + Chunks::first(looked | kPastChunk) >= max_line) {
+          halted = true;
+          break;
+        }
+        bool clear = false;
+        const std::uint64_t feeds = chunks.take(chunk, clear);
+        open = Chunks::last(feeds) + (feeds == 0 ? open : 0);
+        lines += Chunks::count(feeds);
+        clear_chunks = clear_chunks * 2 + (clear ? 1 : 0);
+      }
+    }
+    sum += chunks.sum(static_cast<std::size_t>(chunk - begin));
+    // The second pass: the stop bytes, in file order.
+    const auto taken = static_cast<unsigned>((chunk - begin) / 64);
+    std::uint32_t stop_chunks =
+        ~clear_chunks & (taken == 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << taken) - 1);
+    std::size_t noted = stops.count;
+    while (stop_chunks != 0) {
+      const unsigned bit = 31 - static_cast<unsigned>(__builtin_clz(stop_chunks));
+      stop_chunks &= ~(std::uint32_t{1} << bit);
+      const char* at = begin + 64 * (taken - 1 - bit);
+      noted += note_stops(stops.at + noted, at, chunks.stops(at));
+    }
+    stops.count = noted;
+    if (const char* line = end_segment(walk, place, stops, Place{chunk, open, sum, lines})) {
+      return stop_walk(place, line);
+    }
+    if (halted) break;
+  }
+  place = Place{chunk, open, sum, lines, place.last_line};
+  return finish_walk(walk, place, stops);
+}
+
+}  // namespace okapix::walk_parts
