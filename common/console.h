@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <streambuf>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,30 @@ class StdoutConsole : public Console {
   void clear_screen() override;
   // errno of the first write that failed, 0 when none did.
   int error() const { return error_; }
+
+ private:
+  std::FILE* out_;
+  int error_ = 0;
+};
+
+// The buffer of an std::ostream on a C stream (standard output unless told
+// otherwise) that keeps why a write failed: the programs that speak to an
+// std::ostream (chartview, the tools) write their pictures, sources and lines
+// through it, so that a full disk is told as one and not only as a failed
+// stream. Flushed when the ostream is, and when it ends.
+class StdoutStreamBuffer final : public std::streambuf {
+ public:
+  explicit StdoutStreamBuffer(std::FILE* out = stdout) : out_(out) {}
+  ~StdoutStreamBuffer() override { sync(); }
+  StdoutStreamBuffer(const StdoutStreamBuffer&) = delete;
+  StdoutStreamBuffer& operator=(const StdoutStreamBuffer&) = delete;
+  // errno of the first write that failed, 0 when none did.
+  int error() const { return error_; }
+
+ protected:
+  std::streamsize xsputn(const char* data, std::streamsize size) override;
+  int_type overflow(int_type c) override;
+  int sync() override;
 
  private:
   std::FILE* out_;

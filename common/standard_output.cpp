@@ -24,7 +24,9 @@ int output_error(bool output_open, int write_error) {
 int finish_standard_output(int status, bool output_open, int write_error, bool stopped,
                            std::string_view cannot_write) {
   const int error = output_error(output_open, write_error);
-  if (error != 0) {
+  // A stopped run says so in its own line; a write to standard output that
+  // the stop cut short is part of the stop, not a failure of its own.
+  if (error != 0 && !stopped) {
     std::fprintf(stderr, "%s (%s)\n", std::string(cannot_write).c_str(), std::strerror(error));
   }
   if (status == kExitOk && (error != 0 || stopped)) return kExitFatal;

@@ -11,7 +11,8 @@ namespace companions {
 // (output_open false: EBADF), when an earlier write failed (write_error, its
 // errno, 0 for none), or when the flush or the stream's error state says so
 // (its errno, or EIO where none is known). Then prints "cannot_write
-// (the system's text)" on standard error.
+// (the system's text)" on standard error, unless the run was stopped: its
+// own line says that, and a write the stop cut short is no failure of its own.
 //
 // Returns the program's exit status: status as the run gave it, except that
 // a run that ended well (kExitOk) ends with kExitFatal when standard output

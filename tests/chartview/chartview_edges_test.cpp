@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -131,6 +132,13 @@ class HeldRun {
     }
   }
   int pid() const { return pid_; }
+  // True while the run waits in a write to its full standard output (the
+  // kernel names where a process waits in /proc/PID/wchan).
+  bool held_in_write() const {
+    std::ifstream wchan("/proc/" + std::to_string(pid_) + "/wchan");
+    std::string waits_in;
+    return std::getline(wchan, waits_in) && waits_in.find("pipe_write") != std::string::npos;
+  }
   // Reads standard output until the run closes it, then waits for the run:
   // its exit status, standard output after the filler and standard error.
   struct Ended {
@@ -165,7 +173,10 @@ TEST(ChartviewEdges, AStopWhileThePictureIsWrittenKeepsTheOlderOne) {
     write_cursors(dir, 1001);
     if (older) dir.write("IFILES/cursor.png", kOldPicture);
     HeldRun run(dir);
-    ASSERT_TRUE(testing_support::eventually([&] { return temporaries(dir).size() == 1; }));
+    // The stop cuts that write short, which is part of the stop and no
+    // failure of standard output of its own.
+    ASSERT_TRUE(testing_support::eventually(
+        [&] { return temporaries(dir).size() == 1 && run.held_in_write(); }));
     ASSERT_EQ(kill(run.pid(), SIGINT), 0);
     HeldRun::Ended ended = run.end();
     EXPECT_EQ(ended.status, 1);
