@@ -14,6 +14,11 @@ ScratchDir::ScratchDir() {
   std::filesystem::create_directories(path_);
 }
 
+ScratchDir::~ScratchDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
 void ScratchDir::clear() const {
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(path_, ec)) {

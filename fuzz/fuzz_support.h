@@ -13,6 +13,11 @@ namespace fuzzing {
 class ScratchDir {
  public:
   ScratchDir();
+  // Removes it with all it holds when the fuzzer ends its run (one that
+  // stops on a finding aborts and leaves it for a look).
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
   const std::filesystem::path& path() const { return path_; }
   // Removes everything in it.
   void clear() const;

@@ -145,8 +145,8 @@ int usual_entry(std::string_view line) {
     unsigned x = at(1), y = at(2);
     bool single = y == ')' && kSymbolTables.single[x] != 0;
     bool pair = at(3) == ')' && (kSymbolTables.pairs[x] & kSymbolTables.second[y]) != 0;
-    bool usual = (digits != 0) & (at(0) == ' ') & (single | pair) &
-                 formats::is_entry_mass_number(static_cast<int>(a));
+    bool in_range = formats::is_entry_mass_number(static_cast<int>(a));
+    bool usual = (digits != 0) & (at(0) == ' ') & (single | pair) & in_range;
     return usual ? static_cast<int>(a) : 0;
   }
   int a = 0;
