@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/run_end.h"
+#include "common/shown_text.h"
 #include "okapix/text/messages.h"
 
 namespace okapix {
@@ -35,8 +36,13 @@ void set_legend_colour(ChartPass& pass, int k, std::string_view line) {
       return;
     }
   }
-  // An empty line ahead of the message, as the DOS program printed it.
-  companions::end_run("\n\n" + upper + std::string(messages::kUnknownColour));
+  // An empty line ahead of the message, as the DOS program printed it. The
+  // line keeps its own line end, so the words come at the start of the next
+  // line; a control character before it is spelled out, not sent to the
+  // terminal.
+  std::size_t end = upper.find_last_not_of("\r\n") + 1;  // 0 when none is found
+  companions::end_run("\n\n" + companions::shown_text(std::string_view(upper).substr(0, end)) +
+                      upper.substr(end) + std::string(messages::kUnknownColour));
 }
 
 void set_legend_text(ChartPass& pass, int k, std::string_view line) {

@@ -71,6 +71,20 @@ TEST(HeaderPassTest, UnknownColourEndsTheRunWithTheLineInCapitals) {
                                       "Refdata/Fat.if1", "personal", "personal/chart.cmp"}));
 }
 
+// The colour line comes from the file: an escape sequence in it is shown, not
+// acted on by the terminal; the line's own end stays.
+TEST(HeaderPassTest, ControlCharactersOfAnUnknownColourAreSpelledOut) {
+  ChartDir chart;
+  Source source;
+  source.colours[4] = "5 \x1b[2Jplum\x07";
+  chart.write_source(source.build());
+  ProgramResult result = chart.run();
+  EXPECT_EQ(result.output,
+            header_failure_output("\n\n5 ^[[2JPLUM^G\r\n => I don't know this color."));
+  EXPECT_EQ(result.status, 1);
+  EXPECT_FALSE(chart.has_bin());
+}
+
 TEST(HeaderPassTest, HeaderFieldsTakeTheTextAfterTheDashUpToTheFirstCr) {
   ChartDir chart;
   Source source;
