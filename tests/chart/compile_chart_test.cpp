@@ -6,40 +6,18 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "chart_fixture.h"
 #include "common/console.h"
 #include "common/run_end.h"
+#include "memory_bytes.h"
 #include "okapix/chart/chart_source.h"
 #include "okapix/chart/nuclide_tables.h"
 
 namespace chart_testing {
 namespace {
-
-// The bytes of a source held in memory.
-class StringBytes final : public okapix::ByteSource {
- public:
-  explicit StringBytes(std::string bytes) : bytes_(std::move(bytes)) {}
-  std::size_t read(char* data, std::size_t size) override {
-    const std::size_t got = std::min(size, bytes_.size() - at_);
-    std::memcpy(data, bytes_.data() + at_, got);
-    at_ += got;
-    return got;
-  }
-  int error() const override { return 0; }
-  bool rewind() override {
-    at_ = 0;
-    return true;
-  }
-
- private:
-  std::string bytes_;
-  std::size_t at_ = 0;
-};
 
 // Reference values that note when they were asked for: at which line of the
 // source, and in what order.
@@ -68,7 +46,7 @@ Compiled compile_in_process(const std::string& source_bytes, const Tables& table
                             std::size_t slots) {
   okapix::ReferenceTables reference_tables{okapix::decode_nuclide_table(tables.col2),
                                            okapix::decode_mass_index_table(tables.fat)};
-  StringBytes bytes(source_bytes);
+  testing_support::MemoryBytes bytes(source_bytes);
   okapix::ChartSource source(bytes, "personal\\chart.cmp");
   GivenReferences given;
   Compiled compiled;

@@ -6,30 +6,18 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+
+#include "memory_bytes.h"
 
 namespace okapix {
 namespace {
 
 // Bytes in memory that a test changes between passes, read in pieces of at
 // most 5 bytes, as a file comes in blocks.
-class MemoryBytes final : public ByteSource {
- public:
-  std::string bytes;
-  std::size_t read(char* data, std::size_t size) override {
-    const std::size_t got = std::min({size, std::size_t{5}, bytes.size() - at_});
-    bytes.copy(data, got, at_);
-    at_ += got;
-    return got;
-  }
-  int error() const override { return 0; }
-  bool rewind() override {
-    at_ = 0;
-    return true;
-  }
-
- private:
-  std::size_t at_ = 0;
-};
+testing_support::MemoryBytes in_pieces(std::string bytes) {
+  return testing_support::MemoryBytes(std::move(bytes), 5);
+}
 
 // Reads up to size bytes of a pass.
 void read_pass(WatchedBytes& watched, std::size_t size) {
@@ -61,8 +49,7 @@ TEST(WatchedBytes, LaterPassesAreHeldToTheBytesOfTheFirst) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    MemoryBytes bytes;
-    bytes.bytes = source;
+    testing_support::MemoryBytes bytes = in_pieces(source);
     WatchedBytes watched(bytes);
     read_pass(watched, c.first_read);
     EXPECT_EQ(watched.read_in_pass(), static_cast<std::int64_t>(c.first_read));
@@ -75,8 +62,7 @@ TEST(WatchedBytes, LaterPassesAreHeldToTheBytesOfTheFirst) {
 }
 
 TEST(WatchedBytes, APassThatReadNothingIsNoFirstPass) {
-  MemoryBytes bytes;
-  bytes.bytes = "abcdef";
+  testing_support::MemoryBytes bytes = in_pieces("abcdef");
   WatchedBytes watched(bytes);
   ASSERT_TRUE(watched.rewind());  // the format test rewinds before it reads
   read_pass(watched, 3);
