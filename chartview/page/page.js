@@ -439,7 +439,13 @@
     const x = C.x[i], y = C.y[i], w = C.w[i];
     const cellPixels = w * scale();
     if (cellPixels < 48) zoom(48 / cellPixels);
-    const inside = x >= box.x && y >= box.y && x + w <= box.x + box.w && y + w <= box.y + box.h;
+    // While zoomed in, the axes cover the left and bottom edges of the view:
+    // a cell under them is not in sight.
+    const zoomed = view.classList.contains('zoomed');
+    const left = zoomed ? axisZ.offsetWidth / scale() : 0;
+    const bottom = zoomed ? axisN.offsetHeight / scale() : 0;
+    const inside = x >= box.x + left && y >= box.y && x + w <= box.x + box.w &&
+                   y + w <= box.y + box.h - bottom;
     if (always || !inside) {
       box.x = x + w / 2 - box.w / 2;
       box.y = y + w / 2 - box.h / 2;

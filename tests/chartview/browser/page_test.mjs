@@ -555,6 +555,24 @@ try {
     assert.ok(Math.abs(label.y + label.height / 2 - (row.y + row.height / 2)) < 3);
   });
 
+  await check('zoomed in, a cell the arrows move to is never left under the axes', async () => {
+    await page.click('#zoom-reset');
+    await find('Sn-120');
+    // Cells narrower than the Z axis, so that the steps cannot jump over it.
+    await page.click('#zoom-out');
+    await drawn();
+    await noFocus();
+    for (let n = 69; n >= 51; --n) {
+      await page.keyboard.press('ArrowLeft');
+      await drawn();
+      assert.deepEqual(await selected(), [`50 ${n} 0`]);
+      const box = await (await cell(50, n)).boundingBox();
+      const strip = await page.$eval('#axis-z', (el) => el.getBoundingClientRect().toJSON());
+      assert.ok(strip.width > 0, 'the Z axis is shown');
+      assert.ok(box.x >= strip.right - 0.5, `N=${n}: cell at ${box.x}, axis to ${strip.right}`);
+    }
+  });
+
   await check('cells stay crisp: the drawing is vector with crisp edges', async () => {
     assert.equal(await page.$eval('#chart', (el) => el.getAttribute('shape-rendering')),
       'crispEdges');
