@@ -273,15 +273,17 @@ constexpr std::string_view kKeys = R"html(<dialog id="keys" aria-labelledby="key
 
 std::string chart_page(const std::vector<NuclideState>& states, const Chart& chart,
                        const ChartLayout& layout, std::string_view name, const PageExtras& extras) {
-  const std::string title = chart.title.empty() ? std::string(name) : chart.title;
+  // An untitled chart is headed by its name, which is typed on this system
+  // (UTF-8), not a text of the host's code page.
+  const std::string title =
+      chart.title.empty() ? xml_escaped(name, TextBytes::kUtf8) : xml_escaped(chart.title);
   std::string page = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
   page += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
-  page += "<title>" + xml_escaped(title) + " - chartview " + xml_escaped(name, TextBytes::kUtf8) +
-          "</title>\n";
+  page += "<title>" + title + " - chartview " + xml_escaped(name, TextBytes::kUtf8) + "</title>\n";
   page += "<style>\n";
   page += page_assets::kStyle;
   page += "</style>\n<style id=\"palette-style\"></style>\n</head>\n<body>\n<header>\n";
-  page += "<h1>" + xml_escaped(title) + "</h1>\n";
+  page += "<h1>" + title + "</h1>\n";
   page += kToolbar;
   page += "</header>\n<main>\n<div id=\"view\">\n";
   page +=

@@ -394,4 +394,16 @@ TEST_F(Region, TextsAreCodePage437InThePictureTheDrawingAndThePage) {
   EXPECT_NE(page.find("<h1>Region µ</h1>"), std::string::npos);
 }
 
+// An untitled chart's page is headed by its name as the user typed it
+// (UTF-8), not read as the host's code page.
+TEST_F(Region, AnUntitledChartsPageIsHeadedByItsNameAsTyped) {
+  ChartBytes chart(states_in.size());
+  for (int k = 1; k <= 9; ++k) chart.legend(k, "class", kBeta);
+  dir.write("personal/z\xC3\xBCrich.bin", chart.bytes());
+  ASSERT_EQ(run_program(CHARTVIEW_BINARY, {"--html", "z\xC3\xBCrich"}, dir.path()).status, 0);
+  const std::string page = dir.read("personal/z\xC3\xBCrich.html");
+  EXPECT_NE(page.find("<h1>zürich</h1>"), std::string::npos);
+  EXPECT_NE(page.find("<title>zürich - chartview zürich</title>"), std::string::npos);
+}
+
 }  // namespace
