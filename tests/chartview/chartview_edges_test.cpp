@@ -268,14 +268,7 @@ TEST(ChartviewEdges, InputsThatAreNoRegularFilesAreRefusedAtOnce) {
     dir.write("personal/decay.bin", "older chart");
     dir.make_dir("IFILES");
     std::optional<testing_support::GuardedFifo> fifo;
-    if (c.pipe != nullptr) {
-      std::filesystem::remove(dir.path() / c.pipe);
-      fifo.emplace(dir.path() / c.pipe);
-    }
-    if (c.zero_link != nullptr) {
-      std::filesystem::remove(dir.path() / c.zero_link);
-      std::filesystem::create_symlink("/dev/zero", dir.path() / c.zero_link);
-    }
+    testing_support::place_non_files(dir.path(), c.pipe, c.zero_link, fifo);
     const std::vector<std::string> before = dir.list();
     std::vector<std::string> command = {"-c", "ulimit -t 20; exec \"$0\" \"$@\" 2>&1",
                                         CHARTVIEW_BINARY};

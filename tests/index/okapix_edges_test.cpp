@@ -588,14 +588,7 @@ TEST(OkapixOpenFailures, InputsThatAreNoRegularFilesAreRefusedAtOnce) {
     dir.write("personal/x.fat", kOldIndex);
     dir.write("personal/decay.bin", old_chart);
     std::optional<testing_support::GuardedFifo> fifo;
-    if (c.pipe != nullptr) {
-      std::filesystem::remove(dir.path() / c.pipe);
-      fifo.emplace(dir.path() / c.pipe);
-    }
-    if (c.zero_link != nullptr) {
-      std::filesystem::remove(dir.path() / c.zero_link);
-      std::filesystem::create_symlink("/dev/zero", dir.path() / c.zero_link);
-    }
+    testing_support::place_non_files(dir.path(), c.pipe, c.zero_link, fifo);
     const std::vector<std::string> before = dir.list();
     ProgramResult result = okapix_under(dir, "ulimit -t 20", c.name);
     EXPECT_EQ(result.status, 1);

@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 namespace testing_support {
@@ -52,5 +53,20 @@ class GuardedFifo {
   std::atomic<bool> released_{false};
   std::thread writer_;
 };
+
+// Puts what is no regular file in the place of files below dir: at pipe
+// (when given) a named pipe, held in fifo; at zero_link (when given) a link
+// to /dev/zero, which reads for ever.
+inline void place_non_files(const std::filesystem::path& dir, const char* pipe,
+                            const char* zero_link, std::optional<GuardedFifo>& fifo) {
+  if (pipe != nullptr) {
+    std::filesystem::remove(dir / pipe);
+    fifo.emplace(dir / pipe);
+  }
+  if (zero_link != nullptr) {
+    std::filesystem::remove(dir / zero_link);
+    std::filesystem::create_symlink("/dev/zero", dir / zero_link);
+  }
+}
 
 }  // namespace testing_support
