@@ -1,11 +1,13 @@
 // The nuclide table's decoder and okapix-make-chart on arbitrary tables.
 // The input is decoded as a nuclide table: when it is one, encoding its
-// states and decoding them again gives the same states, and every field
-// reads (decay modes, half-lives). Then it is a user's table for
+// states and decoding them again gives the same states, every field reads
+// (decay modes, half-lives) and what follows from the masses is a finite
+// number with a text. Then it is a user's table for
 // okapix-make-chart, run in-process with bins or categories (the first
 // byte chooses) against a small nuclide table: the status is 0 or 1, the
 // source is written exactly on success, every data line of it is laid out
 // as OKAPIX reads it, and no temporary file stays.
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -13,6 +15,7 @@
 #include "dosfs/file.h"
 #include "formats/nuclide_table.h"
 #include "fuzz_support.h"
+#include "nuclides/masses.h"
 #include "nuclides/properties.h"
 #include "tools/make_chart.h"
 
@@ -69,6 +72,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fuzzing::check(main.empty() == modes.empty(), "a main decay mode of no mode");
       (void)nuclides::half_life_text(state);
       (void)nuclides::half_life_seconds(state);
+    }
+    const nuclides::MassTable masses{nuclides::NuclideTable(table.states)};
+    for (const nuclides::NuclideMasses& nuclide : masses.nuclides()) {
+      for (const std::optional<nuclides::MassValue>& value : nuclide.values) {
+        if (!value) continue;
+        fuzzing::check(std::isfinite(value->kev) && std::isfinite(value->uncertainty_kev) &&
+                           value->uncertainty_kev >= 0,
+                       "a mass quantity that is no finite number");
+        fuzzing::check(!nuclides::mass_value_text(*value).value.empty(),
+                       "a mass quantity without its text");
+      }
     }
   } else {
     fuzzing::check(table.error->line >= 1, "an error without its line");
