@@ -1,5 +1,5 @@
-// Colours: the chart's own, or ten that colour-blind readers tell apart;
-// and marks, a shape for each legend entry inside its cells, so that
+// Colours: the chart's own, or nine that colour-blind readers tell apart
+// (and a grey for the states not assigned); and marks, a shape for each legend entry inside its cells, so that
 // colour is not the only carrier. The drawing, its legend and the legend
 // beside it follow the choice.
 ChartPage.colours = function (page) {

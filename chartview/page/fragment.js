@@ -7,7 +7,10 @@ ChartPage.fragment = function (page) {
   const chart = page.chart;
   const restMs = 250;
   let timer = 0;
-  let self = null;
+  const self = ChartPage.handler({
+    listen: [[window, 'hashchange', () => read(false)]],
+    stop: () => clearTimeout(timer),
+  });
 
   function write() {
     clearTimeout(timer);
@@ -42,10 +45,7 @@ ChartPage.fragment = function (page) {
     }
   }
 
-  self = Object.assign(ChartPage.handler({
-    listen: [[window, 'hashchange', () => read(false)]],
-    stop: () => clearTimeout(timer),
-  }), {
+  return Object.assign(self, {
     read, write,
     // The view into the fragment once it rests.
     later() {
@@ -53,5 +53,4 @@ ChartPage.fragment = function (page) {
       timer = setTimeout(write, restMs);
     },
   });
-  return self;
 };

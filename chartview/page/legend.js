@@ -8,18 +8,24 @@ ChartPage.legend = function (page) {
   const legend = page.chart.data.legend;
   const list = document.querySelector('#legend-panel ul');
   const buttons = new Map();  // entry, as text -> its button
-  // The entries from 1 on, then the states not assigned.
-  for (const entry of [...legend.slice(1), legend[0]]) {
-    const li = add(list, 'li');
-    const b = add(li, 'button');
-    b.type = 'button';
-    b.setAttribute('aria-pressed', 'false');
-    b.dataset.entry = entry.entry;
-    ChartPage.swatch(b, entry.entry);
-    add(b, 'span', entry.entry === 0 ? 'not assigned' : entry.text);
-    add(b, 'span', String(entry.count), 'count');
-    buttons.set(String(entry.entry), b);
+  // A button for each entry of a legend ([{ entry, text, count }], the
+  // states not assigned at 0): the entries from 1 on, then those.
+  function build(entries) {
+    list.replaceChildren();
+    buttons.clear();
+    for (const entry of [...entries.slice(1), entries[0]]) {
+      const li = add(list, 'li');
+      const b = add(li, 'button');
+      b.type = 'button';
+      b.setAttribute('aria-pressed', 'false');
+      b.dataset.entry = entry.entry;
+      ChartPage.swatch(b, entry.entry);
+      add(b, 'span', entry.entry === 0 ? 'not assigned' : entry.text);
+      add(b, 'span', String(entry.count), 'count');
+      buttons.set(String(entry.entry), b);
+    }
   }
+  build(legend);
   // The rule of the highlight, there only while one is on.
   const style = document.createElement('style');
   document.head.appendChild(style);
