@@ -2,14 +2,15 @@
 // one, ChartPage.*): the chart's states built from the data island, the
 // view and what is drawn over it, the panel, the selection, and each
 // interaction, a handler that can be switched on and off on its own
-// (page.hover.disable(), ...). The parts reach each other through page;
-// the pure parts are in logic.js (PageLogic).
+// (ChartPage.page.hover.disable(), ...). The parts reach each other
+// through page; the pure parts are in logic.js (PageLogic).
 (function () {
   const parts = ChartPage;
   const data = JSON.parse(document.getElementById('chart-data').textContent);
   const svg = document.getElementById('chart');
   const status = document.getElementById('status');
-  const page = { svg: svg };
+  // The page made, for a script or a console that switches a part off.
+  const page = ChartPage.page = { svg: svg };
   page.chart = parts.chart(data);
   const chart = page.chart;
   const C = chart.cells;

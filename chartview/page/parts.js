@@ -15,21 +15,21 @@ const ChartPage = {
   // is made switched off; the parts add their own functions to it.
   handler({ listen, start, stop }) {
     let on = false;
+    // Each listener added or taken away by method of its target.
+    const every = (method) => {
+      for (const [target, type, listener, options] of listen) target[method](type, listener, options);
+    };
     const self = {
       enable() {
         if (on) return self;
-        for (const [target, type, listener, options] of listen) {
-          target.addEventListener(type, listener, options);
-        }
+        every('addEventListener');
         on = true;
         if (start) start();
         return self;
       },
       disable() {
         if (!on) return self;
-        for (const [target, type, listener, options] of listen) {
-          target.removeEventListener(type, listener, options);
-        }
+        every('removeEventListener');
         on = false;
         if (stop) stop();
         return self;

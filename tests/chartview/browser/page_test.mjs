@@ -92,7 +92,7 @@ const viewBox = () =>
 const hash = () => new URL(page.url()).hash;
 const named = () => hash().split('&')[0];
 // Until the page has drawn what the last change asks for (labels, axes).
-const drawn = () => page.evaluate(() =>
+const drawn = (tab = page) => tab.evaluate(() =>
   new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
 const cell = (z, n, state = 0) =>
   page.$(`rect[data-z="${z}"][data-n="${n}"][data-state="${state}"]`);
@@ -752,5 +752,77 @@ test('on a phone: the panel under the chart, pinch to zoom, one finger pans', as
     assert.deepEqual(phoneErrors, []);
   } finally {
     await phone.close();
+  }
+});
+
+test('each interaction is switched off and on again on its own, the others working meanwhile', async () => {
+  const tab = await browser.newPage();
+  const tabErrors = [];
+  tab.on('pageerror', (error) => tabErrors.push(error.message));
+  try {
+    await tab.setViewport({ width: 1400, height: 900 });
+    await tab.goto(url + '#Sn-120');
+    const picked = () => tab.$$eval('.selected',
+      (all) => all.map((el) => [el.dataset.z, el.dataset.n, el.dataset.state].join(' ')));
+    const box = () => tab.$eval('#chart', (el) => el.getAttribute('viewBox'));
+    const middle = await tab.$eval('#view', (el) => {
+      const r = el.getBoundingClientRect();
+      return [r.x + r.width / 2, r.y + r.height / 2];
+    });
+    let hashes = 0;
+    const cases = [
+      // part, what is done, what shows it
+      ['hover', async () => {
+        const r = await (await tab.$('rect[data-z="50"][data-n="74"][data-state="0"]')).boundingBox();
+        await tab.mouse.move(1399, 5);
+        await tab.mouse.move(r.x + r.width * 0.15, r.y + r.height * 0.15);
+      }, () => tab.$eval('#hover', (el) => el.getAttribute('visibility'))],
+      ['panZoom', async () => {
+        await tab.mouse.move(...middle);
+        await tab.mouse.wheel({ deltaY: -300 });
+      }, box],
+      ['keys', () => tab.keyboard.press('ArrowRight'), picked],
+      ['search', async () => {
+        await tab.$eval('#search', (el) => { el.value = 'Pb-208'; });
+        await tab.focus('#search');
+        await tab.keyboard.press('Enter');
+      }, picked],
+      ['panel', () => tab.click('#info button.link'), picked],
+      ['legend', () => tab.click('#legend-panel button[data-entry="1"]'),
+        () => tab.$eval('#legend-panel button[data-entry="1"]', (b) => b.getAttribute('aria-pressed'))],
+      ['colours', async () => {
+        await tab.select('#palette', 'chart');
+        await tab.select('#palette', 'distinct');
+      }, () => tab.$eval('rect[data-z="50"][data-n="73"][data-state="0"]', (el) => getComputedStyle(el).fill)],
+      ['zoomButtons', () => tab.click('#zoom-in'), box],
+      // A new fragment each time, and the hashchange waited for.
+      ['fragment', () => tab.evaluate((name) => new Promise((resolve) => {
+        window.addEventListener('hashchange', resolve, { once: true });
+        location.hash = name;
+      }), ['Fe-56', 'Fe-57'][hashes++]), picked],
+    ];
+    for (const [part, act, shown] of cases) {
+      // From Sn-120 selected, the whole chart shown, the chart's colours.
+      await tab.evaluate(() => {
+        const page = ChartPage.page;
+        page.select(page.chart.find(50, 70, 0));
+        page.view.whole();
+        document.getElementById('palette').value = 'chart';
+        page.colours.paint();
+      });
+      await drawn(tab);
+      const before = await shown();
+      await tab.evaluate((name) => ChartPage.page[name].disable(), part);
+      await act();
+      await drawn(tab);
+      assert.deepEqual(await shown(), before, `${part} switched off`);
+      await tab.evaluate((name) => ChartPage.page[name].enable(), part);
+      await act();
+      await drawn(tab);
+      assert.notDeepEqual(await shown(), before, `${part} switched on again`);
+    }
+    assert.deepEqual(tabErrors, []);
+  } finally {
+    await tab.close();
   }
 });
