@@ -10,7 +10,8 @@
   const svg = document.getElementById('chart');
   const status = document.getElementById('status');
   // The page made, for a script or a console that switches a part off.
-  const page = ChartPage.page = { svg: svg };
+  const page = { svg: svg };
+  parts.page = page;
   page.chart = parts.chart(data);
   const chart = page.chart;
   const C = chart.cells;
