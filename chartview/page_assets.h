@@ -8,6 +8,6 @@ namespace viewer::page_assets {
 
 extern const std::string_view kStyle;   // page.css
 extern const std::string_view kLogic;   // logic.js, the parts without a document
-extern const std::string_view kScript;  // page.js
+extern const std::string_view kScript;  // the page's parts, page.js last, joined in one
 
 }  // namespace viewer::page_assets

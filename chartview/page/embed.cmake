@@ -2,27 +2,35 @@
 # that chartview carries them:
 #
 #   cmake -DOUTPUT=page_assets.cpp -DSTYLE=page.css -DLOGIC=logic.js
-#         -DSCRIPT=page.js -P embed.cmake
+#         "-DSCRIPTS=parts.js;chart.js;...;page.js" -P embed.cmake
 #
-# Each file goes inside an HTML element (<style>, <script>), so none may hold
-# the text that would end that element early.
-function(embed variable path closing)
-  file(READ "${path}" text)
-  string(TOLOWER "${text}" lower)
-  string(FIND "${lower}" "${closing}" at)
-  if(NOT at EQUAL -1)
-    message(FATAL_ERROR "${path} holds \"${closing}\", which would end the page's element")
-  endif()
-  file(READ "${path}" hex HEX)
+# The files of SCRIPTS are joined in their order into one script. Each file
+# goes inside an HTML element (<style>, <script>), so none may hold the text
+# that would end that element early.
+function(embed variable closing)
+  set(hex "")
+  set(names "")
+  foreach(path IN LISTS ARGN)
+    file(READ "${path}" text)
+    string(TOLOWER "${text}" lower)
+    string(FIND "${lower}" "${closing}" at)
+    if(NOT at EQUAL -1)
+      message(FATAL_ERROR "${path} holds \"${closing}\", which would end the page's element")
+    endif()
+    file(READ "${path}" file_hex HEX)
+    string(APPEND hex "${file_hex}")
+    get_filename_component(name "${path}" NAME)
+    list(APPEND names "${name}")
+  endforeach()
   # "\x2f\x2a..." in lines of 32 bytes.
   string(REGEX REPLACE "([0-9a-f][0-9a-f])" "\\\\x\\1" bytes "${hex}")
   string(REGEX REPLACE "((\\\\x..)(\\\\x..)(\\\\x..)(\\\\x..)(\\\\x..)(\\\\x..)(\\\\x..)(\\\\x..))"
          "\\1@" bytes "${bytes}")
   string(REGEX REPLACE "(([^@]*@)([^@]*@)([^@]*@)([^@]*@))" "\\1\"\n    \"" bytes "${bytes}")
   string(REPLACE "@" "" bytes "${bytes}")
-  get_filename_component(name "${path}" NAME)
+  list(JOIN names ", " names)
   set(definitions "${definitions}
-// ${name}
+// ${names}
 constexpr char k${variable}Bytes[] =
     \"${bytes}\";
 " PARENT_SCOPE)
@@ -32,9 +40,9 @@ endfunction()
 
 set(definitions "")
 set(views "")
-embed(Style "${STYLE}" "</style")
-embed(Logic "${LOGIC}" "</script")
-embed(Script "${SCRIPT}" "</script")
+embed(Style "</style" "${STYLE}")
+embed(Logic "</script" "${LOGIC}")
+embed(Script "</script" ${SCRIPTS})
 set(content "// Made from chartview/page/ by chartview/page/embed.cmake when chartview is
 // built; edit the files there, not this one.
 #include \"chartview/page_assets.h\"

@@ -1,8 +1,9 @@
 // The parts of chartview's page that need no document: reading what the
 // user types and what the fragment says, naming nuclides, the daughters of
-// decay modes and the chains they make, the view as numbers, CSV lines.
-// The page loads this file as a plain script before page.js; node's test
-// runner loads it as a module (see the end).
+// decay modes and the chains they make, the view as numbers (its zoom, a
+// pinch, the grid in a box), the next state along a row or column, the
+// ink on a colour, CSV lines. The page loads this file as a plain script
+// before its parts; node's test runner loads it as a module (see the end).
 'use strict';
 
 const PageLogic = (() => {
@@ -149,6 +150,71 @@ const PageLogic = (() => {
     return { x: cx - w / 2, y: cy - h / 2, w: w, h: h };
   }
 
+  // One step of the zoom buttons, the keys + and - and the wheel: in by
+  // this factor, out by its inverse.
+  const zoomStep = 1.25;
+
+  // A box's width w held to the zoom limits of a drawing width wide.
+  function widthWithin(width, w, limits) {
+    return Math.min(width / limits.minZoom, Math.max(width / limits.maxZoom, w));
+  }
+
+  // The box zoomed by factor (above 1 in) about the point at, in drawing
+  // units, which keeps its place in the box. Where the limits cut the zoom
+  // short, the box is zoomed as far as they let it.
+  function zoomBox(box, factor, at, width, limits) {
+    const w = widthWithin(width, box.w / factor, limits);
+    const f = box.w / w;
+    return { x: at[0] - (at[0] - box.x) / f, y: at[1] - (at[1] - box.y) / f, w: w, h: box.h / f };
+  }
+
+  // Two fingers on screen, a and b ({ x, y }): how far apart they are and
+  // their middle.
+  function fingers(a, b) {
+    return { distance: Math.hypot(a.x - b.x, a.y - b.y), middle: [(a.x + b.x) / 2, (a.y + b.y) / 2] };
+  }
+
+  // The box of a pinch whose fingers are now at a and b. start is the pinch
+  // as it began: { distance: between the fingers, at: the drawing's point
+  // under their middle, box, scale: screen pixels per drawing unit }; rect
+  // is where the drawing is on screen, the box shown in its middle at that
+  // scale. The zoom follows the fingers' distance within the limits, and
+  // the point that was under their middle stays under it.
+  function pinchBox(start, a, b, rect, width, limits) {
+    const now = fingers(a, b);
+    const w = widthWithin(width, start.box.w / (now.distance / start.distance), limits);
+    const s = start.scale * (start.box.w / w);
+    const left = rect.left + (rect.width - start.box.w * start.scale) / 2;
+    const top = rect.top + (rect.height - start.box.h * start.scale) / 2;
+    return { x: start.at[0] - (now.middle[0] - left) / s, y: start.at[1] - (now.middle[1] - top) / s,
+             w: w, h: start.box.h * (w / start.box.w) };
+  }
+
+  // The columns (N) and rows (Z) of the grid between two corners of a box
+  // in drawing units, held to the chart's: { n0, n1, z0, z1 }.
+  function gridRange(layout, x0, y0, x1, y1) {
+    const col = (x) => layout.minN + Math.floor((x - layout.gridX - 1) / layout.pitch);
+    const row = (y) => layout.maxZ - Math.floor((y - layout.gridY - 1) / layout.pitch);
+    return {
+      n0: Math.max(layout.minN, col(x0)), n1: Math.min(layout.maxN, col(x1)),
+      z0: Math.max(layout.minZ, row(y1)), z1: Math.min(layout.maxZ, row(y0)),
+    };
+  }
+
+  // The first state met going from (z, n) a step of move ([dZ, dN]) at a
+  // time, over gaps: find(z, n) gives a state's index or -1. -1 where none
+  // is met before Z or N go below 0 or within limit steps.
+  function nextAlong(z, n, move, find, limit = 300) {
+    for (let step = 0; step < limit; ++step) {
+      z += move[0];
+      n += move[1];
+      if (z < 0 || n < 0) return -1;
+      const i = find(z, n);
+      if (i >= 0) return i;
+    }
+    return -1;
+  }
+
   // Decay modes as the evaluation writes them: B-, B+, EC, e+, A, p, 2p,
   // n, 2n, 2B-, 2B+, IT, SF, and the delayed emissions after a beta decay
   // (B-n, B-2n, B+p, B+A, ...), d, t (3H), 3He and clusters (14C, 24Ne).
@@ -200,6 +266,28 @@ const PageLogic = (() => {
     return { z: z + dz, n: n + dn, state: 0 };
   }
 
+  // daughterOf for every state of a chart, as fast as an addition: what a
+  // mode does to Z and N does not depend on the parent, so it is worked out
+  // once a mode (from a parent far from every edge) and added to each
+  // parent, with daughterOf's checks at the edges. An isomeric transition,
+  // the one mode that depends on the state, goes to daughterOf.
+  function daughterFinder(elements) {
+    const steps = new Map();  // mode -> [dZ, dN], or null where it has no daughter
+    return (mode, z, n, state) => {
+      if (String(mode).trim() === 'IT') return daughterOf(elements, mode, z, n, state);
+      let step = steps.get(mode);
+      if (step === undefined) {
+        const d = daughterOf(elements, mode, 200, 200, 0);
+        step = d ? [d.z - 200, d.n - 200] : null;
+        steps.set(mode, step);
+      }
+      if (!step) return null;
+      const dz = z + step[0];
+      const dn = n + step[1];
+      return dz < 0 || dn < 0 || dz + dn < 1 ? null : { z: dz, n: dn, state: 0 };
+    };
+  }
+
   // The chain from start along each state's main mode: the states met in
   // order, start first. next(state) gives the daughter of a state's main
   // mode, or null where the chain ends (a stable state, fission, a
@@ -220,6 +308,14 @@ const PageLogic = (() => {
   }
   function key(s) {
     return s.z + ',' + s.n + ',' + s.state;
+  }
+
+  // The ink that reads on a colour ("#rrggbb"): white on a dark one, dark
+  // grey on a light one.
+  function inkOn(colour) {
+    const rgb = parseInt(colour.slice(1), 16);
+    const luma = 0.299 * (rgb >> 16) + 0.587 * ((rgb >> 8) & 255) + 0.114 * (rgb & 255);
+    return luma < 140 ? '#fff' : '#282828';
   }
 
   // A CSV line (RFC 4180): fields with a comma, a quote or a line break in
@@ -260,7 +356,8 @@ const PageLogic = (() => {
 
   return {
     zOfSymbol, parseNuclide, nuclideName, decodeFragment, parseFragment, formatFragment,
-    viewOfBox, boxOfView, daughterOf, decayChain, csvLine, notesFor, searchNotes,
+    viewOfBox, boxOfView, zoomStep, widthWithin, zoomBox, fingers, pinchBox, gridRange, nextAlong,
+    daughterOf, daughterFinder, decayChain, inkOn, csvLine, notesFor, searchNotes,
   };
 })();
 

@@ -88,6 +88,89 @@ test('a view and its box give each other back', () => {
   assert.equal(L.boxOfView(layout, { zoom: 0.01, at: [0, 0] }, limits).w, 4000);
 });
 
+test('a zoom keeps its point in place, within the limits, and a step in and out is none', () => {
+  const limits = { minZoom: 0.5, maxZoom: 200 };
+  const box = { x: 100, y: 50, w: 400, h: 260 };
+  // The point a quarter of the way across stays a quarter of the way across.
+  assert.deepEqual(L.zoomBox(box, 2, [200, 100], 2000, limits), { x: 150, y: 75, w: 200, h: 130 });
+  assert.deepEqual(L.zoomBox(box, 0.5, [100, 50], 2000, limits), { x: 100, y: 50, w: 800, h: 520 });
+  // At most 200 times (10 units of 2000), at least half (4000 units).
+  assert.deepEqual(L.zoomBox(box, 1000, [200, 100], 2000, limits), { x: 197.5, y: 98.75, w: 10, h: 6.5 });
+  assert.deepEqual(L.zoomBox(box, 1e-3, [200, 100], 2000, limits),
+    { x: -800, y: -400, w: 4000, h: 2600 });
+  const back = L.zoomBox(L.zoomBox(box, L.zoomStep, [321, 77], 2000, limits), 1 / L.zoomStep,
+    [321, 77], 2000, limits);
+  for (const k of ['x', 'y', 'w', 'h']) assert.ok(Math.abs(back[k] - box[k]) < 1e-9, k);
+  assert.equal(L.widthWithin(2000, 1, limits), 10);
+  assert.equal(L.widthWithin(2000, 1e9, limits), 4000);
+  assert.equal(L.widthWithin(2000, 123, limits), 123);
+});
+
+test('a pinch zooms by the fingers\' distance, and what was under their middle stays under it', () => {
+  const limits = { minZoom: 0.5, maxZoom: 200 };
+  // The whole drawing, 2000 x 1300 units at half a pixel each, in a view of
+  // 1000 x 700 pixels at (10, 20): its left edge at x 10, its top at 45.
+  const rect = { left: 10, top: 20, width: 1000, height: 700 };
+  const start = { distance: 100, at: [500, 300], box: { x: 0, y: 0, w: 2000, h: 1300 }, scale: 0.5 };
+  const pinch = (a, b) => L.pinchBox(start, a, b, rect, 2000, limits);
+  const cases = [
+    // fingers, the box
+    [[160, 195], [360, 195], { x: 250, y: 150, w: 1000, h: 650 }],  // twice as far apart
+    [[200, 245], [400, 245], { x: 210, y: 100, w: 1000, h: 650 }],  // and moved
+    [[235, 195], [285, 195], { x: -500, y: -300, w: 4000, h: 2600 }],  // half: as far out as may be
+    [[210, 195], [310, 195], start.box],  // as they began
+  ];
+  for (const [a, b, expected] of cases) {
+    const box = pinch({ x: a[0], y: a[1] }, { x: b[0], y: b[1] });
+    assert.deepEqual(box, expected, JSON.stringify([a, b]));
+    // Shown as the page shows it, at the scale that fits the box into rect.
+    const s = Math.min(rect.width / box.w, rect.height / box.h);
+    const left = rect.left + (rect.width - box.w * s) / 2;
+    const top = rect.top + (rect.height - box.h * s) / 2;
+    const middle = L.fingers({ x: a[0], y: a[1] }, { x: b[0], y: b[1] }).middle;
+    assert.ok(Math.abs(left + (start.at[0] - box.x) * s - middle[0]) < 1e-9);
+    assert.ok(Math.abs(top + (start.at[1] - box.y) * s - middle[1]) < 1e-9);
+  }
+  // Fingers far apart or close together zoom no further than the limits.
+  assert.equal(pinch({ x: 0, y: 195 }, { x: 1e5, y: 195 }).w, 10);
+  assert.equal(pinch({ x: 255, y: 195 }, { x: 265, y: 195 }).w, 4000);
+  assert.deepEqual(L.fingers({ x: 0, y: 0 }, { x: 30, y: 40 }), { distance: 50, middle: [15, 20] });
+});
+
+test('the grid\'s rows and columns in a box, held to the chart', () => {
+  const layout = { width: 2000, height: 1300, gridX: 100, gridY: 40, pitch: 10, minN: 0, maxN: 177,
+                   minZ: 0, maxZ: 118 };
+  // The cell of N = 70, Z = 50 begins at (801, 721); 815, 735 is in N = 71, Z = 49.
+  assert.deepEqual(L.gridRange(layout, 801, 721, 815, 735), { n0: 70, n1: 71, z0: 49, z1: 50 });
+  assert.deepEqual(L.gridRange(layout, 801, 721, 809.9, 730.9), { n0: 70, n1: 70, z0: 50, z1: 50 });
+  assert.deepEqual(L.gridRange(layout, 0, 0, 2000, 1300), { n0: 0, n1: 177, z0: 0, z1: 118 });
+});
+
+test('the next state along a row or a column, over gaps, not past the edge', () => {
+  const states = new Map([['50,70', 0], ['50,73', 1], ['52,70', 2], ['50,1', 3]]);
+  const asked = [];
+  const find = (z, n) => {
+    asked.push([z, n]);
+    return states.has(z + ',' + n) ? states.get(z + ',' + n) : -1;
+  };
+  assert.equal(L.nextAlong(50, 70, [0, 1], find), 1);
+  assert.equal(L.nextAlong(50, 70, [1, 0], find), 2);
+  assert.equal(L.nextAlong(50, 70, [0, -1], find), 3);
+  assert.equal(L.nextAlong(50, 73, [0, 1], find), -1);
+  assert.equal(L.nextAlong(50, 1, [0, -1], find), -1);
+  assert.equal(L.nextAlong(50, 70, [-1, 0], find), -1);
+  assert.equal(L.nextAlong(50, 70, [0, 1], find, 2), -1);
+  // Nothing is looked for below Z = 0 or N = 0.
+  assert.deepEqual(asked.filter(([z, n]) => z < 0 || n < 0), []);
+});
+
+test('the ink on a colour: white on dark ones, dark grey on light ones', () => {
+  for (const colour of ['#000000', '#332288', '#882255', '#0000ff']) assert.equal(L.inkOn(colour), '#fff');
+  for (const colour of ['#ffffff', '#dddddd', '#ddcc77', '#88ccee', '#ffff00']) {
+    assert.equal(L.inkOn(colour), '#282828', colour);
+  }
+});
+
 test('the daughter of each decay mode', () => {
   const d = (mode, z, n, state = 0) => L.daughterOf(elements, mode, z, n, state);
   const cases = [
@@ -115,6 +198,27 @@ test('the daughter of each decay mode', () => {
   assert.equal(d('B+', 0, 1), null);
   assert.equal(d('n', 1, 0), null);
   assert.deepEqual(d('B-', 0, 1), { z: 1, n: 0, state: 0 });  // the free neutron
+});
+
+test('a daughter found by its mode\'s step is the one daughterOf gives, at every edge', () => {
+  const finder = L.daughterFinder(elements);
+  const modes = ['B-', 'B+', 'EC', 'e+', 'EC+B+', 'A', 'p', '2p', '3p', 'n', '2n', '2B-', '2B+', 'B-n',
+                 'B-2n', 'B+p', 'B+2p', 'B+A', 'B-A', 'B+pA', 'B-d', 'B-t', 'd', '3H', '3He', '14C',
+                 '24Ne', 'IT', 'SF', 'B-SF', 'B', '24Ne+26Ne', '?', '', 'B-x', '2Xx'];
+  const near = [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 14, 15, 82, 92, 118, 150, 177];
+  for (const mode of modes) {
+    for (const z of near) {
+      for (const n of near) {
+        for (const state of [0, 1, 2]) {
+          // Asked twice: the second answer comes from the step kept.
+          for (let again = 0; again < 2; ++again) {
+            assert.deepEqual(finder(mode, z, n, state), L.daughterOf(elements, mode, z, n, state),
+              `${mode} from Z=${z} N=${n} state ${state}`);
+          }
+        }
+      }
+    }
+  }
 });
 
 test('a chain follows the main mode to its end, and stops at a loop', () => {

@@ -1,0 +1,147 @@
+// The chart's states: the cells built once from the data island, one rect
+// a drawn state in slot order, and what is known of each (its name and
+// legend entry, the properties of the nuclide table, the daughters of its
+// decay modes, its parents, the notes). The other parts ask by cell index.
+ChartPage.chart = function (data) {
+  const L = PageLogic;
+  const elements = data.elements;
+  const layout = data.layout;
+  const legendOf = new Map(data.legend.map((e) => [e.entry, e]));
+  const symbolOf = (z) => (elements[z] ? elements[z][0] : '?');
+  const elementName = (z) => (elements[z] ? elements[z][1] : 'unknown element');
+  const key = (z, n, state) => z + ',' + n + ',' + state;
+
+  // ---- The cells. ----
+  const C = data.cells;
+  const count = C.z.length;
+  const cellAt = new Map();  // key -> index
+  const els = new Array(count);
+  const indexOf = new Map();  // element -> index
+  function nameOf(i) {
+    return L.nuclideName(elements, C.z[i], C.n[i], C.s[i]);
+  }
+  function legendText(i) {
+    return C.e[i] === 0 ? 'not assigned' : legendOf.get(C.e[i]).text;
+  }
+  function tooltip(i) {
+    let t = nameOf(i) + ' (' + elementName(C.z[i]) + '), Z = ' + C.z[i] + ', N = ' + C.n[i] +
+      ', ' + (C.s[i] === 0 ? 'ground state' : 'isomer') + '; legend: ' + legendText(i);
+    if (C.t[i] !== null) t += '; text: ' + C.t[i];
+    return t;
+  }
+  {
+    const group = document.getElementById('cells');
+    const fragment = document.createDocumentFragment();
+    for (let i = 0; i < count; ++i) {
+      const el = document.createElementNS(ChartPage.NS, 'rect');
+      el.setAttribute('class', 'nuclide');
+      el.setAttribute('x', C.x[i]);
+      el.setAttribute('y', C.y[i]);
+      el.setAttribute('width', C.w[i]);
+      el.setAttribute('height', C.w[i]);
+      el.setAttribute('fill', legendOf.get(C.e[i]).colour);
+      el.setAttribute('data-z', C.z[i]);
+      el.setAttribute('data-n', C.n[i]);
+      el.setAttribute('data-state', C.s[i]);
+      el.setAttribute('data-entry', C.e[i]);
+      if (C.t[i] !== null) el.setAttribute('data-text', C.t[i]);
+      const title = document.createElementNS(ChartPage.NS, 'title');
+      title.textContent = tooltip(i);
+      el.appendChild(title);
+      fragment.appendChild(el);
+      els[i] = el;
+      indexOf.set(el, i);
+      cellAt.set(key(C.z[i], C.n[i], C.s[i]), i);
+    }
+    group.appendChild(fragment);
+  }
+  // The cell of a state, or -1 where the chart does not draw it.
+  function find(z, n, state) {
+    const i = cellAt.get(key(z, n, state));
+    return i === undefined ? -1 : i;
+  }
+  // The states of a nuclide drawn, ground state first.
+  function statesOf(z, n) {
+    const found = [];
+    for (let s = 0; s < 10; ++s) {
+      const i = find(z, n, s);
+      if (i >= 0) found.push(i);
+    }
+    return found;
+  }
+  // A mark over cell i (the selection's, the hover's), hidden for -1.
+  function place(rect, i) {
+    if (i < 0) {
+      rect.setAttribute('visibility', 'hidden');
+      return;
+    }
+    rect.setAttribute('x', C.x[i]);
+    rect.setAttribute('y', C.y[i]);
+    rect.setAttribute('width', C.w[i]);
+    rect.setAttribute('height', C.w[i]);
+    rect.setAttribute('visibility', 'visible');
+  }
+
+  // ---- What is known of each state: properties, decays, notes. ----
+  const P = data.props;  // null without the table of nuclide properties
+  const propsOf = new Map();  // cell index -> row of P
+  const propsAt = new Map();  // key -> row of P, also for states the chart does not draw
+  if (P) {
+    P.modes = P.modes.map((modes) => modes.map(([mode, text]) => ({ mode: mode, text: text })));
+    for (let r = 0; r < P.z.length; ++r) {
+      propsAt.set(key(P.z[r], P.n[r], P.s[r]), r);
+      const i = find(P.z[r], P.n[r], P.s[r]);
+      if (i >= 0) propsOf.set(i, r);
+    }
+  }
+  function modesOf(i) {
+    const r = propsOf.get(i);
+    return r === undefined ? [] : P.modes[r];
+  }
+  // The daughter of each decay mode of state i: [{ mode, daughter, to }]
+  // with to the cell index of the daughter (-1 outside the chart, or none).
+  const daughterOf = L.daughterFinder(elements);
+  function daughters(i) {
+    return modesOf(i).map((m) => {
+      const d = daughterOf(m.mode, C.z[i], C.n[i], C.s[i]);
+      return { mode: m, daughter: d, to: d ? find(d.z, d.n, d.state) : -1 };
+    });
+  }
+  // The main mode's daughter in the chart, or -1; a stable state (whose
+  // modes, if the table lists any, were never seen) has none.
+  function mainDaughter(i) {
+    const r = propsOf.get(i);
+    if (r === undefined || P.main[r] < 0 || P.stable[r]) return -1;
+    return daughters(i)[P.main[r]].to;
+  }
+  let parentsOf = null;  // cell index -> [{ from, mode }], made on first use
+  function parents(i) {
+    if (!parentsOf) {
+      parentsOf = new Map();
+      for (const [from, r] of propsOf) {
+        if (P.stable[r]) continue;
+        for (const d of daughters(from)) {
+          if (d.to < 0) continue;
+          if (!parentsOf.has(d.to)) parentsOf.set(d.to, []);
+          parentsOf.get(d.to).push({ from: from, mode: d.mode });
+        }
+      }
+    }
+    return parentsOf.get(i) || [];
+  }
+
+  const notes = data.notes ?
+    data.notes.entries.map((e) => ({ a: e[0], z: e[1], text: e[2] })) : null;
+
+  return {
+    data, layout, elements, cells: C, props: P, notes, count, els,
+    // Drawing units from one side of a cell to the other.
+    cellWidth: layout.pitch - 1,
+    symbolOf, elementName, nameOf, legendText,
+    legendOf: (entry) => legendOf.get(entry),
+    indexOf: (el) => indexOf.get(el),
+    propsOf: (i) => propsOf.get(i),
+    propsAt: (z, n, state) => propsAt.get(key(z, n, state)),
+    find, statesOf, place, daughters, mainDaughter, parents,
+  };
+};
