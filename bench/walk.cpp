@@ -21,9 +21,9 @@
 #include "okapix/index/personal_rules.h"
 #include "okapix/index/scan_file.h"
 #include "okapix/index/scan_reads.h"
-#include "okapix/text/block_reader.h"
-#include "okapix/text/byte_source.h"
-#include "okapix/text/line_walk.h"
+#include "okapix/read/block_reader.h"
+#include "okapix/read/byte_source.h"
+#include "okapix/read/line_walk.h"
 
 namespace {
 

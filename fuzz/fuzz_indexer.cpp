@@ -21,7 +21,7 @@
 #include "okapix/index/personal_rules.h"
 #include "okapix/index/scan_file.h"
 #include "okapix/okapix.h"
-#include "okapix/text/line_walk.h"
+#include "okapix/read/line_walk.h"
 
 namespace {
 

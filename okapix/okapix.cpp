@@ -20,7 +20,7 @@
 #include "okapix/reference_files.h"
 #include "okapix/text/failure.h"
 #include "okapix/text/messages.h"
-#include "okapix/text/watched_bytes.h"
+#include "okapix/read/watched_bytes.h"
 
 namespace okapix {
 namespace {

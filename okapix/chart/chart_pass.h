@@ -13,7 +13,7 @@
 namespace okapix {
 
 // How the assignment pass reads the data lines: in pieces over threads, when
-// they are large enough to pay (kThreadsPayFrom, okapix/text/file_pieces.h),
+// they are large enough to pay (kThreadsPayFrom, okapix/read/file_pieces.h),
 // or one after the other; both give the same chart.
 struct AssignPlan {
   unsigned threads = 1;  // 0: one a processor that the run may use

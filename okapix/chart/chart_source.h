@@ -27,8 +27,8 @@
 
 #include "common/console.h"
 #include "dosfs/file.h"
-#include "okapix/text/block_reader.h"
-#include "okapix/text/read_cutter.h"
+#include "okapix/read/block_reader.h"
+#include "okapix/read/read_cutter.h"
 
 namespace okapix {
 
@@ -41,7 +41,7 @@ class ChartSource {
   // REQUIRES: bytes are those of the chart source from its start, can go
   // back to it, and outlive this; name is its DOS path, for the messages.
   // pieces is the open file that bytes read, where there is one: a pass may
-  // then read the rest of it in pieces over threads (okapix/text/file_pieces.h).
+  // then read the rest of it in pieces over threads (okapix/read/file_pieces.h).
   ChartSource(ByteSource& bytes, std::string_view name, dosfs::File* pieces = nullptr);
 
   // The DOS path of the source.

@@ -14,7 +14,7 @@
 #include "okapix/chart/nuclide_finder.h"
 #include "okapix/text/decimal.h"
 #include "okapix/text/failure.h"
-#include "okapix/text/file_pieces.h"
+#include "okapix/read/file_pieces.h"
 #include "okapix/text/messages.h"
 
 namespace okapix {

@@ -5,9 +5,9 @@
 
 #include "dosfs/processors.h"
 #include "okapix/index/scan_reads.h"
-#include "okapix/text/block_reader.h"
-#include "okapix/text/file_pieces.h"
-#include "okapix/text/watched_bytes.h"
+#include "okapix/read/block_reader.h"
+#include "okapix/read/file_pieces.h"
+#include "okapix/read/watched_bytes.h"
 
 namespace okapix {
 namespace {

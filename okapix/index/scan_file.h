@@ -1,7 +1,7 @@
 // The scan of a whole personal file, over one core or several.
 //
 // A file large enough to pay is cut into pieces at line starts, which
-// threads scan at the same time (okapix/text/file_pieces.h), each piece
+// threads scan at the same time (okapix/read/file_pieces.h), each piece
 // mapped where the system maps files and walked a window at a time, or else
 // read into a block of its own; their summaries are merged in file order. A
 // file of kMappedFrom or more that one thread scans is one such piece. A
@@ -31,7 +31,7 @@
 
 #include "dosfs/file.h"
 #include "okapix/index/scan_summary.h"
-#include "okapix/text/file_pieces.h"
+#include "okapix/read/file_pieces.h"
 
 namespace okapix {
 

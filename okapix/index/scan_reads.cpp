@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "okapix/text/line_walk.h"
+#include "okapix/read/line_walk.h"
 #include "okapix/text/read_rule.h"
 
 namespace okapix {

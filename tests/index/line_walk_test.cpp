@@ -2,7 +2,7 @@
 // stand for: the walk over many lines at once (with each instruction set,
 // which must walk as its plain code does), the element-pattern search, and
 // the reads that a run of whole reads holds.
-#include "okapix/text/line_walk.h"
+#include "okapix/read/line_walk.h"
 
 #include <gtest/gtest.h>
 

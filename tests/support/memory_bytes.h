@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "okapix/text/byte_source.h"
+#include "okapix/read/byte_source.h"
 
 namespace testing_support {
 

@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "okapix/text/line_walk.h"
+#include "okapix/read/line_walk.h"
 #include "okapix/text/read_rule.h"
 
 namespace okapix {

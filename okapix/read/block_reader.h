@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "dosfs/file.h"
-#include "okapix/text/byte_source.h"
+#include "okapix/read/byte_source.h"
 
 namespace okapix {
 

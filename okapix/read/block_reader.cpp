@@ -1,5 +1,5 @@
 // Block reading; see block_reader.h.
-#include "okapix/text/block_reader.h"
+#include "okapix/read/block_reader.h"
 
 #include <cstring>
 

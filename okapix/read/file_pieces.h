@@ -19,9 +19,9 @@
 
 #include "dosfs/file.h"
 #include "dosfs/mapped_part.h"
-#include "okapix/text/block_reader.h"
-#include "okapix/text/byte_source.h"
-#include "okapix/text/mapped_reader.h"
+#include "okapix/read/block_reader.h"
+#include "okapix/read/byte_source.h"
+#include "okapix/read/mapped_reader.h"
 
 namespace okapix {
 

@@ -3,7 +3,7 @@
 // vector instructions.
 #include <algorithm>
 
-#include "okapix/text/line_walk_parts.h"
+#include "okapix/read/line_walk_parts.h"
 
 namespace okapix::walk_parts {
 namespace {

@@ -14,7 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "okapix/text/line_walk.h"
+#include "okapix/read/line_walk.h"
 
 namespace okapix::walk_parts {
 

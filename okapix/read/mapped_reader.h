@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "dosfs/mapped_part.h"
-#include "okapix/text/block_reader.h"
+#include "okapix/read/block_reader.h"
 
 namespace okapix {
 

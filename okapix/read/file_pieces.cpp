@@ -1,5 +1,5 @@
 // A file's reads in pieces over threads; see file_pieces.h.
-#include "okapix/text/file_pieces.h"
+#include "okapix/read/file_pieces.h"
 
 #include <algorithm>
 #include <atomic>
