@@ -17,11 +17,6 @@ BlockReader::BlockReader(ByteSource& source, std::size_t max_bytes, std::size_t 
   block_ = storage_.get() + (kAlignment - address % kAlignment) % kAlignment;
 }
 
-BlockReader::BlockReader(dosfs::File& file, std::size_t max_bytes, std::size_t block_bytes)
-    : BlockReader(file_bytes_, max_bytes, block_bytes) {
-  file_bytes_ = FileBytes(file);
-}
-
 void BlockReader::refill() {
   // Keep the unread tail, at the place in the block that keeps every byte as
   // far from a 64-byte boundary as it is in the file. The reads that follow

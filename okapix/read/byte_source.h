@@ -1,11 +1,10 @@
 // Where a block reader (block_reader.h) takes its bytes from: reads that go
-// on from where the last one ended. An open file is one; the threaded scan
-// of a personal file gives each piece of the file a source of its own.
+// on from where the last one ended. An open file's stream is one
+// (file_source.h); a piece of a file read at its offsets is another
+// (file_pieces.h); tests hold bytes in memory.
 #pragma once
 
 #include <cstddef>
-
-#include "dosfs/file.h"
 
 namespace okapix {
 
@@ -20,19 +19,6 @@ class ByteSource {
 
  protected:
   ~ByteSource() = default;
-};
-
-// An open file as a byte source.
-class FileBytes final : public ByteSource {
- public:
-  FileBytes() = default;
-  explicit FileBytes(dosfs::File& file) : file_(&file) {}
-  std::size_t read(char* data, std::size_t size) override { return file_->read(data, size); }
-  int error() const override { return file_->status().error_number(); }
-  bool rewind() override { return file_->rewind().ok(); }
-
- private:
-  dosfs::File* file_ = nullptr;
 };
 
 }  // namespace okapix
