@@ -1,6 +1,7 @@
 // The entry point of OKAPIX: the command line, the file names, and which job
-// the run does. The jobs (index/, chart/) take open files and give what goes
-// into the output; the files are opened, created and committed here.
+// the run does. The jobs (index/, chart/) take their input as a source that
+// the reading layer reads (read/), and give what goes into the output; the
+// files are opened, created and committed here.
 #include "okapix/okapix.h"
 
 #include <filesystem>
