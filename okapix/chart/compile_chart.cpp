@@ -1,6 +1,5 @@
 #include "okapix/chart/compile_chart.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <optional>

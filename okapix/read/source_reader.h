@@ -23,7 +23,8 @@ namespace okapix {
 class SourceReader {
  public:
   // REQUIRES: source stands at its start, can go back to it, and outlives
-  // the reader; 0 < max_read <= 4 KiB (the longest read, read_rule.h).
+  // the reader; 0 < max_read (the longest read, read_rule.h) and
+  // 2 * max_read + 8 KiB <= 64 KiB, the block of a pass.
   // Notes the state of the source's file, where it has one: a failure to
   // tell it is in error(), and the reader then reads nothing.
   SourceReader(Source& source, std::size_t max_read);
