@@ -18,35 +18,15 @@
 #include <string>
 #include <vector>
 
+#include "memory_bytes.h"
 #include "okapix/index/personal_rules.h"
-#include "okapix/index/scan_file.h"
 #include "okapix/index/scan_reads.h"
-#include "okapix/text/block_reader.h"
-#include "okapix/text/byte_source.h"
-#include "okapix/text/line_walk.h"
+#include "okapix/index/scan_summary.h"
+#include "okapix/read/block_reader.h"
+#include "okapix/read/line_walk.h"
+#include "okapix/read/read_plan.h"
 
 namespace {
-
-// The file's bytes as the scan's blocks hold them: runs of whole reads.
-class MemoryBytes final : public okapix::ByteSource {
- public:
-  explicit MemoryBytes(const std::string& bytes) : bytes_(bytes) {}
-  std::size_t read(char* data, std::size_t size) override {
-    std::size_t n = std::min(size, bytes_.size() - at_);
-    std::memcpy(data, bytes_.data() + at_, n);
-    at_ += n;
-    return n;
-  }
-  int error() const override { return 0; }
-  bool rewind() override {
-    at_ = 0;
-    return true;
-  }
-
- private:
-  const std::string& bytes_;
-  std::size_t at_ = 0;
-};
 
 struct Run {
   std::size_t begin;
@@ -85,19 +65,20 @@ int main(int argc, char** argv) {
     std::perror(argv[1]);
     return 1;
   }
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-
+  // The file's bytes as the scan's blocks hold them: runs of whole reads.
+  testing_support::MemoryBytes source(
+      std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+  const std::string& bytes = source.bytes;
   std::vector<Run> runs;
   {
-    MemoryBytes source(bytes);
-    okapix::BlockReader reader(source, okapix::kMaxRead, okapix::kScanBlock);
+    okapix::BlockReader reader(source, okapix::kMaxRead, okapix::kReadBlock);
     okapix::ReadRun run;
     while (reader.next_run(run)) {
       runs.push_back({static_cast<std::size_t>(run.offset), run.size});
     }
   }
   constexpr std::size_t kAlignment = 64;
-  std::unique_ptr<char[]> storage(new char[okapix::kScanBlock + kAlignment + 64]);
+  std::unique_ptr<char[]> storage(new char[okapix::kReadBlock + kAlignment + 64]);
   char* block =
       storage.get() +
       (kAlignment - reinterpret_cast<std::uintptr_t>(storage.get()) % kAlignment) % kAlignment;

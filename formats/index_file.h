@@ -46,6 +46,18 @@ constexpr bool is_entry_mass_number(int a) {
 // POS of a mass number that has no entry.
 inline constexpr std::int32_t kNoEntry = -1;
 
+// The cheksum of bytes: each taken as a signed 8-bit value (-128 ... 127)
+// and added, wrapping at 32 bits, so that the sums of the parts of a file
+// add up to the sum of the whole. A plain loop, which the compiler
+// vectorises.
+inline std::uint32_t cheksum_of(const char* data, std::size_t size) {
+  std::uint32_t sum = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    sum += static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(data[i])));
+  }
+  return sum;
+}
+
 // Offset of the POS slot of mass number a (1 ... 300).
 constexpr std::size_t index_slot_offset(int a) {
   return kIndexHeaderSize + kIndexSlotSize * (static_cast<std::size_t>(a) - 1);

@@ -28,6 +28,7 @@
 #include "fuzz_support.h"
 #include "okapix/chart/compile_chart.h"
 #include "okapix/okapix.h"
+#include "okapix/read/file_source.h"
 #include "okapix/reference_files.h"
 
 namespace {
@@ -73,13 +74,13 @@ void check_chart(std::string_view chart, std::size_t records, const std::string&
 
 // The compile in-process, as the chart job makes it: the chart's bytes and
 // count, or the message of the run's end.
-std::string compile(dosfs::FileSystem& fs, const okapix::AssignPlan& plan) {
+std::string compile(dosfs::FileSystem& fs, const okapix::ReadPlan& plan) {
   try {
     okapix::ReferenceTables tables = okapix::load_reference_tables(fs);
     dosfs::File file = fs.open("personal\\fuzz.cmp", dosfs::OpenMode::kRead);
     if (!file.is_open()) return "no source";
-    okapix::FileBytes bytes(file);
-    okapix::ChartSource source(bytes, "personal\\fuzz.cmp", &file);
+    okapix::FileSource file_source(file);
+    okapix::ChartSource source(file_source, "personal\\fuzz.cmp");
     companions::CapturingConsole console;
     okapix::test_source_layout(source, console);
     okapix::CompiledChart compiled =
@@ -125,12 +126,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_chart(chart, formats::nuclide_record_count(files[0].size()), console.text());
   }
 
-  okapix::AssignPlan pieces;
+  okapix::ReadPlan pieces;
   pieces.threads = 3;
   pieces.piece_bytes = size > 0 ? 1 + data[size - 1] % 211 : 1;
   pieces.window_bytes = 199 + (size > 1 ? data[size - 2] * 3 : 0);
   pieces.mapped = size > 2 && data[size - 3] % 2 == 0;
-  fuzzing::check(compile(fs, okapix::AssignPlan{}) == compile(fs, pieces),
+  fuzzing::check(compile(fs, okapix::ReadPlan{}) == compile(fs, pieces),
                  "the data lines in pieces give what they give one after the other");
   return 0;
 }

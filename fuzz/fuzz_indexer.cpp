@@ -21,7 +21,8 @@
 #include "okapix/index/personal_rules.h"
 #include "okapix/index/scan_file.h"
 #include "okapix/okapix.h"
-#include "okapix/text/line_walk.h"
+#include "okapix/read/file_source.h"
+#include "okapix/read/line_walk.h"
 
 namespace {
 
@@ -74,15 +75,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto scan = [&](const okapix::ScanPlan& plan) {
     dosfs::File file = fs.open("personal\\fuzz.per", dosfs::OpenMode::kRead);
     fuzzing::check(file.is_open(), "the personal file opens");
-    return okapix::scan_file(file, plan);
+    okapix::FileSource source(file);
+    return okapix::scan_file(source, plan);
   };
   okapix::ScanPlan plain;
   plain.one_by_one = true;
   okapix::ScanPlan pieces;
-  pieces.threads = 3;
-  pieces.piece_bytes = size > 0 ? 1 + data[size - 1] % 193 : 1;
-  pieces.block_bytes = 16 << 10;
-  pieces.window_bytes = 299 + (size > 1 ? data[size - 2] * 3 : 0);
+  pieces.reading.threads = 3;
+  pieces.reading.piece_bytes = size > 0 ? 1 + data[size - 1] % 193 : 1;
+  pieces.reading.block_bytes = 16 << 10;
+  pieces.reading.window_bytes = 299 + (size > 1 ? data[size - 2] * 3 : 0);
   const okapix::ScanSummary expected = scan(plain);
   const okapix::ScanSummary actual = scan(pieces);
   fuzzing::check(actual.reads == expected.reads && actual.checksum == expected.checksum &&

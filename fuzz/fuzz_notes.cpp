@@ -14,6 +14,7 @@
 #include "formats/index_file.h"
 #include "fuzz_support.h"
 #include "okapix/index/personal_scanner.h"
+#include "okapix/read/file_source.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const fuzzing::ScratchDir dir;
@@ -23,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   dosfs::FileSystem fs(dir.path());
   dosfs::File file = fs.open("personal\\fuzz.per", dosfs::OpenMode::kRead);
   fuzzing::check(file.is_open(), "the personal file opens");
-  const auto indexed = okapix::index_personal_file(file, "personal\\fuzz.per", {});
+  okapix::FileSource source(file);
+  const auto indexed = okapix::index_personal_file(source, "personal\\fuzz.per", {});
 
   if (const auto* index = std::get_if<formats::IndexFile>(&indexed)) {
     const std::string fat = formats::encode_index_file(*index);

@@ -1,6 +1,7 @@
 // The entry point of OKAPIX: the command line, the file names, and which job
-// the run does. The jobs (index/, chart/) take open files and give what goes
-// into the output; the files are opened, created and committed here.
+// the run does. The jobs (index/, chart/) take their input as a source that
+// the reading layer reads (read/), and give what goes into the output; the
+// files are opened, created and committed here.
 #include "okapix/okapix.h"
 
 #include <filesystem>
@@ -17,10 +18,11 @@
 #include "okapix/chart/compile_chart.h"
 #include "okapix/help.h"
 #include "okapix/index/personal_scanner.h"
+#include "okapix/read/file_source.h"
+#include "okapix/read/read_plan.h"
 #include "okapix/reference_files.h"
 #include "okapix/text/failure.h"
 #include "okapix/text/messages.h"
-#include "okapix/text/watched_bytes.h"
 
 namespace okapix {
 namespace {
@@ -166,11 +168,11 @@ std::string shown(std::string_view value) {
   return text;
 }
 
-// One thread a processor that the run may use, or as many as OKAPIX_THREADS
-// asks for; a value that asks for no number of them is said and left aside.
-ScanPlan scan_plan(const RunSettings& settings) {
-  if (settings.scan_plan) return *settings.scan_plan;
-  ScanPlan plan;
+// How a job's input is read: one thread a processor that the run may use,
+// or as many as OKAPIX_THREADS asks for; a value that asks for no number of
+// them is said and left aside.
+ReadPlan read_plan(const RunSettings& settings) {
+  ReadPlan plan;
   plan.threads = 0;  // one a processor
   // An empty value counts as none, as for most settings of the environment.
   if (!settings.threads || settings.threads->empty()) return plan;
@@ -196,9 +198,15 @@ void index_job(Console& console, dosfs::FileSystem& fs, Input& input, const std:
                const RunSettings& settings, Progress& progress) {
   const Named index_name = named("PERSONAL\\", name, ".fat");
   note_output(progress, input, index_name);
-  const ScanPlan plan = scan_plan(settings);
+  ScanPlan plan;
+  if (settings.scan_plan) {
+    plan = *settings.scan_plan;
+  } else {
+    plan.reading = read_plan(settings);
+  }
   console.write_line(messages::kScanningFile);
-  auto outcome = index_personal_file(input.file, input.name, plan);
+  FileSource source(input.file);
+  auto outcome = index_personal_file(source, input.name, plan);
   if (auto* error = std::get_if<ScanError>(&outcome)) end_run(std::move(error->message));
   const formats::IndexFile& index = std::get<formats::IndexFile>(outcome);
   if (!index.sorted) {
@@ -220,53 +228,22 @@ void index_job(Console& console, dosfs::FileSystem& fs, Input& input, const std:
   console.write_line(messages::kScanningFinished);
 }
 
-// Ends the run when the chart source read to its end is not the file it was
-// at the start: another identity, size or time, other bytes in the second
-// reading than in the first, or not as many bytes as its size said (read
-// through the source, or, where the data lines were read in pieces, up to
-// where they begin and then by the pieces).
-void refuse_changed_source(Input& input, const dosfs::FileIdentity& before,
-                           const WatchedBytes& bytes, const CompiledChart& compiled) {
-  const std::optional<dosfs::FileIdentity> after = input.file.identity();
-  if (!after) {
-    end_run(
-        io_failure_message(messages::kCannotRead, input.name, input.file.status().error_number()));
-  }
-  const std::int64_t read = compiled.pieces_read >= 0 ? compiled.pieces_begin + compiled.pieces_read
-                                                      : bytes.read_in_pass();
-  if (*after != before || read != before.size || !bytes.same_bytes()) {
-    end_run(io_failure_message(messages::kCannotRead, input.name, 0) +
-            std::string(messages::kChangedWhileRead));
-  }
-}
-
 void chart_job(Console& console, dosfs::FileSystem& fs, Input& input, const Named& chart_name,
                std::string_view source_path, const RunSettings& settings, Progress& progress) {
   note_output(progress, input, chart_name);
-  AssignPlan plan;
-  if (settings.assign_plan) {
-    plan = *settings.assign_plan;
-  } else {
-    plan.threads = scan_plan(settings).threads;
-  }
+  const ReadPlan plan = settings.assign_plan ? *settings.assign_plan : read_plan(settings);
   ReferenceTables tables = load_reference_tables(fs);
   // The source is read twice from its start (the format test, then the
   // passes that make the chart): the chart is of the one state that both
-  // read, or of none.
-  const std::optional<dosfs::FileIdentity> before = input.file.identity();
-  if (!before)
-    end_run(
-        io_failure_message(messages::kCannotRead, input.name, input.file.status().error_number()));
-  FileBytes file_bytes(input.file);
-  WatchedBytes source_bytes(file_bytes);
-  ChartSource source(source_bytes, input.name, &input.file);
+  // read, or of none (ChartSource::finish).
+  FileSource file_source(input.file);
+  ChartSource source(file_source, input.name);
   test_source_layout(source, console);
   refuse_writing_over(fs, progress, {source_path, kCol2Path, kFatPath, kCheckPath});
   dosfs::ReplaceFile output;
   create_output(output, fs, input, chart_name);
   console.write_line(messages::kCreatingBin);
   const CompiledChart compiled = compile_chart(source, tables, reference_files(fs), plan);
-  refuse_changed_source(input, *before, source_bytes, compiled);
   write_output(output, chart_name.shown, compiled.chart.bytes());
   console.write_line(std::string(messages::kAssignedCount_1) + std::to_string(compiled.assigned));
   console.write_line(messages::kChartFinished);

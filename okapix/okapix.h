@@ -9,8 +9,8 @@
 
 #include "common/console.h"
 #include "dosfs/file.h"
-#include "okapix/chart/chart_pass.h"
 #include "okapix/index/scan_file.h"
+#include "okapix/read/read_plan.h"
 
 namespace okapix {
 
@@ -19,7 +19,7 @@ namespace okapix {
 struct RunSettings {
   // The value of OKAPIX_THREADS, when it is set: how many threads read a
   // large personal file or chart source (see threads_asked() in
-  // index/scan_file.h).
+  // read/read_plan.h).
   std::optional<std::string> threads;
   // Where a value that OKAPIX cannot use is said (standard error); nowhere
   // when null. The run goes on without it.
@@ -27,7 +27,7 @@ struct RunSettings {
   // How a personal file is scanned, and how a chart source's data lines are
   // read, in place of what threads and the size of the file decide (tests).
   std::optional<ScanPlan> scan_plan;
-  std::optional<AssignPlan> assign_plan;
+  std::optional<ReadPlan> assign_plan;
 };
 
 // Runs OKAPIX with the given arguments (program name excluded) in the data

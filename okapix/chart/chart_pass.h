@@ -3,27 +3,13 @@
 #pragma once
 
 #include <array>
-#include <cstddef>
-#include <cstdint>
 
 #include "formats/chart_file.h"
 #include "okapix/chart/chart_source.h"
 #include "okapix/chart/nuclide_tables.h"
+#include "okapix/read/read_plan.h"
 
 namespace okapix {
-
-// How the assignment pass reads the data lines: in pieces over threads, when
-// they are large enough to pay (kThreadsPayFrom, okapix/text/file_pieces.h),
-// or one after the other; both give the same chart.
-struct AssignPlan {
-  unsigned threads = 1;  // 0: one a processor that the run may use
-  // Size of the pieces; 0 lets the size of the data lines choose. Tests
-  // force small pieces, which threads > 1 then reads over threads whatever
-  // the size.
-  std::size_t piece_bytes = 0;
-  bool mapped = true;            // false reads every piece into a block
-  std::size_t window_bytes = 0;  // of a mapped piece; 0 lets the threads choose
-};
 
 struct ChartPass {
   ChartPass(ChartSource& source_in, ReferenceTables& tables_in)
@@ -35,12 +21,10 @@ struct ChartPass {
   std::array<formats::LegendEntry, formats::kLegendEntryCount> legend_entries{};
   // The chart file as far as the passes have composed it.
   formats::ChartFile chart;
-  // How the assignment pass reads the data lines (compile_chart.h).
-  AssignPlan plan;
-  // Where the data lines were read in pieces: from which position, and how
-  // many bytes the pieces read; -1 where they were read through the source.
-  std::int64_t pieces_begin = 0;
-  std::int64_t pieces_read = -1;
+  // How the assignment pass reads the data lines: in pieces over threads,
+  // when they are large enough to pay, or one after the other; both give
+  // the same chart (compile_chart.h).
+  ReadPlan plan;
 };
 
 }  // namespace okapix

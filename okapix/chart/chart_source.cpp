@@ -8,8 +8,12 @@
 
 namespace okapix {
 
-ChartSource::ChartSource(ByteSource& bytes, std::string_view name, dosfs::File* pieces)
-    : name_(name), pieces_(pieces), reader_(bytes, kMaxSourceRead) {}
+ChartSource::ChartSource(Source& source, std::string_view name)
+    : name_(name), reader_(source, kMaxSourceRead) {
+  if (reader_.error() != 0) {
+    companions::end_run(io_failure_message(messages::kCannotRead, name_, reader_.error()));
+  }
+}
 
 void ChartSource::rewind() {
   line_number_ = 0;
@@ -18,6 +22,16 @@ void ChartSource::rewind() {
   run_data_ = nullptr;
   if (!reader_.rewind()) {
     companions::end_run(io_failure_message(messages::kCannotRead, name_, reader_.error()));
+  }
+}
+
+void ChartSource::refuse_unless_whole(const ReadResult& result) const {
+  if (result.end == ReadEnd::kFailed) {
+    companions::end_run(io_failure_message(messages::kCannotRead, name_, result.error_number));
+  }
+  if (result.end == ReadEnd::kChanged) {
+    companions::end_run(io_failure_message(messages::kCannotRead, name_, 0) +
+                        std::string(messages::kChangedWhileRead));
   }
 }
 

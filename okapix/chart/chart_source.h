@@ -1,7 +1,8 @@
 // The chart source ("personal\\" + name + ".cmp"), an ASCII text read twice
-// from one byte source: the format test reads the fixed block and goes back
-// to the start; the header pass reads the fixed block again, and the
-// assignment pass goes on behind it to the end (compile_chart.h).
+// from its start (okapix/read/source_reader.h): the format test reads the
+// fixed block and goes back to the start; the header pass reads the fixed
+// block again, and the assignment pass goes on behind it to the end
+// (compile_chart.h), through the source or in pieces over threads.
 //
 // The reader returns the accepted lines only: it skips comment lines (first
 // byte '*') and short lines (2 bytes or fewer, line end included), wherever
@@ -22,13 +23,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "common/console.h"
-#include "dosfs/file.h"
-#include "okapix/text/block_reader.h"
-#include "okapix/text/read_cutter.h"
+#include "okapix/read/read_cutter.h"
+#include "okapix/read/read_plan.h"
+#include "okapix/read/source.h"
+#include "okapix/read/source_reader.h"
 
 namespace okapix {
 
@@ -38,11 +41,10 @@ inline constexpr int kColourClassCount = 9;
 
 class ChartSource {
  public:
-  // REQUIRES: bytes are those of the chart source from its start, can go
-  // back to it, and outlive this; name is its DOS path, for the messages.
-  // pieces is the open file that bytes read, where there is one: a pass may
-  // then read the rest of it in pieces over threads (okapix/text/file_pieces.h).
-  ChartSource(ByteSource& bytes, std::string_view name, dosfs::File* pieces = nullptr);
+  // REQUIRES: source stands at its start, can go back to it, and outlives
+  // this; name is its DOS path, for the messages. Notes the state of the
+  // source, which finish() holds it to; a failure to tell it ends the run.
+  ChartSource(Source& source, std::string_view name);
 
   // The DOS path of the source.
   const std::string& name() const { return name_; }
@@ -86,9 +88,23 @@ class ChartSource {
   // The position in the file of the next read; the end of what was read
   // when none is left.
   std::int64_t position() const { return run_offset_ + (reads_.next_start() - run_data_); }
-  // The open file that the source reads, for a pass that reads the rest of
-  // it in pieces over threads; null where it was given none.
-  dosfs::File* pieces() const { return pieces_; }
+
+  // The rest of the source, from the next read on, in pieces over threads
+  // as plan says, work taking the runs of each piece: how that reading
+  // ended, which refuse_unless_whole() then holds the run to; or nullopt,
+  // nothing read, where the rest is read one read after the other through
+  // next_read() instead.
+  std::optional<ReadResult> read_rest_in_pieces(const ReadPlan& plan, PieceWork& work) {
+    return reader_.read_rest_in_pieces(position(), plan, work);
+  }
+  // Ends the run when a reading of the source did not go to its end: a read
+  // failed, or the source changed while it was read.
+  void refuse_unless_whole(const ReadResult& result) const;
+  // Once the last line is read: ends the run when the source is no longer
+  // what it was when it was noted (the same file in the same state, the
+  // bytes of the second reading those of the first, as many bytes read as
+  // its size said).
+  void finish() { refuse_unless_whole(reader_.finish()); }
 
  private:
   // The next run of whole reads from the reader into reads_; false
@@ -96,8 +112,7 @@ class ChartSource {
   bool next_run();
 
   std::string name_;
-  dosfs::File* pieces_;
-  BlockReader reader_;
+  SourceReader reader_;
   ReadCutter reads_{kMaxSourceRead};  // the unread part of the reader's last run
   std::int64_t line_number_ = 0;
   std::string_view line_;

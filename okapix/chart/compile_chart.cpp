@@ -1,6 +1,5 @@
 #include "okapix/chart/compile_chart.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <optional>
@@ -9,12 +8,11 @@
 #include <vector>
 
 #include "common/run_end.h"
-#include "dosfs/processors.h"
 #include "okapix/chart/chart_header.h"
 #include "okapix/chart/nuclide_finder.h"
+#include "okapix/read/read_cutter.h"
+#include "okapix/read/read_plan.h"
 #include "okapix/text/decimal.h"
-#include "okapix/text/failure.h"
-#include "okapix/text/file_pieces.h"
 #include "okapix/text/messages.h"
 
 namespace okapix {
@@ -146,9 +144,6 @@ struct Claim {
 struct PieceClaims {
   std::vector<Claim> claims;  // in file order
   std::int64_t reads = 0;     // all reads of the piece
-  std::int64_t bytes = 0;     // of all its runs
-  int error_number = 0;       // of a read that failed, ending the piece
-  bool cut_short = false;     // the file turned out shorter than it was
 };
 
 // The order of a data line among all: its piece, then its read there.
@@ -197,15 +192,13 @@ struct Claiming {
   }
 };
 
-// The claims of the data lines [begin, end) of the source, piece k.
-PieceClaims claims_of(const dosfs::File& file, std::size_t k, std::int64_t begin, std::int64_t end,
-                      Claiming& claiming, const PieceReading& reading, std::size_t window_bytes) {
+// The claims of the data lines of piece k, its runs.
+PieceClaims claims_of(std::size_t k, RunStream& runs, Claiming& claiming) {
   PieceClaims piece;
   // Room for every claim the piece can make, so that the claims are never
   // moved as they grow (the pages of a large block count in the resident
   // memory only once written), then kept at their size.
   piece.claims.reserve(claiming.most_claims);
-  PieceRuns runs(file, begin, end, reading, window_bytes);
   ReadCutter cutter(kMaxSourceRead);
   const NuclideFinder& finder = claiming.finder;
   // The places given out once that this piece has claimed: a later line of
@@ -215,7 +208,6 @@ PieceClaims claims_of(const dosfs::File& file, std::size_t k, std::int64_t begin
   formats::NuclideText text;
   ReadRun run;
   while (runs.next_run(run)) {
-    piece.bytes += static_cast<std::int64_t>(run.size);
     cutter.reset(run.data, run.data + run.size);
     const char* start = nullptr;
     ReadExtent extent{};
@@ -248,43 +240,50 @@ PieceClaims claims_of(const dosfs::File& file, std::size_t k, std::int64_t begin
       piece.claims.push_back(claim);
     }
   }
-  piece.error_number = runs.error();
-  piece.cut_short = runs.cut_short();
   piece.claims.shrink_to_fit();  // kept until all pieces are done
   return piece;
 }
 
+// The claims of every piece, found on the threads that read the pieces.
+class ClaimWork final : public PieceWork {
+ public:
+  explicit ClaimWork(const NuclideFinder& finder) : finder_(finder) {}
+
+  void begin(std::size_t pieces) override {
+    claiming_.emplace(finder_);
+    pieces_.resize(pieces);
+  }
+  bool take(std::size_t piece, RunStream& runs) override {
+    pieces_[piece] = claims_of(piece, runs, *claiming_);
+    return true;
+  }
+
+  const Claiming& claiming() const { return *claiming_; }
+  const PieceClaims& piece(std::size_t k) const { return pieces_[k]; }
+
+ private:
+  const NuclideFinder& finder_;
+  std::optional<Claiming> claiming_;
+  std::vector<PieceClaims> pieces_;
+};
+
 // The data lines from the source's position on, in pieces over threads: the
 // claims of every piece at once, then, one after the other in file order,
-// their lookups and texts, as the pass one by one makes them.
-int assign_in_pieces(ChartPass& chart, NuclideFinder& finder, std::int64_t size, unsigned threads) {
+// their lookups and texts, as the pass one by one makes them. nullopt where
+// the source reads them one after the other instead.
+std::optional<int> assign_in_pieces(ChartPass& chart, NuclideFinder& finder) {
   ChartSource& source = chart.source;
-  const dosfs::File& file = *source.pieces();
-  Claiming claiming(finder);
-  const AssignPlan& plan = chart.plan;
-  const std::vector<std::int64_t> starts =
-      piece_starts(source.position(), size, threads, plan.piece_bytes);
-  std::vector<PieceClaims> pieces(starts.size());
-  PieceReading reading;
-  reading.max_read = kMaxSourceRead;
-  reading.mapped = plan.mapped;
-  reading.window_bytes = plan.window_bytes;
-  const std::size_t window_bytes = window_for(threads, reading);
-  work_in_pieces(file, size, starts, threads,
-                 [&](std::size_t k, std::int64_t begin, std::int64_t end) {
-                   pieces[k] = claims_of(file, k, begin, end, claiming, reading, window_bytes);
-                   return pieces[k].error_number == 0 && !pieces[k].cut_short;
-                 });
-
-  chart.pieces_begin = source.position();
-  chart.pieces_read = 0;
+  const std::int64_t first_line = source.line_number();  // of the last read before the pieces
+  ClaimWork work(finder);
+  const std::optional<ReadResult> read = source.read_rest_in_pieces(chart.plan, work);
+  if (!read) return std::nullopt;
   int assigned = 0;
-  std::int64_t line_number = source.line_number();  // of the last read before the piece
+  std::int64_t line_number = first_line;
   formats::NuclideText text;
-  for (std::size_t k = 0; k < pieces.size(); ++k) {
-    const PieceClaims& piece = pieces[k];
+  for (std::size_t k = 0; k < read->pieces; ++k) {
+    const PieceClaims& piece = work.piece(k);
     for (const Claim& claim : piece.claims) {
-      if (!claiming.still_first(claim, k)) continue;  // an earlier line took its place
+      if (!work.claiming().still_first(claim, k)) continue;  // an earlier line took its place
       const std::size_t slot = finder.find_at(claim.place);
       if (slot == NuclideFinder::kNotFound) continue;
       text.characters.assign(claim.text, claim.text_size);
@@ -293,17 +292,11 @@ int assign_in_pieces(ChartPass& chart, NuclideFinder& finder, std::int64_t size,
         ++assigned;
       }
     }
-    if (piece.error_number != 0) {
-      companions::end_run(
-          io_failure_message(messages::kCannotRead, source.name(), piece.error_number));
-    }
-    if (piece.cut_short) {
-      companions::end_run(io_failure_message(messages::kCannotRead, source.name(), 0) +
-                          std::string(messages::kChangedWhileRead));
-    }
     line_number += piece.reads;
-    chart.pieces_read += piece.bytes;
   }
+  // A piece that could not be read ends the run once the claims before its
+  // failure are assigned, as the pass one by one would have ended it.
+  source.refuse_unless_whole(*read);
   return assigned;
 }
 
@@ -323,32 +316,20 @@ void normalise_text(std::string& text) {
 
 int assign_nuclides(ChartPass& chart) {
   NuclideFinder finder(chart.tables);
-  const AssignPlan& plan = chart.plan;
-  dosfs::File* file = chart.source.pieces();
-  const std::optional<std::int64_t> size = file != nullptr && dosfs::File::reads_in_parallel()
-                                               ? file_size_if_regular(*file)
-                                               : std::nullopt;
-  const std::int64_t data_bytes = size ? *size - chart.source.position() : 0;
-  unsigned threads = std::max(plan.threads, 1u);
-  if (plan.piece_bytes == 0) {
-    const bool ask = plan.threads == 0 && data_bytes >= kThreadsPayFrom;
-    threads = threads_for(data_bytes, ask ? dosfs::usable_processors() : threads);
-  }
-  if (size && data_bytes > 0 && threads > 1) return assign_in_pieces(chart, finder, *size, threads);
+  if (const std::optional<int> assigned = assign_in_pieces(chart, finder)) return *assigned;
   return assign_one_by_one(chart, finder);
 }
 
 CompiledChart compile_chart(ChartSource& source, ReferenceTables& tables,
-                            const ChartReferences& references, const AssignPlan& plan) {
+                            const ChartReferences& references, const ReadPlan& plan) {
   ChartPass pass(source, tables);
   pass.plan = plan;
   compose_chart_header(pass);
   pass.chart.append_empty_slots(references.slot_count());
   CompiledChart compiled;
   compiled.assigned = assign_nuclides(pass);
-  compiled.pieces_begin = pass.pieces_begin;
-  compiled.pieces_read = pass.pieces_read;
   pass.chart.append_trailer(references.trailer());
+  source.finish();
   compiled.chart = std::move(pass.chart);
   return compiled;
 }

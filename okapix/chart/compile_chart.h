@@ -43,12 +43,6 @@ namespace okapix {
 struct CompiledChart {
   formats::ChartFile chart;  // every region, the trailer included
   int assigned = 0;          // nuclide states given a text
-  // Where the data lines were read in pieces over threads: from which
-  // position of the source, and how many bytes the pieces read (for the
-  // check that the source gave as many bytes as its size said); -1 where
-  // they were read through the source.
-  std::int64_t pieces_begin = 0;
-  std::int64_t pieces_read = -1;
 };
 
 // What the passes take from the host's reference files besides the tables,
@@ -68,19 +62,20 @@ struct ChartReferences {
 
 // The header pass, the empty slots and the assignment pass over source,
 // which stands at its start (as test_source_layout leaves it), against
-// tables; then the trailer. The data lines are read as plan says
+// tables; then the trailer, and the check that the source stayed what it
+// was (ChartSource::finish). The data lines are read as plan says
 // (chart_pass.h), with the same result. Ends the run on every failure.
 CompiledChart compile_chart(ChartSource& source, ReferenceTables& tables,
-                            const ChartReferences& references, const AssignPlan& plan = {});
+                            const ChartReferences& references, const ReadPlan& plan = {});
 
 // The assignment pass, from behind the fixed block to the end of the
 // source, into a chart file composed up to the end of its slot table.
-// Returns the number of nuclide states assigned. Data lines of
-// kThreadsPayFrom bytes or more are read in pieces over the pass's threads
-// (where the source is a file that can be read so): each piece finds at once
-// the lines that may assign a state, and the lookups and texts of those
-// lines are then made one after the other in file order, as one thread makes
-// them.
+// Returns the number of nuclide states assigned. Data lines large enough
+// for threads to pay are read in pieces over the pass's threads (where the
+// source is a file that can be read so, ChartSource::read_rest_in_pieces):
+// each piece finds at once the lines that may assign a state, and the
+// lookups and texts of those lines are then made one after the other in
+// file order, as one thread makes them.
 int assign_nuclides(ChartPass& pass);
 
 // CR and LF become blanks; then trailing blanks are cut, looking from the

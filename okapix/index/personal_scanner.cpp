@@ -5,7 +5,7 @@
 
 namespace okapix {
 
-std::variant<formats::IndexFile, ScanError> index_personal_file(dosfs::File& input,
+std::variant<formats::IndexFile, ScanError> index_personal_file(Source& input,
                                                                 std::string_view input_name,
                                                                 const ScanPlan& plan) {
   const ScanSummary summary = scan_file(input, plan);

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <variant>
 
-#include "dosfs/file.h"
 #include "formats/index_file.h"
 #include "okapix/index/scan_file.h"
+#include "okapix/read/source.h"
 
 namespace okapix {
 
@@ -26,10 +26,10 @@ struct ScanError {
   std::string message;
 };
 
-// Scans the personal file open at its start; input_name is its DOS path, for
+// Scans the personal file from its start; input_name is its DOS path, for
 // the messages. The index file's TYPE field says whether the entries are
 // sorted by A.
-std::variant<formats::IndexFile, ScanError> index_personal_file(dosfs::File& input,
+std::variant<formats::IndexFile, ScanError> index_personal_file(Source& input,
                                                                 std::string_view input_name,
                                                                 const ScanPlan& plan);
 

@@ -3,21 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "okapix/text/line_walk.h"
+#include "formats/index_file.h"
+#include "okapix/read/line_walk.h"
 #include "okapix/text/read_rule.h"
 
 namespace okapix {
 namespace {
-
-// The sum of bytes taken as signed 8-bit values, wrapping at 32 bits: a
-// plain loop, which the compiler vectorises.
-std::uint32_t signed_sum(const char* data, std::size_t size) {
-  std::uint32_t sum = 0;
-  for (std::size_t i = 0; i < size; ++i) {
-    sum += static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(data[i])));
-  }
-  return sum;
-}
 
 // The lines that hold "$", met by the walk. A line in the usual form of an
 // entry header line is noted here; any other is checked by every rule, and
@@ -60,7 +51,7 @@ ScanSummary scan_reads_one_by_one(std::string_view reads, std::int64_t offset) {
     const char* read = reads.data() + at;
     ReadExtent extent = measure_read(read, std::min(reads.size() - at, kMaxRead));
     ++summary.reads;
-    summary.checksum += signed_sum(read, extent.visible);
+    summary.checksum += formats::cheksum_of(read, extent.visible);
     ReadCheck check = check_read(std::string_view(read, extent.visible));
     if (check.broken != RuleBreak::kNone) {
       summary.fault = ScanFault::kRule;

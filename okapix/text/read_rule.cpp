@@ -8,6 +8,26 @@
 #endif
 
 namespace okapix {
+namespace {
+
+// The bytes [i, limit) of the read one by one, visible being its first zero
+// byte as far as the bytes before i tell (limit where none was found).
+ReadExtent measure_from(const char* data, std::size_t i, std::size_t limit, std::size_t visible) {
+  for (; i < limit; ++i) {
+    if (data[i] == '\0' && visible == limit) visible = i;
+    if (data[i] == '\n') {
+      std::size_t size = i + 1;
+      return {size, visible < size ? visible : size};
+    }
+  }
+  return {limit, visible};
+}
+
+}  // namespace
+
+ReadExtent measure_read_plain(const char* data, std::size_t limit) {
+  return measure_from(data, 0, limit, limit);
+}
 
 ReadExtent measure_read(const char* data, std::size_t limit) {
   std::size_t i = 0;
@@ -48,14 +68,7 @@ ReadExtent measure_read(const char* data, std::size_t limit) {
       visible = i + static_cast<std::size_t>(__builtin_ctz(zeros));
   }
 #endif
-  for (; i < limit; ++i) {
-    if (data[i] == '\0' && visible == limit) visible = i;
-    if (data[i] == '\n') {
-      std::size_t size = i + 1;
-      return {size, visible < size ? visible : size};
-    }
-  }
-  return {limit, visible};
+  return measure_from(data, i, limit, visible);
 }
 
 }  // namespace okapix

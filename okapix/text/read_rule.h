@@ -7,9 +7,10 @@
 // ends what the program's tests see of a line (its visible bytes), while the
 // read itself still runs to the line feed.
 //
-// Reads are taken from blocks (block_reader.h), one at a time by the
-// functions here or in batches (read_cutter.h); the personal-file scan also
-// walks many of them at once (line_walk.h).
+// The reading layer (okapix/read/) hands out runs of whole reads, which are
+// cut into reads one at a time by the functions here or in batches
+// (okapix/read/read_cutter.h); the personal-file scan also walks many of them
+// at once (okapix/read/line_walk.h).
 #pragma once
 
 #include <cstddef>
@@ -35,8 +36,13 @@ struct ReadExtent {
 
 // The extent of the read that starts at data, where limit bytes may be read
 // (limit > 0): that is, at most max_bytes and what is left. Sixteen bytes at
-// a time where SSE2 is there: for short lines this measured faster than two
-// memchr() calls.
+// a time where SSE2 is there (for short lines this measured faster than two
+// memchr() calls), and the bytes after the last whole sixteen one by one.
 ReadExtent measure_read(const char* data, std::size_t limit);
+
+// The same extent, found one byte after the other over the whole read: the
+// plain way, which measure_read() is held to in tests, and which measures
+// the whole read where there is no SSE2.
+ReadExtent measure_read_plain(const char* data, std::size_t limit);
 
 }  // namespace okapix

@@ -20,13 +20,14 @@
 #include "dosfs/file.h"
 #include "okapix/chart/compile_chart.h"
 #include "okapix/okapix.h"
+#include "okapix/read/file_source.h"
 #include "okapix/reference_files.h"
 
 namespace {
 
 using chart_testing::Nuclide;
 using chart_testing::TempDataDir;
-using okapix::AssignPlan;
+using okapix::ReadPlan;
 
 struct Outcome {
   std::string chart;
@@ -36,14 +37,14 @@ struct Outcome {
   bool operator==(const Outcome&) const = default;
 };
 
-Outcome compile(const TempDataDir& dir, const AssignPlan& plan) {
+Outcome compile(const TempDataDir& dir, const ReadPlan& plan) {
   dosfs::FileSystem fs(dir.path());
   Outcome outcome;
   try {
     okapix::ReferenceTables tables = okapix::load_reference_tables(fs);
     dosfs::File file = fs.open("personal\\p.cmp", dosfs::OpenMode::kRead);
-    okapix::FileBytes bytes(file);
-    okapix::ChartSource source(bytes, "personal\\p.cmp", &file);
+    okapix::FileSource file_source(file);
+    okapix::ChartSource source(file_source, "personal\\p.cmp");
     companions::CapturingConsole console;
     okapix::test_source_layout(source, console);
     okapix::CompiledChart compiled =
@@ -124,10 +125,10 @@ TEST(ChartPieces, EdgesOfPiecesAnywhereGiveTheChartOfOneLineAfterTheOther) {
     chart_testing::Source source;
     source.data = c.data;
     dir.write("personal/p.cmp", source.build());
-    const Outcome expected = compile(dir, AssignPlan{});
+    const Outcome expected = compile(dir, ReadPlan{});
     ASSERT_EQ(expected.message, "") << c.what;
     for (std::size_t piece = 1; piece < c.data.size() + 2; ++piece) {
-      AssignPlan plan;
+      ReadPlan plan;
       plan.threads = 4;
       plan.piece_bytes = piece;
       plan.mapped = piece % 2 == 0;
@@ -154,12 +155,12 @@ TEST(ChartPieces, TextsPastTheLimitNameTheSameLine) {
     if (nuclide.z % 7 == 0) source.data += "* between\r\n";
   }
   dir.write("personal/p.cmp", source.build());
-  const Outcome expected = compile(dir, AssignPlan{});
+  const Outcome expected = compile(dir, ReadPlan{});
   ASSERT_NE(expected.message.find("ERROR: THE TEXTS OF personal\\p.cmp"), std::string::npos)
       << expected.message;
   for (std::size_t piece : {1000, 4096, 20000, 65536}) {
     for (bool mapped : {true, false}) {
-      AssignPlan plan;
+      ReadPlan plan;
       plan.threads = 3;
       plan.piece_bytes = piece;
       plan.mapped = mapped;
@@ -192,7 +193,7 @@ TEST(ChartPieces, ASourceChangedWhileItsPiecesAreReadGivesTheChartOfAStateOrNone
   ASSERT_EQ(before.size(), after.size());
   for (bool mapped : {true, false}) {
     okapix::RunSettings settings;
-    settings.assign_plan = AssignPlan{};
+    settings.assign_plan = ReadPlan{};
     settings.assign_plan->threads = 3;
     settings.assign_plan->piece_bytes = 5000;
     settings.assign_plan->mapped = mapped;

@@ -47,7 +47,8 @@ Compiled compile_in_process(const std::string& source_bytes, const Tables& table
   okapix::ReferenceTables reference_tables{okapix::decode_nuclide_table(tables.col2),
                                            okapix::decode_mass_index_table(tables.fat)};
   testing_support::MemoryBytes bytes(source_bytes);
-  okapix::ChartSource source(bytes, "personal\\chart.cmp");
+  okapix::Source memory(bytes);
+  okapix::ChartSource source(memory, "personal\\chart.cmp");
   GivenReferences given;
   Compiled compiled;
   try {

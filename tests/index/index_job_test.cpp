@@ -9,6 +9,7 @@
 
 #include "dosfs/file.h"
 #include "okapix/index/personal_scanner.h"
+#include "okapix/read/file_source.h"
 #include "test_support.h"
 
 namespace {
@@ -21,7 +22,8 @@ std::variant<formats::IndexFile, okapix::ScanError> index_text(const std::string
   dosfs::FileSystem fs(dir.path());
   dosfs::File file = fs.open("personal\\p.per", dosfs::OpenMode::kRead);
   EXPECT_TRUE(file.is_open());
-  auto outcome = okapix::index_personal_file(file, "personal\\p.per", okapix::ScanPlan{});
+  okapix::FileSource source(file);
+  auto outcome = okapix::index_personal_file(source, "personal\\p.per", okapix::ScanPlan{});
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() / "personal"),
                           std::filesystem::directory_iterator()),
             1);

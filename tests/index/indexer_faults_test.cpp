@@ -79,9 +79,9 @@ void expect_clean_end(const TempDataDir& dir, const Outcome& outcome,
 // fixture has five of them.
 okapix::RunSettings read_as(bool in_pieces) {
   okapix::ScanPlan plan;
-  plan.threads = in_pieces ? 3 : 1;
-  plan.piece_bytes = in_pieces ? std::size_t{16} << 10 : 0;
-  plan.block_bytes = std::size_t{16} << 10;
+  plan.reading.threads = in_pieces ? 3 : 1;
+  plan.reading.piece_bytes = in_pieces ? std::size_t{16} << 10 : 0;
+  plan.reading.block_bytes = std::size_t{16} << 10;
   okapix::RunSettings settings;
   settings.scan_plan = plan;
   return settings;

@@ -22,6 +22,7 @@
 #include "dosfs/file.h"
 #include "dosfs/processors.h"
 #include "okapix/index/scan_file.h"
+#include "okapix/read/file_source.h"
 #include "test_support.h"
 
 namespace {
@@ -36,7 +37,8 @@ ScanSummary scan_text(const std::string& text, const ScanPlan& plan) {
   dosfs::FileSystem fs(dir.path());
   dosfs::File file = fs.open("personal\\p.per", dosfs::OpenMode::kRead);
   EXPECT_TRUE(file.is_open());
-  return okapix::scan_file(file, plan);
+  okapix::FileSource source(file);
+  return okapix::scan_file(source, plan);
 }
 
 ScanSummary plain_scan(const std::string& text) {
@@ -90,11 +92,11 @@ TEST(ScanPieces, EdgesOfPiecesAnywhereGiveThePlainResult) {
         // fifth size of the others is mapped too.
         if (mapped && (piece < 64 || piece % 5 != 0)) continue;
         ScanPlan plan;
-        plan.threads = 4;
-        plan.piece_bytes = piece;
-        plan.block_bytes = 16 << 10;
-        plan.mapped = mapped;
-        plan.window_bytes = 299 + piece % 401;
+        plan.reading.threads = 4;
+        plan.reading.piece_bytes = piece;
+        plan.reading.block_bytes = 16 << 10;
+        plan.reading.mapped = mapped;
+        plan.reading.window_bytes = 299 + piece % 401;
         expect_same_summary(scan_text(c.text, plan), expected,
                             std::string(c.what) + ", pieces of " + std::to_string(piece) +
                                 (mapped ? ", mapped" : ", read"));

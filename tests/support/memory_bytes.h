@@ -1,5 +1,6 @@
 // A byte source held in memory, for the tests of what reads a source in
-// passes (the chart compile, the change check of a source).
+// passes (the chart compile, the change check of a source), and for the
+// benchmark of the walk, which cuts a file held in memory into runs.
 #pragma once
 
 #include <algorithm>
@@ -8,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "okapix/text/byte_source.h"
+#include "okapix/read/byte_source.h"
 
 namespace testing_support {
 

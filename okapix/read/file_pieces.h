@@ -1,6 +1,6 @@
-// A file's reads in pieces that several threads take at once: the personal
-// file's scan and the chart source's data lines are read so when they are
-// large.
+// A file's reads in pieces that several threads take at once: a source read
+// once (read_once.h), and the rest of one read in passes (source_reader.h),
+// are read so when they are large enough.
 //
 // The bytes from a first line start to the end of the file are cut into
 // pieces at line starts, so that each piece begins and ends where a read
@@ -19,9 +19,10 @@
 
 #include "dosfs/file.h"
 #include "dosfs/mapped_part.h"
-#include "okapix/text/block_reader.h"
-#include "okapix/text/byte_source.h"
-#include "okapix/text/mapped_reader.h"
+#include "okapix/read/block_reader.h"
+#include "okapix/read/byte_source.h"
+#include "okapix/read/mapped_reader.h"
+#include "okapix/read/read_plan.h"
 
 namespace okapix {
 
@@ -49,21 +50,19 @@ inline constexpr std::size_t kMappedWindows = std::size_t{4} << 20;
 inline constexpr std::size_t kSmallestWindow = std::size_t{64} << 10;
 inline constexpr std::size_t kLargestWindow = std::size_t{512} << 10;
 
-// How a file is read in pieces.
+// How a file is read in pieces: as the plan says, in reads of at most
+// max_read bytes (read_rule.h).
 struct PieceReading {
-  std::size_t max_read = 0;                          // bytes of the longest read (read_rule.h)
-  bool mapped = true;                                // false: every piece is read into a block
-  std::size_t window_bytes = 0;                      // of a mapped piece; 0: chosen by the threads
-  std::size_t block_bytes = std::size_t{256} << 10;  // of a piece that is read
+  std::size_t max_read = 0;
+  ReadPlan plan;
 };
 
 // The number of threads that pay for size bytes, of at most threads.
 unsigned threads_for(std::int64_t size, unsigned threads);
 
-// The size of the open file where it is a regular file (one that can be
-// read in pieces), else nullopt (and the failure of the query, if any, in
-// the file's status()).
-std::optional<std::int64_t> file_size_if_regular(dosfs::File& file);
+// The number of threads that read size bytes as plan says: 1 where the
+// system reads a file at one offset at a time (dosfs::File::reads_in_parallel).
+unsigned threads_to_read(std::int64_t size, const ReadPlan& plan);
 
 // Where the pieces of the bytes [begin, size) would begin, before each is
 // moved on to a line start: begin first, then every piece_bytes, or where
@@ -74,12 +73,12 @@ std::vector<std::int64_t> piece_starts(std::int64_t begin, std::int64_t size, un
 
 // The window of a mapped piece when threads read at once: small enough that
 // the windows of all of them stay within kMappedWindows.
-std::size_t window_for(unsigned threads, const PieceReading& reading);
+std::size_t window_for(unsigned threads, const ReadPlan& plan);
 
 // The runs of whole reads of the bytes [begin, end) of a file, which begin
-// and end where reads do: mapped where the system maps files and reading
+// and end where reads do: mapped where the system maps files and the plan
 // allows, else read into a block.
-class PieceRuns {
+class PieceRuns final : public RunStream {
  public:
   PieceRuns(const dosfs::File& file, std::int64_t begin, std::int64_t end,
             const PieceReading& reading, std::size_t window_bytes);
@@ -87,12 +86,14 @@ class PieceRuns {
   PieceRuns& operator=(const PieceRuns&) = delete;
 
   // The next run; false at the end of the piece or on a failure.
-  bool next_run(ReadRun& run);
+  bool next_run(ReadRun& run) override;
   // errno of the failure that ended the runs, 0 when none did.
   int error() const;
   // True when the file turned out shorter than the piece: it changed while
   // it was read.
   bool cut_short() const;
+  // The bytes of the runs handed out.
+  std::int64_t bytes() const { return handed_; }
 
  private:
   // The bytes [offset, end) of the file, read at their positions.
@@ -118,6 +119,7 @@ class PieceRuns {
   std::optional<Bytes> bytes_;
   std::optional<BlockReader> block_;
   int error_ = 0;
+  std::int64_t handed_ = 0;  // bytes of the runs handed out
 };
 
 // Works on the pieces that begin near starts[k] (starts[0] itself a line
@@ -130,5 +132,14 @@ class PieceRuns {
 void work_in_pieces(const dosfs::File& file, std::int64_t size,
                     const std::vector<std::int64_t>& starts, unsigned threads,
                     const std::function<bool(std::size_t, std::int64_t, std::int64_t)>& work);
+
+// Reads the pieces that begin near starts up to size, as work_in_pieces()
+// cuts them, over threads threads, handing the runs of each to work; the
+// first piece in file order that did not go to its end (work stopped, a
+// read failed, or the file turned out shorter than it was) ends the reading
+// there. bytes_read is the sum of the bytes of the pieces that count.
+ReadResult read_pieces(const dosfs::File& file, std::int64_t size,
+                       const std::vector<std::int64_t>& starts, unsigned threads,
+                       const PieceReading& reading, PieceWork& work, std::int64_t& bytes_read);
 
 }  // namespace okapix

@@ -1,44 +1,32 @@
-// Reading a file in large blocks, as the DOS program's C library did, for
+// Reading a stream in large blocks, as the DOS program's C library did, for
 // OKAPIX's line reads (read_rule.h).
 //
 // The reader hands out runs of whole reads (next_run()): all the unread
-// reads that its block holds whole. The caller cuts a run into reads with
-// read_size() or measure_read() (read_rule.h), in batches with a ReadCutter
-// (read_cutter.h), or walks many of its lines at a time with walk_lines()
-// (line_walk.h).
+// reads that its block holds whole.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
-#include "dosfs/file.h"
-#include "okapix/text/byte_source.h"
+#include "okapix/read/byte_source.h"
+#include "okapix/read/read_run.h"
 
 namespace okapix {
 
-// Reads that follow each other in the file, whole: the run begins where a
-// read begins and ends where one ends.
-struct ReadRun {
-  const char* data = nullptr;  // valid until the next call on the reader
-  std::size_t size = 0;
-  std::int64_t offset = 0;  // position of data[0] in the file
-};
-
-class BlockReader {
+class BlockReader final : public RunStream {
  public:
-  // REQUIRES: source (or file) outlives the reader; 0 < max_bytes and
+  // REQUIRES: source outlives the reader; 0 < max_bytes and
   // 2 * max_bytes + 8 KiB <= block_bytes. origin is the position in the file
   // of the source's first byte.
   BlockReader(ByteSource& source, std::size_t max_bytes, std::size_t block_bytes = 1 << 16,
               std::int64_t origin = 0);
-  BlockReader(dosfs::File& file, std::size_t max_bytes, std::size_t block_bytes = 1 << 16);
-  BlockReader(const BlockReader&) = delete;  // source_ may point into the reader
+  BlockReader(const BlockReader&) = delete;
   BlockReader& operator=(const BlockReader&) = delete;
 
   // All the unread reads that the block can hold whole, at once; false when
   // there is none left (error() tells whether the source failed).
-  bool next_run(ReadRun& run);
+  bool next_run(ReadRun& run) override;
   // Back to the start of the source; false when it cannot go back.
   bool rewind();
   // errno of a failed read or rewind, 0 when none failed.
@@ -47,7 +35,6 @@ class BlockReader {
  private:
   void refill();
 
-  FileBytes file_bytes_;  // the source when the reader reads a file
   ByteSource* source_;
   std::size_t max_bytes_;
   std::size_t block_bytes_;

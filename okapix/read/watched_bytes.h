@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "okapix/text/byte_source.h"
+#include "okapix/read/byte_source.h"
 
 namespace okapix {
 

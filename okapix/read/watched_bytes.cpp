@@ -1,4 +1,4 @@
-#include "okapix/text/watched_bytes.h"
+#include "okapix/read/watched_bytes.h"
 
 #include <algorithm>
 

@@ -3,18 +3,11 @@
 // vector instructions.
 #include <algorithm>
 
-#include "okapix/text/line_walk_parts.h"
+#include "formats/index_file.h"
+#include "okapix/read/line_walk_parts.h"
 
 namespace okapix::walk_parts {
 namespace {
-
-std::uint32_t signed_sum(const char* data, std::size_t size) {
-  std::uint32_t sum = 0;
-  for (std::size_t i = 0; i < size; ++i) {
-    sum += static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(data[i])));
-  }
-  return sum;
-}
 
 std::int64_t line_feeds(const char* data, std::size_t size) {
   std::int64_t feeds = 0;
@@ -59,8 +52,8 @@ const char* end_segment(const Walk& walk, Place& place, Stops& stops, const Plac
 
 LineWalk stop_walk(const Place& place, const char* line) {
   auto back = static_cast<std::size_t>(place.chunk - line);
-  return walk_result(line, place.sum - signed_sum(line, back), place.lines - line_feeds(line, back),
-                     false);
+  return walk_result(line, place.sum - formats::cheksum_of(line, back),
+                     place.lines - line_feeds(line, back), false);
 }
 
 LineWalk finish_walk(const Walk& walk, Place place, Stops& stops) {
@@ -70,7 +63,7 @@ LineWalk finish_walk(const Walk& walk, Place place, Stops& stops) {
   // Back to the start of the line in progress, whose stop bytes are noted
   // again below.
   const char* in_progress = place.chunk - place.open;
-  place.sum -= signed_sum(in_progress, place.open);
+  place.sum -= formats::cheksum_of(in_progress, place.open);
   place.chunk = in_progress;
   place.open = 0;
   stops.count = 0;
@@ -103,7 +96,7 @@ LineWalk finish_walk(const Walk& walk, Place place, Stops& stops) {
         halted = true;
         break;
       }
-      place.sum += signed_sum(place.chunk, left);
+      place.sum += formats::cheksum_of(place.chunk, left);
       place.lines += count_bits(feeds);
       place.open = feeds != 0 ? left - 64 + leading_zeros(feeds) : place.open + left;
       stops.count += note_stops(stops.at + stops.count, place.chunk, stop_bits);

@@ -8,13 +8,14 @@
 // measuring, from the last line feed before the chunk; a chunk without line
 // feed measures the line in progress as far as it goes, so that no line in
 // progress is ever longer than max_line. The sum of the bytes, each a signed
-// 8-bit value, wraps at 32 bits as the checksum does.
+// 8-bit value, wraps at 32 bits as the index file's cheksum does
+// (formats::cheksum_of, which the plain code adds with).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-#include "okapix/text/line_walk.h"
+#include "okapix/read/line_walk.h"
 
 namespace okapix::walk_parts {
 

@@ -1,7 +1,7 @@
-// Cutting a run of whole reads (block_reader.h) into its reads, in batches.
+// Cutting a run of whole reads (read_run.h) into its reads, in batches.
 //
 // A ReadCutter gives the reads of a run one after the other, as
-// measure_read() (read_rule.h) cuts them, but finds them a batch at a time:
+// measure_read() (okapix/text/read_rule.h) cuts them, but finds them a batch at a time:
 // the line feeds of the next 2 KiB are found 64 bytes at a time and their
 // ends noted without a branch for each line, so that taking a read costs a
 // load. A read longer than max_bytes, 64 bytes that hold a zero byte, and the
@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "okapix/text/line_walk.h"
+#include "okapix/read/line_walk.h"
 #include "okapix/text/read_rule.h"
 
 namespace okapix {

@@ -1,5 +1,5 @@
 // Reading a mapped part; see mapped_reader.h.
-#include "okapix/text/mapped_reader.h"
+#include "okapix/read/mapped_reader.h"
 
 #include <algorithm>
 

@@ -34,7 +34,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "okapix/text/line_walk_parts.h"
+#include "okapix/read/line_walk_parts.h"
 
 namespace okapix::walk_parts {
 

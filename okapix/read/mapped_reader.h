@@ -1,20 +1,20 @@
 // Reading a mapped part of a file (dosfs/mapped_part.h) as runs of whole
-// reads, as a BlockReader hands them out (block_reader.h), but where the
-// system keeps the file's bytes, without copying them: a window at a time,
-// each cut where its last read ends, and each window given back to the
-// system once the next is taken, so that the reader holds about one window
-// of resident memory whatever the part's size.
+// reads (read_run.h), as a BlockReader hands them out (block_reader.h), but
+// where the system keeps the file's bytes, without copying them: a window at
+// a time, each cut where its last read ends, and each window given back to
+// the system once the next is taken, so that the reader holds about one
+// window of resident memory whatever the part's size.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "dosfs/mapped_part.h"
-#include "okapix/text/block_reader.h"
+#include "okapix/read/read_run.h"
 
 namespace okapix {
 
-class MappedReader {
+class MappedReader final : public RunStream {
  public:
   // REQUIRES: part outlives the reader and begins where a read does;
   // 0 < max_bytes < window_bytes.
@@ -22,7 +22,7 @@ class MappedReader {
 
   // The reads of the next window, whole; false at the end of the part or
   // when its window could not be taken (error() says why).
-  bool next_run(ReadRun& run);
+  bool next_run(ReadRun& run) override;
   // errno of a window that could not be taken, 0 when none failed.
   int error() const { return error_; }
 

@@ -1,5 +1,5 @@
 // Block reading; see block_reader.h.
-#include "okapix/text/block_reader.h"
+#include "okapix/read/block_reader.h"
 
 #include <cstring>
 
@@ -15,11 +15,6 @@ BlockReader::BlockReader(ByteSource& source, std::size_t max_bytes, std::size_t 
       block_offset_(origin) {
   auto address = reinterpret_cast<std::uintptr_t>(storage_.get());
   block_ = storage_.get() + (kAlignment - address % kAlignment) % kAlignment;
-}
-
-BlockReader::BlockReader(dosfs::File& file, std::size_t max_bytes, std::size_t block_bytes)
-    : BlockReader(file_bytes_, max_bytes, block_bytes) {
-  file_bytes_ = FileBytes(file);
 }
 
 void BlockReader::refill() {

@@ -1,5 +1,5 @@
 // A file's reads in pieces over threads; see file_pieces.h.
-#include "okapix/text/file_pieces.h"
+#include "okapix/read/file_pieces.h"
 
 #include <algorithm>
 #include <atomic>
@@ -8,6 +8,8 @@
 #include <cstring>
 #include <system_error>
 #include <thread>
+
+#include "dosfs/processors.h"
 
 namespace okapix {
 namespace {
@@ -62,16 +64,17 @@ void run_team(unsigned member, unsigned threads, const std::function<void()>& wo
 
 }  // namespace
 
-std::optional<std::int64_t> file_size_if_regular(dosfs::File& file) {
-  const std::optional<dosfs::FileIdentity> identity = file.identity();
-  if (!identity || !identity->regular) return std::nullopt;
-  return identity->size;
-}
-
 unsigned threads_for(std::int64_t size, unsigned threads) {
   if (size < kThreadsPayFrom) return 1;
   return static_cast<unsigned>(
       std::clamp<std::int64_t>(size / kBytesPerThread, 1, std::max(threads, 1u)));
+}
+
+unsigned threads_to_read(std::int64_t size, const ReadPlan& plan) {
+  if (!dosfs::File::reads_in_parallel()) return 1;
+  if (plan.piece_bytes != 0) return std::max(plan.threads, 1u);
+  const bool ask = plan.threads == 0 && size >= kThreadsPayFrom;
+  return threads_for(size, ask ? dosfs::usable_processors() : std::max(plan.threads, 1u));
 }
 
 std::vector<std::int64_t> piece_starts(std::int64_t begin, std::int64_t size, unsigned threads,
@@ -95,8 +98,8 @@ std::vector<std::int64_t> piece_starts(std::int64_t begin, std::int64_t size, un
   return starts;
 }
 
-std::size_t window_for(unsigned threads, const PieceReading& reading) {
-  if (reading.window_bytes != 0) return reading.window_bytes;
+std::size_t window_for(unsigned threads, const ReadPlan& plan) {
+  if (plan.window_bytes != 0) return plan.window_bytes;
   const std::size_t share = kMappedWindows / std::max(threads, 1u) /
                             static_cast<std::size_t>(kPage) * static_cast<std::size_t>(kPage);
   return std::clamp(share, kSmallestWindow, kLargestWindow);
@@ -125,7 +128,7 @@ std::size_t PieceRuns::Bytes::read(char* data, std::size_t size) {
 PieceRuns::PieceRuns(const dosfs::File& file, std::int64_t begin, std::int64_t end,
                      const PieceReading& reading, std::size_t window_bytes) {
   if (begin >= end) return;
-  if (reading.mapped) {
+  if (reading.plan.mapped) {
     const dosfs::Status mapped = file.map(begin, end, part_);
     if (mapped.ok()) {
       mapped_.emplace(part_, reading.max_read, window_bytes);
@@ -138,13 +141,13 @@ PieceRuns::PieceRuns(const dosfs::File& file, std::int64_t begin, std::int64_t e
     }
   }
   bytes_.emplace(file, begin, end);
-  block_.emplace(*bytes_, reading.max_read, reading.block_bytes, begin);
+  block_.emplace(*bytes_, reading.max_read, reading.plan.block_bytes, begin);
 }
 
 bool PieceRuns::next_run(ReadRun& run) {
-  if (mapped_) return mapped_->next_run(run);
-  if (block_) return block_->next_run(run);
-  return false;
+  const bool got = mapped_ ? mapped_->next_run(run) : block_ && block_->next_run(run);
+  if (got) handed_ += static_cast<std::int64_t>(run.size);
+  return got;
 }
 
 int PieceRuns::error() const {
@@ -209,6 +212,38 @@ void work_in_pieces(const dosfs::File& file, std::int64_t size,
     }
   };
   run_team(0, std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(count))), take_pieces);
+}
+
+ReadResult read_pieces(const dosfs::File& file, std::int64_t size,
+                       const std::vector<std::int64_t>& starts, unsigned threads,
+                       const PieceReading& reading, PieceWork& work, std::int64_t& bytes_read) {
+  const std::size_t window_bytes = window_for(threads, reading.plan);
+  // How each piece ended, and its bytes; a piece that is never taken (it
+  // has no bytes, or a piece before it stopped) counts as whole.
+  std::vector<ReadResult> ends(starts.size());
+  std::vector<std::int64_t> bytes(starts.size(), 0);
+  work.begin(starts.size());
+  work_in_pieces(file, size, starts, threads,
+                 [&](std::size_t k, std::int64_t begin, std::int64_t end) {
+                   PieceRuns runs(file, begin, end, reading, window_bytes);
+                   ReadResult& piece = ends[k];
+                   if (!work.take(k, runs)) {
+                     piece.end = ReadEnd::kStopped;
+                   } else if (runs.error() != 0) {
+                     piece.end = ReadEnd::kFailed;
+                     piece.error_number = runs.error();
+                   } else if (runs.cut_short()) {
+                     piece.end = ReadEnd::kChanged;
+                   }
+                   bytes[k] = runs.bytes();
+                   return piece.end == ReadEnd::kWhole;
+                 });
+  bytes_read = 0;
+  for (std::size_t k = 0; k < ends.size(); ++k) {
+    bytes_read += bytes[k];
+    if (ends[k].end != ReadEnd::kWhole) return {ends[k].end, ends[k].error_number, k + 1};
+  }
+  return {ReadEnd::kWhole, 0, ends.size()};
 }
 
 }  // namespace okapix

@@ -1,8 +1,8 @@
-#include "okapix/text/line_walk.h"
+#include "okapix/read/line_walk.h"
 
 #include <stdexcept>
 
-#include "okapix/text/line_walk_parts.h"
+#include "okapix/read/line_walk_parts.h"
 
 namespace okapix {
 

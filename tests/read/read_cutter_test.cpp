@@ -2,7 +2,7 @@
 // of a read: up to and including the first line feed among the first
 // max_bytes bytes, else max_bytes, or what is left; its visible bytes end at
 // the first zero byte.
-#include "okapix/text/read_cutter.h"
+#include "okapix/read/read_cutter.h"
 
 #include <gtest/gtest.h>
 

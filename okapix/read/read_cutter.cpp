@@ -1,7 +1,7 @@
 // Finding the reads of a run in batches; see read_cutter.h.
-#include "okapix/text/read_cutter.h"
+#include "okapix/read/read_cutter.h"
 
-#include "okapix/text/line_walk_parts.h"
+#include "okapix/read/line_walk_parts.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

@@ -1,12 +1,12 @@
 // The walk's loop over whole chunks with AVX2, twice the bytes at once of
 // SSE2; taken only where the processor has it (checked once, on first use).
-#include "okapix/text/line_walk_parts.h"
+#include "okapix/read/line_walk_parts.h"
 
 #if OKAPIX_AVX2_WALK
 #include <cpuid.h>
 #include <immintrin.h>
 
-#include "okapix/text/line_walk_loop.h"
+#include "okapix/read/line_walk_loop.h"
 
 namespace okapix::walk_parts {
 namespace {

@@ -1,6 +1,6 @@
 // The bytes of each pass over a source, held to those of the first pass:
 // the check of a chart source that is read twice from its start.
-#include "okapix/text/watched_bytes.h"
+#include "okapix/read/watched_bytes.h"
 
 #include <gtest/gtest.h>
 

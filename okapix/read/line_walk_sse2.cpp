@@ -1,11 +1,11 @@
 // The walk's loop over whole chunks with SSE2, which every x86-64 processor
 // has; elsewhere the plain code walks the whole run.
-#include "okapix/text/line_walk_parts.h"
+#include "okapix/read/line_walk_parts.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 
-#include "okapix/text/line_walk_loop.h"
+#include "okapix/read/line_walk_loop.h"
 #endif
 
 namespace okapix::walk_parts {

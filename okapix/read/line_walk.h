@@ -32,10 +32,12 @@ class StopLines {
 
 // How far walk_lines() went.
 struct LineWalk {
-  const char* end = nullptr;     // the end of the run, or the start of the line it stopped at
-  std::uint32_t signed_sum = 0;  // of the bytes before end, each a signed 8-bit value, wrapping
-  std::int64_t lines = 0;        // lines before end
-  bool finished = false;         // end is the end of the run
+  const char* end = nullptr;  // the end of the run, or the start of the line it stopped at
+  // The index file's cheksum of the bytes before end (formats::cheksum_of):
+  // each a signed 8-bit value, added, wrapping.
+  std::uint32_t signed_sum = 0;
+  std::int64_t lines = 0;  // lines before end
+  bool finished = false;   // end is the end of the run
 };
 
 // Walks the lines of the run [begin, limit), many at a time: it takes every

@@ -1,0 +1,62 @@
+// A source read once; see read_once.h.
+#include "okapix/read/read_once.h"
+
+#include <optional>
+
+#include "okapix/read/block_reader.h"
+#include "okapix/read/file_pieces.h"
+#include "okapix/read/file_source.h"
+#include "okapix/read/watched_bytes.h"
+
+namespace okapix {
+namespace {
+
+// The source's stream as one piece: counted, so that a file read to its end
+// can be held to the size it had (expected_size; -1 for bytes of no size).
+ReadResult read_stream(Source& source, std::size_t max_read, const ReadPlan& plan, PieceWork& work,
+                       std::int64_t expected_size) {
+  WatchedBytes bytes(source.bytes(), false);  // read once: counted only
+  BlockReader reader(bytes, max_read, plan.block_bytes);
+  work.begin(1);
+  if (!work.take(0, reader)) return {ReadEnd::kStopped, 0, 1};
+  if (reader.error() != 0) return {ReadEnd::kFailed, reader.error(), 1};
+  // Read to its end, the file gave as many bytes as its size said: a file
+  // cut short or grown under the read changed, whatever its times say.
+  if (expected_size >= 0 && bytes.read_in_pass() != expected_size) {
+    return {ReadEnd::kChanged, 0, 1};
+  }
+  return {ReadEnd::kWhole, 0, 1};
+}
+
+}  // namespace
+
+ReadResult read_once(Source& source, std::size_t max_read, const ReadPlan& plan, PieceWork& work) {
+  SourceFile* file = source.file();
+  if (file == nullptr) return read_stream(source, max_read, plan, work, -1);
+  if (!file->note_start()) return {ReadEnd::kFailed, file->error(), 0};
+  const dosfs::FileIdentity& start = file->start();
+  const std::int64_t size = start.size;
+  const unsigned threads = threads_to_read(size, plan);
+  const PieceReading reading{max_read, plan};
+  ReadResult result;
+  std::int64_t bytes_read = 0;
+  const bool regular = start.regular && size > 0;
+  if (regular && threads > 1) {
+    result = read_pieces(file->file(), size, piece_starts(0, size, threads, plan.piece_bytes),
+                         threads, reading, work, bytes_read);
+  } else if (regular && plan.mapped && size >= kMappedFrom) {
+    result = read_pieces(file->file(), size, {0}, 1, reading, work, bytes_read);
+  } else {
+    result = read_stream(source, max_read, plan, work, start.regular ? size : -1);
+  }
+  // A file that changed under the reading gives nothing; one that has no
+  // states to tell apart (no regular file) is read as it comes.
+  if (start.regular && result.end != ReadEnd::kFailed) {
+    const std::optional<bool> unchanged = file->unchanged();
+    if (!unchanged) return {ReadEnd::kFailed, file->error(), result.pieces};
+    if (!*unchanged) result.end = ReadEnd::kChanged;
+  }
+  return result;
+}
+
+}  // namespace okapix
