@@ -2,13 +2,11 @@
 // directory, with every operation countable and, for tests, failable.
 //
 // Every open, read (from the position or at an offset), write, seek, tell,
-// identity query, sync, close, rename, remove, map of a part and window of
-// a mapped part passes one gate,
-// FaultPlan::check(), which counts it and can make the k-th operation fail
-// with a chosen errno, once (transient) or from then on (persistent), the way
-// SQLite tests its I/O errors; so do the lock and the cuts of a record file
-// (record_file.h). Once a stop signal has come (see stop_signals.h), every
-// operation but a removal fails with EINTR.
+// identity query, sync, close, rename, remove and map of a part passes the
+// file system's gate (fault_plan.h), which counts it and can make it fail;
+// so do the windows of a mapped part (mapped_part.h), the steps of an output
+// made whole or not at all (replace_file.h) and those of a record file
+// (record_file.h).
 //
 // Every operation that can fail gives a Status (status.h); those that give a
 // value instead (read, tell, size, identity, open) keep the status of the
@@ -16,54 +14,18 @@
 // once, gives its status with its bytes.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "dosfs/fault_plan.h"
 #include "dosfs/mapped_part.h"
 #include "dosfs/status.h"
 
 namespace dosfs {
-
-// The counted gate. It may be passed from several threads at once (the
-// threads of one scan); the k-th operation is then the k-th to reach it.
-class FaultPlan {
- public:
-  FaultPlan() = default;
-  FaultPlan(const FaultPlan&) = delete;
-  FaultPlan& operator=(const FaultPlan&) = delete;
-
-  // Fails operation number k (counted from 1 since the last reset) with
-  // error_number; with persistent, every later operation fails too.
-  void arm(std::uint64_t k, int error_number, bool persistent);
-  void disarm();
-  // Sets the operation count back to 0 (the plan stays armed).
-  void reset_count() { count_ = 0; }
-  std::uint64_t count() const { return count_.load(); }
-  // Number of operations that were made to fail.
-  std::uint64_t failures() const { return failures_.load(); }
-
-  // Runs action just before operation number k goes ahead, once: what
-  // another program does to the files at that moment (tests).
-  void at(std::uint64_t k, std::function<void()> action);
-
-  // Counts one operation; returns 0, or the errno with which it must fail.
-  int check(Op op);
-
- private:
-  std::atomic<std::uint64_t> count_{0};
-  std::uint64_t act_at_ = 0;  // 0: no action
-  std::function<void()> action_;
-  std::uint64_t fail_at_ = 0;  // 0: not armed
-  int error_number_ = 0;
-  bool persistent_ = false;
-  std::atomic<std::uint64_t> failures_{0};
-};
 
 // A moment of a file's life, to the nanosecond where the system keeps it.
 struct FileTime {
@@ -211,53 +173,6 @@ class FileSystem {
  private:
   std::filesystem::path root_;
   FaultPlan faults_;
-};
-
-// An output file that appears complete or not at all: bytes go to a fresh
-// temporary file beside the target, and commit() renames it over the target.
-// Until then an older file of the target's name stays as it was; a
-// ReplaceFile destroyed without a successful commit removes its temporary.
-//
-// The replace is durable: the data reaches the disk before the rename and
-// the directory entry after it, so that a power cut leaves the older file or
-// the new one. The new file keeps the permission bits of the one it
-// replaces, and one that this process may not write (read-only for us) is
-// not replaced: create() fails with EACCES. A target that is a symbolic
-// link is written where it points, through any number of links, also where
-// no file is there yet. Creating a temporary first removes those that dead
-// runs left for the same target (names of exactly the form this layer
-// makes, see file.cpp, that no live run holds); those of live runs stay.
-class ReplaceFile {
- public:
-  ReplaceFile() = default;
-  ReplaceFile(ReplaceFile&& other) noexcept;
-  ReplaceFile& operator=(ReplaceFile&& other) noexcept;
-  ReplaceFile(const ReplaceFile&) = delete;
-  ReplaceFile& operator=(const ReplaceFile&) = delete;
-  ~ReplaceFile();
-
-  // Creates the temporary for the target dos_path.
-  Status create(FileSystem& fs, std::string_view dos_path);
-  // The same for a target given as a host path.
-  Status create_at(FileSystem& fs, const std::filesystem::path& target);
-  // The same for a host path (relative ones below fs.root()).
-  Status create_native(FileSystem& fs, const std::filesystem::path& path);
-  File& file() { return file_; }
-  const std::filesystem::path& target() const { return target_; }
-  // Closes the temporary and renames it over the target. On failure the
-  // temporary is removed and the target left as it was. A program commits
-  // its output last: from the rename on, stop signals are held back until
-  // the program ends (hold_stop_signals in stop_signals.h).
-  Status commit();
-  // Removes the temporary (if any); the target stays as it was.
-  void discard();
-
- private:
-  FileSystem* fs_ = nullptr;
-  File file_;
-  std::filesystem::path temp_;
-  std::filesystem::path target_;
-  int lock_fd_ = -1;  // holds the lock on the temporary (platform.h)
 };
 
 }  // namespace dosfs

@@ -9,7 +9,7 @@
 //
 // Every function that can fail reports it as an errno value (0 for success),
 // so that messages give the same reasons on every system. None of them
-// passes the fault gate: the callers in file.cpp and record_file.cpp do.
+// passes the fault gate: their callers in this layer do.
 #pragma once
 
 #include <cstddef>
@@ -86,7 +86,7 @@ void unguard_part(int guard);
 // not say.
 std::filesystem::path program_path();
 
-// Held temporaries (ReplaceFile in file.h).
+// Held temporaries (replace_file.h).
 //
 // A run holds its temporary with an exclusive lock on it from just after
 // creating it until it is renamed or removed. The system drops the lock when
@@ -109,9 +109,9 @@ struct Hold {
 Hold hold_temporary(std::FILE* stream, const std::filesystem::path& path);
 void release_temporary(int lock_fd);
 
-// Removes the file at path, a temporary's name (file.cpp says which names
-// are), when it is a regular file that no live run holds; where temporaries
-// are never taken for dead ones, nothing.
+// Removes the file at path, a temporary's name (temporary_files.h says
+// which names are), when it is a regular file that no live run holds; where
+// temporaries are never taken for dead ones, nothing.
 void remove_if_dead(const std::filesystem::path& path);
 
 // What an output's target is, links followed: 0 for a regular file or

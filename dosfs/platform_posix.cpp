@@ -24,15 +24,9 @@
 namespace dosfs::platform {
 namespace {
 
-int errno_or_io() { return errno != 0 ? errno : EIO; }
-
 FileTime time_of(const struct timespec& time) {
   return {static_cast<std::int64_t>(time.tv_sec), static_cast<std::int64_t>(time.tv_nsec)};
 }
-
-}  // namespace
-
-namespace {
 
 // 0 when what stands at path (links followed) is a regular file or nothing
 // at all; EISDIR or kNotRegularFile otherwise. Looked at before the open, so

@@ -75,8 +75,6 @@ FileTime time_of(LARGE_INTEGER ticks) {
   return {seconds - kFrom1601To1970, rest * 100};
 }
 
-int errno_or_io() { return errno != 0 ? errno : EIO; }
-
 // The standard streams carry bytes as they are, as on other systems: no LF
 // turned into CR LF on output, no CR LF into LF or ^Z into an end on input.
 // Set before main() runs, since every program links this layer.

@@ -44,6 +44,10 @@ inline constexpr int kNotWholeRecords = -2;
 // denied"), or the layer's own for kNotRegularFile and kNotWholeRecords.
 std::string error_text(int error_number);
 
+// The errno that a failed call of the C library or the system left, or EIO
+// where it left none (a short fwrite need not set one).
+int errno_or_io();
+
 // True when an open failed with error_number because there is no file of
 // that name: none there, a path through a file that is no directory, a name
 // longer than the system takes. Any other failure (no permission, a loop of

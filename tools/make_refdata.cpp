@@ -41,6 +41,7 @@
 
 #include "common/run_end.h"
 #include "common/version.h"
+#include "dosfs/replace_file.h"
 #include "formats/chart_file.h"
 #include "formats/little_endian.h"
 #include "formats/reference_tables.h"
