@@ -145,11 +145,11 @@ int names_descriptor(const std::filesystem::path& path, int descriptor, bool& sa
 // without one, and records go in unlocked as they did on DOS.
 int lock_file(int descriptor);
 void unlock_file(int descriptor);
-// The file's size now, or -1.
-std::int64_t file_size(int descriptor);
-// False for a device such as /dev/null or /dev/full, which has no length to
-// cut.
-bool is_regular_file(int descriptor);
+// The file's size now.
+int file_size(int descriptor, std::int64_t& size);
+// Cuts the file to nothing; a device such as /dev/null or /dev/full, which
+// has no length to cut, is left as it is.
+int empty_file(int descriptor);
 int cut_to(int descriptor, std::int64_t size);
 // Writes all size bytes, or fails; written is the number that got in.
 int write_all(int descriptor, const void* data, std::size_t size, std::size_t& written);

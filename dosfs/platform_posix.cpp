@@ -381,15 +381,17 @@ int lock_file(int descriptor) {
 
 void unlock_file(int descriptor) { flock(descriptor, LOCK_UN); }
 
-std::int64_t file_size(int descriptor) {
+int file_size(int descriptor, std::int64_t& size) {
   struct stat status {};
-  if (fstat(descriptor, &status) != 0) return -1;
-  return static_cast<std::int64_t>(status.st_size);
+  if (fstat(descriptor, &status) != 0) return errno_or_io();
+  size = static_cast<std::int64_t>(status.st_size);
+  return 0;
 }
 
-bool is_regular_file(int descriptor) {
+int empty_file(int descriptor) {
   struct stat status {};
-  return fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+  if (fstat(descriptor, &status) != 0) return errno_or_io();
+  return S_ISREG(status.st_mode) ? cut_to(descriptor, 0) : 0;
 }
 
 int cut_to(int descriptor, std::int64_t size) {

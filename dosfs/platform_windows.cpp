@@ -330,10 +330,17 @@ int names_descriptor(const std::filesystem::path&, int, bool& same) {
 int lock_file(int) { return 0; }
 void unlock_file(int) {}
 
-std::int64_t file_size(int descriptor) { return _filelengthi64(descriptor); }
+int file_size(int descriptor, std::int64_t& size) {
+  errno = 0;
+  size = _filelengthi64(descriptor);
+  return size < 0 ? errno_or_io() : 0;
+}
 
-bool is_regular_file(int descriptor) {
-  return GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(descriptor))) == FILE_TYPE_DISK;
+int empty_file(int descriptor) {
+  SetLastError(NO_ERROR);
+  const DWORD type = GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(descriptor)));
+  if (type == FILE_TYPE_UNKNOWN && GetLastError() != NO_ERROR) return errno_of(GetLastError());
+  return type == FILE_TYPE_DISK ? cut_to(descriptor, 0) : 0;
 }
 
 int cut_to(int descriptor, std::int64_t size) { return _chsize_s(descriptor, size); }

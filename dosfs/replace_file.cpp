@@ -49,6 +49,17 @@ int follow_links(std::filesystem::path& target) {
   return ELOOP;
 }
 
+// An older file is replaced only where it could be written: one made
+// read-only stays, as on DOS, where it would not have opened. A pipe or a
+// device is no file to put a picture or an index in the place of. 0, or the
+// errno of the refusal (EISDIR is left to the rename, which fails with it).
+int refusal_of(const std::filesystem::path& target) {
+  if (!FileSystem::has_entry(target)) return 0;
+  int refused = platform::target_kind(target);
+  if (refused == 0) refused = platform::may_write(target);
+  return refused == EISDIR ? 0 : refused;
+}
+
 }  // namespace
 
 Status ReplaceFile::create(FileSystem& fs, std::string_view dos_path) {
@@ -63,17 +74,15 @@ Status ReplaceFile::create_at(FileSystem& fs, const std::filesystem::path& targe
   discard();
   fs_ = &fs;
   target_ = target;
+  // The look at the target (where its links lead, what stands there, whether
+  // it may be written) is one operation of the gate.
+  if (int injected = fs.faults().check(Op::kIdentify); injected != 0) {
+    return Status(injected, Op::kIdentify, target);
+  }
   if (int error_number = follow_links(target_); error_number != 0) {
     return Status(error_number, Op::kOpen, target);
   }
-  // An older file is replaced only where it could be written: one made
-  // read-only stays, as on DOS, where it would not have opened. A pipe or a
-  // device is no file to put a picture or an index in the place of.
-  if (FileSystem::has_entry(target_)) {
-    int refused = platform::target_kind(target_);
-    if (refused == 0) refused = platform::may_write(target_);
-    if (refused != 0 && refused != EISDIR) return Status(refused, Op::kOpen, target_);
-  }
+  if (int refused = refusal_of(target_); refused != 0) return Status(refused, Op::kOpen, target_);
   const std::string prefix = temporary_prefix(target_);
   remove_dead_temporaries(target_.parent_path(), prefix);
   Status status;
@@ -85,15 +94,17 @@ Status ReplaceFile::create_at(FileSystem& fs, const std::filesystem::path& targe
       if (status.error_number() != EEXIST) break;
       continue;
     }
-    platform::Hold hold = platform::hold_temporary(file_.stream_, candidate);
+    platform::Hold hold;
+    hold.error = fs.faults().check(Op::kLock);
+    if (hold.error == 0) hold = platform::hold_temporary(file_.stream_, candidate);
     if (hold.lost) {
       file_.close().ignore();  // removed as a dead one before we held it: not ours now
       continue;
     }
-    temp_ = std::move(candidate);
+    temp_ = candidate;
     if (hold.error != 0) {
       discard();
-      return Status(hold.error, Op::kOpen, temp_);
+      return Status(hold.error, Op::kLock, candidate);
     }
     lock_fd_ = hold.lock_fd;
     return {};
@@ -103,8 +114,10 @@ Status ReplaceFile::create_at(FileSystem& fs, const std::filesystem::path& targe
 
 Status ReplaceFile::commit() {
   if (fs_ == nullptr || temp_.empty()) return Status(EBADF, Op::kClose, target_);
-  Status status(file_.is_open() ? platform::copy_permissions(file_.stream_, target_) : EBADF,
-                Op::kWrite, temp_);
+  // The permission bits of the older file are a write to the temporary.
+  int error_number = file_.is_open() ? fs_->faults().check(Op::kWrite) : EBADF;
+  if (error_number == 0) error_number = platform::copy_permissions(file_.stream_, target_);
+  Status status(error_number, Op::kWrite, temp_);
   if (status.ok()) status = file_.sync();
   if (status.ok()) status = file_.close();
   // The temporary is still held: no other run takes it for a dead one. Once
@@ -119,6 +132,8 @@ Status ReplaceFile::commit() {
     discard();
     return status;
   }
+  // The output is in place: a failure to put its directory entry on the
+  // disk leaves nothing to undo, so it passes no gate and is not reported.
   platform::sync_directory(target_.parent_path());
   temp_.clear();
   platform::release_temporary(std::exchange(lock_fd_, -1));

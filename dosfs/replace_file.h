@@ -12,6 +12,15 @@
 // no file is there yet. Creating a temporary first removes those that dead
 // runs left for the same target (temporary_files.h says which those are);
 // those of live runs stay.
+//
+// Each step passes the file system's gate (fault_plan.h): the look at the
+// target (its links, what stands there, whether it may be written: one
+// operation), the creation of the temporary, its lock, its writes, the
+// permission bits, the sync, the close, the rename and the removal. Three
+// pass beside it: the clean-up of the temporaries of dead runs, which a
+// failure leaves as they were; the sync of the directory after the rename,
+// when the output is in place; and a removal of the temporary that the gate
+// failed, made again without it, so that no fault leaves one behind.
 #pragma once
 
 #include <filesystem>

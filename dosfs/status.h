@@ -16,12 +16,12 @@ enum class Op {
   kWrite,
   kSeek,
   kTell,
-  kIdentify,  // File::identity
+  kIdentify,  // what a file is: File::identity, and the looks of replace_file.h and record_file.h
   kSync,
   kClose,
   kRename,
   kRemove,
-  kLock,      // the lock of a record file
+  kLock,      // the lock of a record file, or of a temporary (replace_file.h)
   kTruncate,  // a record file emptied or cut back
   kMap,       // a part of a file mapped, or a window of it taken (File::map)
 };

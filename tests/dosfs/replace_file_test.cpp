@@ -44,17 +44,53 @@ TEST(ReplaceFileTest, AnUncommittedFileLeavesNothingBehind) {
   EXPECT_EQ(dir.read("personal/x.bin"), "old");
 }
 
+TEST(ReplaceFileTest, AFailedCreateLeavesNothingBehind) {
+  // A create is the look at the target, the creation of the temporary and
+  // its lock: each passes the gate, and a failure of each, once or from
+  // then on, says which step failed and leaves the older file alone.
+  struct Case {
+    const char* step;
+    std::uint64_t operation;
+    Op op;
+  };
+  const Case cases[] = {
+      {"identify", 1, Op::kIdentify}, {"open", 2, Op::kOpen}, {"lock", 3, Op::kLock}};
+  for (bool persistent : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.step << (persistent ? " and on" : " once"));
+      TempDataDir dir;
+      dir.write("personal/x.bin", "old");
+      FileSystem fs(dir.path());
+      fs.faults().arm(c.operation, EIO, persistent);
+      ReplaceFile out;
+      const Status status = out.create(fs, "personal\\x.bin");
+      EXPECT_EQ(status.error_number(), EIO);
+      EXPECT_EQ(status.operation(), c.op);
+      EXPECT_EQ(op_name(status.operation()), c.step);
+      EXPECT_EQ(dir.list(), (std::vector<std::string>{"personal", "personal/x.bin"}));
+      EXPECT_EQ(dir.read("personal/x.bin"), "old");
+    }
+  }
+  TempDataDir dir;
+  FileSystem fs(dir.path());
+  dir.make_dir("personal");
+  ReplaceFile out;
+  ASSERT_TRUE(out.create(fs, "personal\\x.bin").ok());
+  EXPECT_EQ(fs.faults().count(), std::size(cases));
+}
+
 TEST(ReplaceFileTest, AFailedCommitKeepsTheOlderFile) {
-  // A commit is sync, close, rename: a failure of any of them (and of the
-  // removal of the temporary after it) leaves the older file and nothing else.
-  // The failure says which step failed, on the temporary.
+  // A commit is the permission bits, sync, close, rename: a failure of any
+  // of them (and of the removal of the temporary after it) leaves the older
+  // file and nothing else. The failure says which step failed, on the
+  // temporary.
   struct Case {
     const char* step;
     std::uint64_t operation;  // counted from the first of the commit
     Op op;
   };
-  for (const Case& c :
-       {Case{"sync", 1, Op::kSync}, Case{"close", 2, Op::kClose}, Case{"rename", 3, Op::kRename}}) {
+  for (const Case& c : {Case{"write", 1, Op::kWrite}, Case{"sync", 2, Op::kSync},
+                        Case{"close", 3, Op::kClose}, Case{"rename", 4, Op::kRename}}) {
     SCOPED_TRACE(c.step);
     TempDataDir dir;
     dir.write("personal/x.bin", "old");
