@@ -454,6 +454,26 @@ void restore_signals() {
   for (int signal_number : kIgnoredSignals) sigaction(signal_number, &g_saved[i++], nullptr);
 }
 
+const char* stop_signal_name(int signal_number) {
+  switch (signal_number) {
+    case SIGINT:
+      return "SIGINT";
+    case SIGTERM:
+      return "SIGTERM";
+    case SIGHUP:
+      return "SIGHUP";
+    default:
+      return "A SIGNAL";
+  }
+}
+
+void ignore_size_limit_signal() {
+  struct sigaction action = {};
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &action, nullptr);
+}
+
 namespace {
 sigset_t g_mask_before_block;
 }  // namespace

@@ -377,6 +377,20 @@ void restore_signals() {
   std::signal(SIGTERM, SIG_DFL);
 }
 
+const char* stop_signal_name(int signal_number) {
+  switch (signal_number) {
+    case SIGINT:
+      return "SIGINT";
+    case SIGTERM:
+      return "SIGTERM";
+    default:
+      return "A SIGNAL";
+  }
+}
+
+// No file-size limit sends a signal here.
+void ignore_size_limit_signal() {}
+
 // A signal handler runs on a thread of its own here and cuts no read or
 // write short: a stop after the commit is left aside by the handler.
 void block_stop_signals() {}

@@ -32,21 +32,10 @@ StopSignals::~StopSignals() {
 int stop_signal() { return g_stop_signal; }
 
 const char* stop_signal_name(int signal_number) {
-  switch (signal_number) {
-    case 0:
-      return "";
-    case SIGINT:
-      return "SIGINT";
-    case SIGTERM:
-      return "SIGTERM";
-#ifdef SIGHUP
-    case SIGHUP:
-      return "SIGHUP";
-#endif
-    default:
-      return "A SIGNAL";
-  }
+  return signal_number == 0 ? "" : platform::stop_signal_name(signal_number);
 }
+
+void fail_writes_past_size_limit() { platform::ignore_size_limit_signal(); }
 
 void hold_stop_signals() {
   if (!g_installed || g_held != 0) return;
