@@ -95,18 +95,19 @@ Status File::write(const void* data, std::size_t size) {
 
 Status File::seek(std::int64_t offset, int whence) {
   if (!gate(Op::kSeek)) return status_;
-  errno = 0;
-  if (std::fseek(stream_, static_cast<long>(offset), whence) != 0) {
-    return fail(Op::kSeek, errno_or_io());
+  if (int error_number = platform::seek_stream(stream_, offset, whence); error_number != 0) {
+    return fail(Op::kSeek, error_number);
   }
   return {};
 }
 
 std::int64_t File::tell() {
   if (!gate(Op::kTell)) return -1;
-  errno = 0;
-  long position = std::ftell(stream_);
-  if (position < 0) fail(Op::kTell, errno_or_io());
+  std::int64_t position = -1;
+  if (int error_number = platform::tell_stream(stream_, position); error_number != 0) {
+    fail(Op::kTell, error_number);
+    return -1;
+  }
   return position;
 }
 

@@ -32,6 +32,11 @@ namespace dosfs::platform {
 // and without waiting for a pipe's other end.
 std::FILE* open_stream(const std::filesystem::path& path, OpenMode mode);
 
+// Moves the position of stream as fseek does, and tells it as ftell does,
+// with offsets of 64 bits on every system (a long has 32 on Windows).
+int seek_stream(std::FILE* stream, std::int64_t offset, int whence);
+int tell_stream(std::FILE* stream, std::int64_t& position);
+
 // Reads up to size bytes from offset on of the file open on stream, into
 // data, past the stream's buffer; got is the number read, fewer than size
 // only at the end of the file or on a failure. Short reads and interrupted

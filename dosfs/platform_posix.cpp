@@ -106,6 +106,19 @@ std::FILE* open_stream(const std::filesystem::path& path, OpenMode mode) {
   return std::fopen(path.c_str(), c_mode);
 }
 
+int seek_stream(std::FILE* stream, std::int64_t offset, int whence) {
+  errno = 0;
+  return fseeko(stream, static_cast<off_t>(offset), whence) == 0 ? 0 : errno_or_io();
+}
+
+int tell_stream(std::FILE* stream, std::int64_t& position) {
+  errno = 0;
+  const off_t here = ftello(stream);
+  if (here < 0) return errno_or_io();
+  position = static_cast<std::int64_t>(here);
+  return 0;
+}
+
 int read_at(std::FILE* stream, void* data, std::size_t size, std::int64_t offset,
             std::size_t& got) {
   const int descriptor = fileno(stream);

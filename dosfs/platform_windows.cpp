@@ -141,6 +141,19 @@ std::FILE* open_stream(const std::filesystem::path& path, OpenMode mode) {
   return stream;
 }
 
+int seek_stream(std::FILE* stream, std::int64_t offset, int whence) {
+  errno = 0;
+  return _fseeki64(stream, offset, whence) == 0 ? 0 : errno_or_io();
+}
+
+int tell_stream(std::FILE* stream, std::int64_t& position) {
+  errno = 0;
+  const __int64 here = _ftelli64(stream);
+  if (here < 0) return errno_or_io();
+  position = here;
+  return 0;
+}
+
 int read_at(std::FILE* stream, void* data, std::size_t size, std::int64_t offset,
             std::size_t& got) {
   HANDLE handle = handle_of(stream);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -150,6 +152,41 @@ TEST(FileTest, IdentityTellsStatesOfAFileApart) {
   EXPECT_EQ(a.status().error_number(), EACCES);
   EXPECT_EQ(a.status().operation(), Op::kIdentify);
   EXPECT_EQ(op_name(a.status().operation()), "identify");
+}
+
+// Positions and sizes past 4 GiB, where 32 bits (a long on Windows) would
+// wrap, in a sparse file: the seek lands there, tell and size say so, and
+// the bytes read are the ones there, from the start and from the end.
+TEST(FileTest, SeekTellAndSizeReachPastFourGibibytes) {
+  constexpr std::int64_t kFar = (std::int64_t{5} << 30) + 7;
+  TempDataDir dir;
+  dir.write("big", "");
+  std::filesystem::resize_file(dir.path() / "big", static_cast<std::uintmax_t>(kFar));
+  {
+    std::ofstream append(dir.path() / "big", std::ios::app | std::ios::binary);
+    append << "end";
+  }
+  FileSystem fs(dir.path());
+  File file = fs.open("big", OpenMode::kUpdate);
+  ASSERT_TRUE(file.is_open()) << file.status().text();
+  EXPECT_EQ(file.size(), kFar + 3);
+  EXPECT_EQ(file.tell(), 0);  // size() goes back where it was
+  ASSERT_TRUE(file.seek(kFar).ok());
+  EXPECT_EQ(file.tell(), kFar);
+  char bytes[4] = {};
+  EXPECT_EQ(file.read(bytes, 4), 3u);
+  EXPECT_EQ(std::string(bytes, 3), "end");
+  ASSERT_TRUE(file.seek(-2, SEEK_END).ok());
+  EXPECT_EQ(file.tell(), kFar + 1);
+  ASSERT_TRUE(file.seek(-kFar, SEEK_CUR).ok());
+  EXPECT_EQ(file.tell(), 1);
+  // A write there, read back from the far end.
+  ASSERT_TRUE(file.seek(kFar - 1, SEEK_SET).ok());
+  ASSERT_TRUE(file.write("E").ok());
+  ASSERT_TRUE(file.seek(kFar - 1).ok());
+  EXPECT_EQ(file.read(bytes, 4), 4u);
+  EXPECT_EQ(std::string(bytes, 4), "Eend");
+  EXPECT_TRUE(file.status().ok()) << file.status().text();
 }
 
 // Only regular files open for reading or update, after links are followed:
