@@ -118,18 +118,6 @@ std::vector<NuclideProperties> reference_states(const nuclides::NuclideTable& ta
   return states;
 }
 
-std::string make_col2(const std::vector<NuclideProperties>& states) {
-  std::vector<formats::NuclideRecord> records;
-  for (const NuclideProperties& s : states) {
-    formats::NuclideRecord record;
-    record.z = static_cast<std::uint8_t>(s.z);
-    record.n = static_cast<std::uint8_t>(s.n);
-    record.state = static_cast<std::uint8_t>(s.state);
-    records.push_back(record);
-  }
-  return formats::encode_col2(records);
-}
-
 std::string make_fat(const std::vector<NuclideProperties>& states) {
   std::vector<std::int16_t> first;
   int largest = states.empty() ? 0 : states.back().a;
@@ -281,7 +269,7 @@ int make_refdata(const std::vector<std::string>& arguments, std::ostream& out, s
     std::vector<NuclideProperties> states = reference_states(loaded.table, loaded.path);
 
     const std::filesystem::path directory = places[0];
-    std::string col2 = make_col2(states);
+    std::string col2 = formats::encode_col2_of(states);
     std::vector<Output> outputs = {{directory / "Col2.if1", col2},
                                    {directory / "Fat.if1", make_fat(states)},
                                    {directory / "Check.if1", make_check(states, col2)}};
