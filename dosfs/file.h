@@ -145,17 +145,22 @@ class FileSystem {
   // The host path that dos_path names (see resolve_dos_path).
   std::filesystem::path resolve(std::string_view dos_path) const;
   // True when dos_path names a directory. A look for the messages that say
-  // where to start a program, not an operation of a job: it passes no gate.
+  // where to start a program, made once a run has failed: it passes no
+  // gate, which the fault or the stop that ended the run would close to it
+  // too.
   bool is_directory(std::string_view dos_path) const;
   // The root as an absolute path in its normal form, for those messages;
   // the root as given where that cannot be had.
   std::filesystem::path absolute_root() const;
   // True when the host path names an entry, a link that points nowhere
-  // included. A look for messages too; it passes no gate.
+  // included. A look for messages too (whether a stopped run's output is
+  // there); it passes no gate.
   static bool has_entry(const std::filesystem::path& path);
   // True when the host paths a and b, links followed, both name one file
   // that exists (the same device and inode, or what the system has in their
-  // place): an output that would be written over an input. A look too.
+  // place): an output that would be written over an input. It passes no
+  // gate: where the system cannot look at the output's path, the look at
+  // the target that creates it (replace_file.h) fails the same way.
   static bool same_file(const std::filesystem::path& a, const std::filesystem::path& b);
   // The host path of the file that the last component of dos_path names in
   // the directory of the host path neighbour: an output beside its input,
