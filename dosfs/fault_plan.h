@@ -4,9 +4,9 @@
 // stop signal has come (stop_signals.h), every operation but a removal
 // fails at the gate with EINTR.
 //
-// Which operations pass it is said where each is declared (file.h,
-// mapped_part.h, replace_file.h, record_file.h); what passes beside it, and
-// why, is said in docs/architecture.md.
+// Which operations pass it, and which pass beside it and why, is said where
+// each is declared (file.h, mapped_part.h, replace_file.h, record_file.h,
+// dos_path.h, processors.h, program_files.h).
 #pragma once
 
 #include <atomic>
