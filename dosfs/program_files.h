@@ -4,7 +4,7 @@
 // Windows, in examples\data beside the .exe.
 //
 // These looks pass no counted gate (fault_plan.h): they say where the files
-// lie, and the opens of those files pass it.
+// lie, and whatever is opened there passes it.
 #pragma once
 
 #include <filesystem>
