@@ -169,9 +169,9 @@ int close_descriptor(int descriptor);
 // restarted. restore_signals() puts back what was there before.
 void catch_stop_signals(void (*note)(int));
 void restore_signals();
-// The name of a stop signal as messages give it ("SIGINT"); "A SIGNAL" for
-// any other.
-const char* stop_signal_name(int signal_number);
+// The name of a stop signal that the system has beside the C library's
+// SIGINT and SIGTERM ("SIGHUP"); nullptr for any other.
+const char* system_signal_name(int signal_number);
 // Ignores SIGXFSZ where the system has it, so that a write past the file-size
 // limit fails with EFBIG.
 void ignore_size_limit_signal();

@@ -467,17 +467,8 @@ void restore_signals() {
   for (int signal_number : kIgnoredSignals) sigaction(signal_number, &g_saved[i++], nullptr);
 }
 
-const char* stop_signal_name(int signal_number) {
-  switch (signal_number) {
-    case SIGINT:
-      return "SIGINT";
-    case SIGTERM:
-      return "SIGTERM";
-    case SIGHUP:
-      return "SIGHUP";
-    default:
-      return "A SIGNAL";
-  }
+const char* system_signal_name(int signal_number) {
+  return signal_number == SIGHUP ? "SIGHUP" : nullptr;
 }
 
 void ignore_size_limit_signal() {

@@ -390,16 +390,7 @@ void restore_signals() {
   std::signal(SIGTERM, SIG_DFL);
 }
 
-const char* stop_signal_name(int signal_number) {
-  switch (signal_number) {
-    case SIGINT:
-      return "SIGINT";
-    case SIGTERM:
-      return "SIGTERM";
-    default:
-      return "A SIGNAL";
-  }
-}
+const char* system_signal_name(int) { return nullptr; }
 
 // No file-size limit sends a signal here.
 void ignore_size_limit_signal() {}

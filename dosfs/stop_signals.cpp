@@ -32,7 +32,16 @@ StopSignals::~StopSignals() {
 int stop_signal() { return g_stop_signal; }
 
 const char* stop_signal_name(int signal_number) {
-  return signal_number == 0 ? "" : platform::stop_signal_name(signal_number);
+  switch (signal_number) {
+    case 0:
+      return "";
+    case SIGINT:
+      return "SIGINT";
+    case SIGTERM:
+      return "SIGTERM";
+  }
+  const char* name = platform::system_signal_name(signal_number);
+  return name != nullptr ? name : "A SIGNAL";
 }
 
 void fail_writes_past_size_limit() { platform::ignore_size_limit_signal(); }
