@@ -38,6 +38,7 @@
 
 #include "bench/support.h"
 #include "formats/chart_file.h"
+#include "formats/nuclide_table.h"
 #include "formats/reference_tables.h"
 
 namespace {
@@ -123,7 +124,7 @@ int colour_of_decay(const std::string& decay) {
 std::vector<State> realistic_table(const std::string& csv) {
   static constexpr std::string_view kIsomerMarks = " mnpqrx";
   std::vector<State> table;
-  for (const bench::Nuclide& nuclide : bench::read_nuclides(
+  for (const formats::NuclideProperties& nuclide : bench::read_nuclides(
            csv.empty() ? bench::default_nuclides_csv() : std::filesystem::path(csv))) {
     State state{nuclide.z, nuclide.n, nuclide.state, colour_of_decay(nuclide.decay), ""};
     state.text = nuclide.symbol + std::to_string(nuclide.a);
@@ -171,15 +172,7 @@ std::vector<State> synthetic_table(int records) {
 }
 
 void write_reference_tables(const std::string& dir, const std::vector<State>& table) {
-  std::vector<formats::NuclideRecord> records;
-  for (const State& state : table) {
-    formats::NuclideRecord record;
-    record.z = static_cast<std::uint8_t>(state.z);
-    record.n = static_cast<std::uint8_t>(state.n);
-    record.state = static_cast<std::uint8_t>(state.state);
-    records.push_back(record);
-  }
-  bench::write_file(dir + "/Refdata/Col2.if1", formats::encode_col2(records));
+  bench::write_file(dir + "/Refdata/Col2.if1", formats::encode_col2_of(table));
 
   // The first record of every mass number from 0 on, and one entry past the
   // last mass number.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/support.h"
+#include "formats/nuclide_table.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ std::string half_life_text(const std::string& seconds) {
 }
 
 // The name of a nuclide state: "Carbon-12", "Tantalum-180m", "Hafnium-178n".
-std::string state_name(const bench::Nuclide& nuclide) {
+std::string state_name(const formats::NuclideProperties& nuclide) {
   static constexpr std::string_view kIsomerMarks = " mnpqrx";
   std::string name = std::string(bench::element_name(nuclide.z)) + "-" + std::to_string(nuclide.a);
   if (nuclide.state > 0) name.push_back(kIsomerMarks[static_cast<std::size_t>(nuclide.state)]);
@@ -97,10 +98,11 @@ int main(int argc, char** argv) {
   long kibs = bench::parse_number(size_text, "size") * (kib ? 1 : 1024);
   if (kibs < 4 || kibs > 4096 * 1024) bench::fail("the size must be 4K to 4096 MiB");
   std::string out_path = argv[2];
-  std::vector<bench::Nuclide> nuclides = bench::read_nuclides(
+  std::vector<formats::NuclideProperties> nuclides = bench::read_nuclides(
       argc == 4 ? std::filesystem::path(argv[3]) : bench::default_nuclides_csv());
-  std::erase_if(nuclides,
-                [](const bench::Nuclide& n) { return n.z < 1 || n.z > bench::kLastElement; });
+  std::erase_if(nuclides, [](const formats::NuclideProperties& n) {
+    return n.z < 1 || n.z > bench::kLastElement;
+  });
 
   const std::size_t size = static_cast<std::size_t>(kibs) << 10;
   // Sizes of whole MiB keep the seed they have always had.
@@ -113,11 +115,11 @@ int main(int argc, char** argv) {
   // file is sorted whatever its size; a large file names each state often.
   while (out.remaining() > kLargestEntry + 200) {
     std::size_t done = size - out.remaining();
-    const bench::Nuclide& nuclide = nuclides[done * nuclides.size() / size];
+    const formats::NuclideProperties& nuclide = nuclides[done * nuclides.size() / size];
     out.line("$(" + std::to_string(nuclide.a) + " " +
              std::string(bench::element_symbol(nuclide.z)) + ") " + state_name(nuclide));
     out.line("  Z = " + std::to_string(nuclide.z) + ", N = " + std::to_string(nuclide.n) +
-             ". Half-life: " + half_life_text(nuclide.half_life) +
+             ". Half-life: " + half_life_text(nuclide.half_life_s) +
              ". Decay: " + (nuclide.decay.empty() ? "?" : nuclide.decay) + ".");
     for (int i = random.between(6, 10); i > 0; --i) out.line(text_line(random));
   }

@@ -46,26 +46,16 @@ constexpr std::array<std::string_view, kLastElement> kNames = {
 
 }  // namespace
 
-std::vector<Nuclide> read_nuclides(const std::filesystem::path& path) {
+std::vector<formats::NuclideProperties> read_nuclides(const std::filesystem::path& path) {
   dosfs::FileSystem fs(".");
   nuclides::LoadedTable table = nuclides::load_table(fs, path);
   if (!table.error.empty()) fail(table.error);
-  std::vector<Nuclide> list;
   for (const formats::NuclideProperties& state : table.table.states()) {
-    Nuclide nuclide;
-    nuclide.a = state.a;
-    nuclide.z = state.z;
-    nuclide.n = state.n;
-    nuclide.state = state.state;
-    nuclide.symbol = state.symbol;
-    nuclide.half_life = state.half_life_s;
-    nuclide.decay = state.decay;
-    if (nuclide.a > 299 || nuclide.state > 7) {
+    if (state.a > 299 || state.state > 7) {
       fail("nuclide out of range: " + state.symbol + "-" + std::to_string(state.a));
     }
-    list.push_back(std::move(nuclide));
   }
-  return list;
+  return table.table.states();
 }
 
 std::filesystem::path default_nuclides_csv() {

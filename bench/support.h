@@ -10,24 +10,15 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/nuclide_table.h"
+
 namespace bench {
 
-// One state of the nuclide table: A, Z, N, state, half-life in seconds
-// ("inf" for stable, empty when unknown) and the main decay mode.
-struct Nuclide {
-  int a = 0;
-  int z = 0;
-  int n = 0;
-  int state = 0;
-  std::string symbol;
-  std::string half_life;
-  std::string decay;
-};
-
 // Every state of the nuclide table at path, in file order (which is by A,
-// then Z, then state). Ends the program with a message when the file
-// cannot be read or is no nuclide table.
-std::vector<Nuclide> read_nuclides(const std::filesystem::path& path);
+// then Z, then state), each with A up to 299 and a state up to 7. Ends the
+// program with a message when the file cannot be read or is no nuclide
+// table.
+std::vector<formats::NuclideProperties> read_nuclides(const std::filesystem::path& path);
 
 // The nuclide table of the tree (tools/data/nuclides.csv), overridden by
 // the environment variable BENCH_NUCLIDES.

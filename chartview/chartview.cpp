@@ -26,6 +26,7 @@
 #include "common/shown_text.h"
 #include "common/version.h"
 #include "dosfs/program_files.h"
+#include "dosfs/replace_file.h"
 #include "dosfs/stop_signals.h"
 #include "nuclides/nuclide_table.h"
 

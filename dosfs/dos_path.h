@@ -32,6 +32,8 @@ std::vector<std::string> split_dos_path(std::string_view dos_path);
 //     directory fails as it should.
 // "." and ".." components are dropped: a mapped path never leaves root.
 // Never throws; a directory that cannot be listed counts as holding no match.
+// Its looks pass no counted gate (fault_plan.h): the open or creation of the
+// path it gives does, and meets there what made a look fail.
 std::filesystem::path resolve_dos_path(const std::filesystem::path& root,
                                        std::string_view dos_path);
 

@@ -2,13 +2,11 @@
 // directory, with every operation countable and, for tests, failable.
 //
 // Every open, read (from the position or at an offset), write, seek, tell,
-// identity query, sync, close, rename, remove, map of a part and window of
-// a mapped part passes one gate,
-// FaultPlan::check(), which counts it and can make the k-th operation fail
-// with a chosen errno, once (transient) or from then on (persistent), the way
-// SQLite tests its I/O errors; so do the lock and the cuts of a record file
-// (record_file.h). Once a stop signal has come (see stop_signals.h), every
-// operation but a removal fails with EINTR.
+// identity query, sync, close, rename, remove and map of a part passes the
+// file system's gate (fault_plan.h), which counts it and can make it fail;
+// so do the windows of a mapped part (mapped_part.h), the steps of an output
+// made whole or not at all (replace_file.h) and those of a record file
+// (record_file.h).
 //
 // Every operation that can fail gives a Status (status.h); those that give a
 // value instead (read, tell, size, identity, open) keep the status of the
@@ -16,54 +14,18 @@
 // once, gives its status with its bytes.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "dosfs/fault_plan.h"
 #include "dosfs/mapped_part.h"
 #include "dosfs/status.h"
 
 namespace dosfs {
-
-// The counted gate. It may be passed from several threads at once (the
-// threads of one scan); the k-th operation is then the k-th to reach it.
-class FaultPlan {
- public:
-  FaultPlan() = default;
-  FaultPlan(const FaultPlan&) = delete;
-  FaultPlan& operator=(const FaultPlan&) = delete;
-
-  // Fails operation number k (counted from 1 since the last reset) with
-  // error_number; with persistent, every later operation fails too.
-  void arm(std::uint64_t k, int error_number, bool persistent);
-  void disarm();
-  // Sets the operation count back to 0 (the plan stays armed).
-  void reset_count() { count_ = 0; }
-  std::uint64_t count() const { return count_.load(); }
-  // Number of operations that were made to fail.
-  std::uint64_t failures() const { return failures_.load(); }
-
-  // Runs action just before operation number k goes ahead, once: what
-  // another program does to the files at that moment (tests).
-  void at(std::uint64_t k, std::function<void()> action);
-
-  // Counts one operation; returns 0, or the errno with which it must fail.
-  int check(Op op);
-
- private:
-  std::atomic<std::uint64_t> count_{0};
-  std::uint64_t act_at_ = 0;  // 0: no action
-  std::function<void()> action_;
-  std::uint64_t fail_at_ = 0;  // 0: not armed
-  int error_number_ = 0;
-  bool persistent_ = false;
-  std::atomic<std::uint64_t> failures_{0};
-};
 
 // A moment of a file's life, to the nanosecond where the system keeps it.
 struct FileTime {
@@ -183,17 +145,22 @@ class FileSystem {
   // The host path that dos_path names (see resolve_dos_path).
   std::filesystem::path resolve(std::string_view dos_path) const;
   // True when dos_path names a directory. A look for the messages that say
-  // where to start a program, not an operation of a job: it passes no gate.
+  // where to start a program, made once a run has failed: it passes no
+  // gate, which the fault or the stop that ended the run would close to it
+  // too.
   bool is_directory(std::string_view dos_path) const;
   // The root as an absolute path in its normal form, for those messages;
   // the root as given where that cannot be had.
   std::filesystem::path absolute_root() const;
   // True when the host path names an entry, a link that points nowhere
-  // included. A look for messages too; it passes no gate.
+  // included. A look for messages too (whether a stopped run's output is
+  // there); it passes no gate.
   static bool has_entry(const std::filesystem::path& path);
   // True when the host paths a and b, links followed, both name one file
   // that exists (the same device and inode, or what the system has in their
-  // place): an output that would be written over an input. A look too.
+  // place): an output that would be written over an input. It passes no
+  // gate: where the system cannot look at the output's path, the look at
+  // the target that creates it (replace_file.h) fails the same way.
   static bool same_file(const std::filesystem::path& a, const std::filesystem::path& b);
   // The host path of the file that the last component of dos_path names in
   // the directory of the host path neighbour: an output beside its input,
@@ -211,53 +178,6 @@ class FileSystem {
  private:
   std::filesystem::path root_;
   FaultPlan faults_;
-};
-
-// An output file that appears complete or not at all: bytes go to a fresh
-// temporary file beside the target, and commit() renames it over the target.
-// Until then an older file of the target's name stays as it was; a
-// ReplaceFile destroyed without a successful commit removes its temporary.
-//
-// The replace is durable: the data reaches the disk before the rename and
-// the directory entry after it, so that a power cut leaves the older file or
-// the new one. The new file keeps the permission bits of the one it
-// replaces, and one that this process may not write (read-only for us) is
-// not replaced: create() fails with EACCES. A target that is a symbolic
-// link is written where it points, through any number of links, also where
-// no file is there yet. Creating a temporary first removes those that dead
-// runs left for the same target (names of exactly the form this layer
-// makes, see file.cpp, that no live run holds); those of live runs stay.
-class ReplaceFile {
- public:
-  ReplaceFile() = default;
-  ReplaceFile(ReplaceFile&& other) noexcept;
-  ReplaceFile& operator=(ReplaceFile&& other) noexcept;
-  ReplaceFile(const ReplaceFile&) = delete;
-  ReplaceFile& operator=(const ReplaceFile&) = delete;
-  ~ReplaceFile();
-
-  // Creates the temporary for the target dos_path.
-  Status create(FileSystem& fs, std::string_view dos_path);
-  // The same for a target given as a host path.
-  Status create_at(FileSystem& fs, const std::filesystem::path& target);
-  // The same for a host path (relative ones below fs.root()).
-  Status create_native(FileSystem& fs, const std::filesystem::path& path);
-  File& file() { return file_; }
-  const std::filesystem::path& target() const { return target_; }
-  // Closes the temporary and renames it over the target. On failure the
-  // temporary is removed and the target left as it was. A program commits
-  // its output last: from the rename on, stop signals are held back until
-  // the program ends (hold_stop_signals in stop_signals.h).
-  Status commit();
-  // Removes the temporary (if any); the target stays as it was.
-  void discard();
-
- private:
-  FileSystem* fs_ = nullptr;
-  File file_;
-  std::filesystem::path temp_;
-  std::filesystem::path target_;
-  int lock_fd_ = -1;  // holds the lock on the temporary (platform.h)
 };
 
 }  // namespace dosfs

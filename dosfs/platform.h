@@ -9,7 +9,7 @@
 //
 // Every function that can fail reports it as an errno value (0 for success),
 // so that messages give the same reasons on every system. None of them
-// passes the fault gate: the callers in file.cpp and record_file.cpp do.
+// passes the fault gate: their callers in this layer do.
 #pragma once
 
 #include <cstddef>
@@ -31,6 +31,11 @@ namespace dosfs::platform {
 // directory fails with EISDIR, anything else with kNotRegularFile, at once
 // and without waiting for a pipe's other end.
 std::FILE* open_stream(const std::filesystem::path& path, OpenMode mode);
+
+// Moves the position of stream as fseek does, and tells it as ftell does,
+// with offsets of 64 bits on every system (a long has 32 on Windows).
+int seek_stream(std::FILE* stream, std::int64_t offset, int whence);
+int tell_stream(std::FILE* stream, std::int64_t& position);
 
 // Reads up to size bytes from offset on of the file open on stream, into
 // data, past the stream's buffer; got is the number read, fewer than size
@@ -86,7 +91,7 @@ void unguard_part(int guard);
 // not say.
 std::filesystem::path program_path();
 
-// Held temporaries (ReplaceFile in file.h).
+// Held temporaries (replace_file.h).
 //
 // A run holds its temporary with an exclusive lock on it from just after
 // creating it until it is renamed or removed. The system drops the lock when
@@ -109,9 +114,9 @@ struct Hold {
 Hold hold_temporary(std::FILE* stream, const std::filesystem::path& path);
 void release_temporary(int lock_fd);
 
-// Removes the file at path, a temporary's name (file.cpp says which names
-// are), when it is a regular file that no live run holds; where temporaries
-// are never taken for dead ones, nothing.
+// Removes the file at path, a temporary's name (temporary_files.h says
+// which names are), when it is a regular file that no live run holds; where
+// temporaries are never taken for dead ones, nothing.
 void remove_if_dead(const std::filesystem::path& path);
 
 // What an output's target is, links followed: 0 for a regular file or
@@ -145,11 +150,11 @@ int names_descriptor(const std::filesystem::path& path, int descriptor, bool& sa
 // without one, and records go in unlocked as they did on DOS.
 int lock_file(int descriptor);
 void unlock_file(int descriptor);
-// The file's size now, or -1.
-std::int64_t file_size(int descriptor);
-// False for a device such as /dev/null or /dev/full, which has no length to
-// cut.
-bool is_regular_file(int descriptor);
+// The file's size now.
+int file_size(int descriptor, std::int64_t& size);
+// Cuts the file to nothing; a device such as /dev/null or /dev/full, which
+// has no length to cut, is left as it is.
+int empty_file(int descriptor);
 int cut_to(int descriptor, std::int64_t size);
 // Writes all size bytes, or fails; written is the number that got in.
 int write_all(int descriptor, const void* data, std::size_t size, std::size_t& written);
@@ -164,6 +169,12 @@ int close_descriptor(int descriptor);
 // restarted. restore_signals() puts back what was there before.
 void catch_stop_signals(void (*note)(int));
 void restore_signals();
+// The name of a stop signal that the system has beside the C library's
+// SIGINT and SIGTERM ("SIGHUP"); nullptr for any other.
+const char* system_signal_name(int signal_number);
+// Ignores SIGXFSZ where the system has it, so that a write past the file-size
+// limit fails with EFBIG.
+void ignore_size_limit_signal();
 // Holds back the stop signals (blocks them) until unblock_stop_signals(),
 // where the system can: one that comes meanwhile is pending, not delivered.
 void block_stop_signals();

@@ -24,15 +24,9 @@
 namespace dosfs::platform {
 namespace {
 
-int errno_or_io() { return errno != 0 ? errno : EIO; }
-
 FileTime time_of(const struct timespec& time) {
   return {static_cast<std::int64_t>(time.tv_sec), static_cast<std::int64_t>(time.tv_nsec)};
 }
-
-}  // namespace
-
-namespace {
 
 // 0 when what stands at path (links followed) is a regular file or nothing
 // at all; EISDIR or kNotRegularFile otherwise. Looked at before the open, so
@@ -110,6 +104,19 @@ std::FILE* open_stream(const std::filesystem::path& path, OpenMode mode) {
       break;
   }
   return std::fopen(path.c_str(), c_mode);
+}
+
+int seek_stream(std::FILE* stream, std::int64_t offset, int whence) {
+  errno = 0;
+  return fseeko(stream, static_cast<off_t>(offset), whence) == 0 ? 0 : errno_or_io();
+}
+
+int tell_stream(std::FILE* stream, std::int64_t& position) {
+  errno = 0;
+  const off_t here = ftello(stream);
+  if (here < 0) return errno_or_io();
+  position = static_cast<std::int64_t>(here);
+  return 0;
 }
 
 int read_at(std::FILE* stream, void* data, std::size_t size, std::int64_t offset,
@@ -387,15 +394,17 @@ int lock_file(int descriptor) {
 
 void unlock_file(int descriptor) { flock(descriptor, LOCK_UN); }
 
-std::int64_t file_size(int descriptor) {
+int file_size(int descriptor, std::int64_t& size) {
   struct stat status {};
-  if (fstat(descriptor, &status) != 0) return -1;
-  return static_cast<std::int64_t>(status.st_size);
+  if (fstat(descriptor, &status) != 0) return errno_or_io();
+  size = static_cast<std::int64_t>(status.st_size);
+  return 0;
 }
 
-bool is_regular_file(int descriptor) {
+int empty_file(int descriptor) {
   struct stat status {};
-  return fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+  if (fstat(descriptor, &status) != 0) return errno_or_io();
+  return S_ISREG(status.st_mode) ? cut_to(descriptor, 0) : 0;
 }
 
 int cut_to(int descriptor, std::int64_t size) {
@@ -456,6 +465,17 @@ void restore_signals() {
   std::size_t i = 0;
   for (int signal_number : kStopSignals) sigaction(signal_number, &g_saved[i++], nullptr);
   for (int signal_number : kIgnoredSignals) sigaction(signal_number, &g_saved[i++], nullptr);
+}
+
+const char* system_signal_name(int signal_number) {
+  return signal_number == SIGHUP ? "SIGHUP" : nullptr;
+}
+
+void ignore_size_limit_signal() {
+  struct sigaction action = {};
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &action, nullptr);
 }
 
 namespace {

@@ -75,8 +75,6 @@ FileTime time_of(LARGE_INTEGER ticks) {
   return {seconds - kFrom1601To1970, rest * 100};
 }
 
-int errno_or_io() { return errno != 0 ? errno : EIO; }
-
 // The standard streams carry bytes as they are, as on other systems: no LF
 // turned into CR LF on output, no CR LF into LF or ^Z into an end on input.
 // Set before main() runs, since every program links this layer.
@@ -141,6 +139,19 @@ std::FILE* open_stream(const std::filesystem::path& path, OpenMode mode) {
     errno = error_number;
   }
   return stream;
+}
+
+int seek_stream(std::FILE* stream, std::int64_t offset, int whence) {
+  errno = 0;
+  return _fseeki64(stream, offset, whence) == 0 ? 0 : errno_or_io();
+}
+
+int tell_stream(std::FILE* stream, std::int64_t& position) {
+  errno = 0;
+  const __int64 here = _ftelli64(stream);
+  if (here < 0) return errno_or_io();
+  position = here;
+  return 0;
 }
 
 int read_at(std::FILE* stream, void* data, std::size_t size, std::int64_t offset,
@@ -332,10 +343,17 @@ int names_descriptor(const std::filesystem::path&, int, bool& same) {
 int lock_file(int) { return 0; }
 void unlock_file(int) {}
 
-std::int64_t file_size(int descriptor) { return _filelengthi64(descriptor); }
+int file_size(int descriptor, std::int64_t& size) {
+  errno = 0;
+  size = _filelengthi64(descriptor);
+  return size < 0 ? errno_or_io() : 0;
+}
 
-bool is_regular_file(int descriptor) {
-  return GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(descriptor))) == FILE_TYPE_DISK;
+int empty_file(int descriptor) {
+  SetLastError(NO_ERROR);
+  const DWORD type = GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(descriptor)));
+  if (type == FILE_TYPE_UNKNOWN && GetLastError() != NO_ERROR) return errno_of(GetLastError());
+  return type == FILE_TYPE_DISK ? cut_to(descriptor, 0) : 0;
 }
 
 int cut_to(int descriptor, std::int64_t size) { return _chsize_s(descriptor, size); }
@@ -371,6 +389,11 @@ void restore_signals() {
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGTERM, SIG_DFL);
 }
+
+const char* system_signal_name(int) { return nullptr; }
+
+// No file-size limit sends a signal here.
+void ignore_size_limit_signal() {}
 
 // A signal handler runs on a thread of its own here and cuts no read or
 // write short: a stop after the commit is left aside by the handler.

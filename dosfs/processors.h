@@ -5,7 +5,7 @@
 //
 // The machine's settings are read straight from /proc and /sys: they are no
 // files of the data directory, so they do not pass the counted gate of
-// file.h, and a setting that cannot be read counts as no limit.
+// fault_plan.h, and a setting that cannot be read counts as no limit.
 #pragma once
 
 #include <filesystem>

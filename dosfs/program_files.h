@@ -2,6 +2,9 @@
 // program lies: installed, the example data directory is in the
 // documentation beside bin/ (share/doc/PACKAGE/examples/data); unzipped on
 // Windows, in examples\data beside the .exe.
+//
+// These looks pass no counted gate (fault_plan.h): they say where the files
+// lie, and whatever is opened there passes it.
 #pragma once
 
 #include <filesystem>

@@ -53,11 +53,9 @@ Status RecordFile::open(FileSystem& fs, std::string_view dos_path, bool empty_fi
     // length to cut.
     Status status = lock();
     if (status.ok()) {
-      if (platform::is_regular_file(descriptor_)) {
-        int error_number = gate(Op::kTruncate);
-        if (error_number == 0) error_number = platform::cut_to(descriptor_, 0);
-        status = Status(error_number, Op::kTruncate, path_);
-      }
+      int error_number = gate(Op::kTruncate);
+      if (error_number == 0) error_number = platform::empty_file(descriptor_);
+      status = Status(error_number, Op::kTruncate, path_);
       platform::unlock_file(descriptor_);
     }
     if (!status.ok()) {
@@ -95,20 +93,27 @@ Status RecordFile::append(const void* data, std::size_t size) {
     if (descriptor_ >= 0) platform::unlock_file(descriptor_);
     return status;
   }
-  const std::int64_t start = platform::file_size(descriptor_);
-  // A record added behind part of one would stand off its place.
-  if (start > 0 && start % static_cast<std::int64_t>(size) != 0) {
+  // Where the record begins: the end of the file under the lock. A record
+  // added behind part of one would stand off its place.
+  std::int64_t start = 0;
+  int error_number = gate(Op::kIdentify);
+  if (error_number == 0) error_number = platform::file_size(descriptor_, start);
+  if (error_number != 0) {
+    platform::unlock_file(descriptor_);
+    return Status(error_number, Op::kIdentify, path_);
+  }
+  if (start % static_cast<std::int64_t>(size) != 0) {
     platform::unlock_file(descriptor_);
     return failed(kNotWholeRecords);
   }
   std::size_t written = 0;
-  int error_number = gate(Op::kWrite);
+  error_number = gate(Op::kWrite);
   if (error_number == 0) error_number = platform::write_all(descriptor_, data, size, written);
   // The size limit and a full disk let part of a record in; it goes again,
   // and only it: while the lock is held nobody else adds to the file. The
   // cut passes the gate, but neither a fault it injects nor a stop keeps
   // this repair from being made, as with the removal of a temporary.
-  if (error_number != 0 && written > 0 && start >= 0) {
+  if (error_number != 0 && written > 0) {
     if (gate(Op::kTruncate) != 0 || platform::cut_to(descriptor_, start) != 0) {
       platform::cut_to(descriptor_, start);
     }

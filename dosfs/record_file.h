@@ -18,8 +18,12 @@
 // no whole number of records gets none: the write fails with
 // kNotWholeRecords, so that no record stands off its place unsaid.
 //
-// Opens, locks, writes, cuts and closes pass the FaultPlan gate of the
-// FileSystem, like every other file operation.
+// Opens, locks, the looks at the file (whether the path still names it, its
+// size), writes, cuts and closes pass the FaultPlan gate of the FileSystem,
+// like every other file operation. Two steps pass beside it: the release
+// of the lock, which the close would make anyway, and the cut of a partial
+// record that a failed write left, which is made again without the gate
+// when the gate fails it.
 #pragma once
 
 #include <cstddef>

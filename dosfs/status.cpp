@@ -37,6 +37,8 @@ std::string_view op_name(Op op) {
   return "operation";
 }
 
+int errno_or_io() { return errno != 0 ? errno : EIO; }
+
 bool names_no_file(int error_number) {
   return error_number == ENOENT || error_number == ENOTDIR || error_number == ENAMETOOLONG;
 }

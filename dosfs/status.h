@@ -16,12 +16,12 @@ enum class Op {
   kWrite,
   kSeek,
   kTell,
-  kIdentify,  // File::identity
+  kIdentify,  // what a file is: File::identity, and the looks of replace_file.h and record_file.h
   kSync,
   kClose,
   kRename,
   kRemove,
-  kLock,      // the lock of a record file
+  kLock,      // the lock of a record file, or of a temporary (replace_file.h)
   kTruncate,  // a record file emptied or cut back
   kMap,       // a part of a file mapped, or a window of it taken (File::map)
 };
@@ -43,6 +43,10 @@ inline constexpr int kNotWholeRecords = -2;
 // The text of an error number for messages: the system's ("Permission
 // denied"), or the layer's own for kNotRegularFile and kNotWholeRecords.
 std::string error_text(int error_number);
+
+// The errno that a failed call of the C library or the system left, or EIO
+// where it left none (a short fwrite need not set one).
+int errno_or_io();
 
 // True when an open failed with error_number because there is no file of
 // that name: none there, a path through a file that is no directory, a name

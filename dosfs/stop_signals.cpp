@@ -39,14 +39,12 @@ const char* stop_signal_name(int signal_number) {
       return "SIGINT";
     case SIGTERM:
       return "SIGTERM";
-#ifdef SIGHUP
-    case SIGHUP:
-      return "SIGHUP";
-#endif
-    default:
-      return "A SIGNAL";
   }
+  const char* name = platform::system_signal_name(signal_number);
+  return name != nullptr ? name : "A SIGNAL";
 }
+
+void fail_writes_past_size_limit() { platform::ignore_size_limit_signal(); }
 
 void hold_stop_signals() {
   if (!g_installed || g_held != 0) return;

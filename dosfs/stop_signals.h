@@ -19,6 +19,14 @@ class StopSignals {
   StopSignals& operator=(const StopSignals&) = delete;
 };
 
+// Ignores, for the life of the process, the signal that a write past the
+// file-size limit sends where the system has one (SIGXFSZ): the write then
+// fails with EFBIG and is handled as any other failed write, instead of
+// ending the program in the middle of it. StopSignals does so too; this is
+// for a program whose stop signals are another library's to take (curedit,
+// where SDL turns them into a quit event).
+void fail_writes_past_size_limit();
+
 // The signal that asked the run to stop, or 0.
 int stop_signal();
 // Its name as messages give it ("SIGINT"); empty for 0.

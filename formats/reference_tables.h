@@ -73,6 +73,23 @@ std::array<char, kNuclideRecordSize> encode_nuclide_record(const NuclideRecord& 
 NuclideRecord decode_nuclide_record(std::string_view bytes);
 
 std::string encode_col2(const std::vector<NuclideRecord>& records);
+// The Col2.if1 of states in their order, the stand-in tables that our tools
+// and benchmarks make: for each state a record of its z, n and state, every
+// other bit zero. State is any type with integer members z, n and state.
+// REQUIRES: 0 <= z, n <= kMaxRecordNumber and 0 <= state <= kMaxRecordState.
+template <typename State>
+std::string encode_col2_of(const std::vector<State>& states) {
+  std::vector<NuclideRecord> records;
+  records.reserve(states.size());
+  for (const State& state : states) {
+    NuclideRecord record;
+    record.z = static_cast<std::uint8_t>(state.z);
+    record.n = static_cast<std::uint8_t>(state.n);
+    record.state = static_cast<std::uint8_t>(state.state);
+    records.push_back(record);
+  }
+  return encode_col2(records);
+}
 // The complete records of bytes.
 std::vector<NuclideRecord> decode_col2(std::string_view bytes);
 

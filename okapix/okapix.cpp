@@ -14,6 +14,7 @@
 #include "common/version.h"
 #include "dosfs/processors.h"
 #include "dosfs/program_files.h"
+#include "dosfs/replace_file.h"
 #include "dosfs/stop_signals.h"
 #include "okapix/chart/compile_chart.h"
 #include "okapix/help.h"

@@ -40,7 +40,7 @@
 #include <vector>
 
 #include "common/version.h"
-#include "dosfs/file.h"
+#include "dosfs/replace_file.h"
 #include "formats/nuclide_table.h"
 #include "nuclides/properties.h"
 

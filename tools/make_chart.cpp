@@ -8,6 +8,7 @@
 
 #include "common/run_end.h"
 #include "common/version.h"
+#include "dosfs/replace_file.h"
 #include "formats/chart_file.h"
 #include "nuclides/nuclide_table.h"
 #include "tools/colourings.h"

@@ -41,6 +41,7 @@
 
 #include "common/run_end.h"
 #include "common/version.h"
+#include "dosfs/replace_file.h"
 #include "formats/chart_file.h"
 #include "formats/little_endian.h"
 #include "formats/reference_tables.h"
@@ -115,18 +116,6 @@ std::vector<NuclideProperties> reference_states(const nuclides::NuclideTable& ta
               return std::tie(x.a, x.z, x.n, x.state) < std::tie(y.a, y.z, y.n, y.state);
             });
   return states;
-}
-
-std::string make_col2(const std::vector<NuclideProperties>& states) {
-  std::vector<formats::NuclideRecord> records;
-  for (const NuclideProperties& s : states) {
-    formats::NuclideRecord record;
-    record.z = static_cast<std::uint8_t>(s.z);
-    record.n = static_cast<std::uint8_t>(s.n);
-    record.state = static_cast<std::uint8_t>(s.state);
-    records.push_back(record);
-  }
-  return formats::encode_col2(records);
 }
 
 std::string make_fat(const std::vector<NuclideProperties>& states) {
@@ -280,7 +269,7 @@ int make_refdata(const std::vector<std::string>& arguments, std::ostream& out, s
     std::vector<NuclideProperties> states = reference_states(loaded.table, loaded.path);
 
     const std::filesystem::path directory = places[0];
-    std::string col2 = make_col2(states);
+    std::string col2 = formats::encode_col2_of(states);
     std::vector<Output> outputs = {{directory / "Col2.if1", col2},
                                    {directory / "Fat.if1", make_fat(states)},
                                    {directory / "Check.if1", make_check(states, col2)}};

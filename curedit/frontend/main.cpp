@@ -1,6 +1,5 @@
 // curedit for the desktop: the command line, the real console, the SDL
 // window and the files below the current directory.
-#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <string_view>
@@ -11,6 +10,7 @@
 #include "curedit/frontend/sdl_screen.h"
 #include "curedit/messages.h"
 #include "curedit/stdio_console.h"
+#include "dosfs/stop_signals.h"
 
 namespace {
 
@@ -36,12 +36,10 @@ int main(int argc, char** argv) {
     case curedit::Request::kEdit:
       break;
   }
-    // A file size limit then fails the write that reaches it, which cuts its
-    // partial record off and ends the program with the file error, instead of
-    // killing it in the middle of a record.
-#ifdef SIGXFSZ
-  std::signal(SIGXFSZ, SIG_IGN);
-#endif
+  // A file size limit then fails the write that reaches it, which cuts its
+  // partial record off and ends the program with the file error, instead of
+  // killing it in the middle of a record.
+  dosfs::fail_writes_past_size_limit();
   try {
     curedit::StdioConsole console;
     curedit::frontend::SdlScreen screen;

@@ -57,32 +57,33 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// An unknown colour ends the run with its line in capitals, as the file has
+// it: an escape sequence in it is shown, not acted on by the terminal; the
+// line's own end stays. Nothing is written.
 TEST(HeaderPassTest, UnknownColourEndsTheRunWithTheLineInCapitals) {
-  ChartDir chart;
-  Source source;
-  source.colours[4] = "5 Purple";
-  chart.write_source(source.build());
-  ProgramResult result = chart.run();
-  EXPECT_EQ(result.output, header_failure_output("\n\n5 PURPLE\r\n => I don't know this color."));
-  EXPECT_EQ(result.status, 1);
-  EXPECT_FALSE(chart.has_bin());
-  EXPECT_EQ(chart.listing(),
-            (std::vector<std::string>{"Refdata", "Refdata/Check.if1", "Refdata/Col2.if1",
-                                      "Refdata/Fat.if1", "personal", "personal/chart.cmp"}));
-}
-
-// The colour line comes from the file: an escape sequence in it is shown, not
-// acted on by the terminal; the line's own end stays.
-TEST(HeaderPassTest, ControlCharactersOfAnUnknownColourAreSpelledOut) {
-  ChartDir chart;
-  Source source;
-  source.colours[4] = "5 \x1b[2Jplum\x07";
-  chart.write_source(source.build());
-  ProgramResult result = chart.run();
-  EXPECT_EQ(result.output,
-            header_failure_output("\n\n5 ^[[2JPLUM^G\r\n => I don't know this color."));
-  EXPECT_EQ(result.status, 1);
-  EXPECT_FALSE(chart.has_bin());
+  struct Case {
+    std::string line;  // the fifth colour line
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"5 Purple", "5 PURPLE"},
+      {"5 \x1b[2Jplum\x07", "5 ^[[2JPLUM^G"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    ChartDir chart;
+    Source source;
+    source.colours[4] = c.line;
+    chart.write_source(source.build());
+    ProgramResult result = chart.run();
+    EXPECT_EQ(result.output,
+              header_failure_output("\n\n" + c.shown + "\r\n => I don't know this color."));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_FALSE(chart.has_bin());
+    EXPECT_EQ(chart.listing(),
+              (std::vector<std::string>{"Refdata", "Refdata/Check.if1", "Refdata/Col2.if1",
+                                        "Refdata/Fat.if1", "personal", "personal/chart.cmp"}));
+  }
 }
 
 TEST(HeaderPassTest, HeaderFieldsTakeTheTextAfterTheDashUpToTheFirstCr) {

@@ -152,6 +152,99 @@ TEST(CursorSheet, NumbersTheCursorsFromOneInFileOrderOnRowsOfEight) {
   }
 }
 
+// One layout worked out by hand from the sheet's measures, so that a wrong
+// measure cannot hide behind the layout it makes: 16 pixels of margin, the
+// caption and the numbers 16 high, 6 between a number and its cursor, 24
+// between cursors, magnified cursors of 15 x 10 + 1 = 151 pixels, at most
+// eight a row, a sheet at least 432 wide. Ten cursors make two rows; the
+// places below are those of the first cursor, the eighth (the end of a
+// row), the ninth and the tenth.
+TEST(CursorSheet, ALayoutWorkedOutByHand) {
+  struct Sheet {
+    std::uint64_t cursors;
+    int width;
+    int height;
+    int columns;
+    int bands;
+  };
+  for (const Sheet& sheet : {Sheet{0, 432, 48, 1, 1}, Sheet{1, 432, 245, 1, 1},
+                             Sheet{8, 1408, 245, 8, 1}, Sheet{10, 1408, 442, 8, 2}}) {
+    SCOPED_TRACE(testing::Message() << sheet.cursors << " cursors");
+    viewer::CursorSheetLayout layout = viewer::layout_cursor_sheet(sheet.cursors);
+    EXPECT_EQ(layout.width, sheet.width);
+    EXPECT_EQ(layout.height, sheet.height);
+    EXPECT_EQ(layout.columns, sheet.columns);
+    EXPECT_EQ(layout.zoom, 10);
+    EXPECT_EQ(layout.top, 56);
+    EXPECT_EQ(layout.band_count(), sheet.bands);
+  }
+  viewer::CursorSheetLayout layout = viewer::layout_cursor_sheet(std::uint64_t{10});
+  struct Place {
+    int cursor;
+    Box magnified;
+    Box true_size;
+    Box label;
+  };
+  for (const Place& place : {
+           Place{0, {16, 78, 151, 151}, {152, 57, 15, 15}, {16, 56, 16, 16}},
+           Place{7, {1241, 78, 151, 151}, {1377, 57, 15, 15}, {1241, 56, 16, 16}},
+           Place{8, {16, 275, 151, 151}, {152, 254, 15, 15}, {16, 253, 16, 16}},
+           Place{9, {191, 275, 151, 151}, {327, 254, 15, 15}, {191, 253, 32, 16}},
+       }) {
+    SCOPED_TRACE(testing::Message() << "cursor " << place.cursor + 1);
+    EXPECT_EQ(layout.magnified(place.cursor), place.magnified);
+    EXPECT_EQ(layout.true_size(place.cursor), place.true_size);
+    EXPECT_EQ(layout.label(place.cursor), place.label);
+  }
+  EXPECT_EQ(layout.pixel(0, 0, 0), (Box{17, 79, 9, 9}));
+  EXPECT_EQ(layout.pixel(9, 14, 14), (Box{332, 416, 9, 9}));
+  EXPECT_EQ(layout.band_top(1), 253);
+  EXPECT_EQ(layout.band_height(1), 189);
+  EXPECT_EQ(layout.max_band_height(), 253);
+
+  // The same places in the picture chartview makes: cursor i has the one
+  // black pixel (i, i).
+  std::string file;
+  for (int i = 0; i < 10; ++i) file += viewer_testing::cursor_record(one_pixel(i, i, 12));
+  TempDataDir dir;
+  dir.write("IFILES/cursor.if0", file);
+  testing_support::ProgramResult result = run_program(CHARTVIEW_BINARY, {"--cursors"}, dir.path());
+  ASSERT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(result.output, "IFILES\\cursor.png written: 1408 x 442 pixels, 10 cursors\n");
+  Picture picture = read_png(dir.path() / "IFILES/cursor.png");
+  ASSERT_TRUE(picture.read);
+  ASSERT_EQ(picture.width, 1408);
+  ASSERT_EQ(picture.height, 442);
+  const Rgb background{245, 245, 245};
+  const Rgb grid{110, 110, 110};
+  const Rgb black = kCuredit[12];
+  const Rgb blank = kCuredit[0];
+  struct Spot {
+    int x;
+    int y;
+    Rgb colour;
+    const char* what;
+  };
+  for (const Spot& spot : {
+           Spot{15, 78, background, "left of cursor 1"},
+           Spot{16, 77, background, "above cursor 1"},
+           Spot{16, 78, grid, "the corner of cursor 1"},
+           Spot{166, 228, grid, "the far corner of cursor 1"},
+           Spot{167, 228, background, "right of cursor 1"},
+           Spot{21, 83, black, "pixel (0, 0) of cursor 1"},
+           Spot{31, 83, blank, "pixel (1, 0) of cursor 1"},
+           Spot{152, 57, black, "cursor 1 at its true size"},
+           Spot{286, 370, black, "pixel (9, 9) of cursor 10"},
+           Spot{336, 263, black, "cursor 10 at its true size"},
+           Spot{336, 420, blank, "pixel (14, 14) of cursor 10"},
+           Spot{341, 425, grid, "the far corner of cursor 10"},
+           Spot{341, 426, background, "below cursor 10"},
+       }) {
+    EXPECT_EQ(picture.at(spot.x, spot.y), spot.colour)
+        << spot.what << " at (" << spot.x << ", " << spot.y << ")";
+  }
+}
+
 TEST(CursorSheet, AnEmptyCursorFileGivesASheetThatSaysSo) {
   TempDataDir dir;
   dir.write("IFILES/cursor.if0", "");

@@ -1,13 +1,11 @@
-// Files behind the failable gate, and output that appears complete or not at
-// all.
+// Files behind the failable gate.
 #include "dosfs/file.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -156,6 +154,41 @@ TEST(FileTest, IdentityTellsStatesOfAFileApart) {
   EXPECT_EQ(op_name(a.status().operation()), "identify");
 }
 
+// Positions and sizes past 4 GiB, where 32 bits (a long on Windows) would
+// wrap, in a sparse file: the seek lands there, tell and size say so, and
+// the bytes read are the ones there, from the start and from the end.
+TEST(FileTest, SeekTellAndSizeReachPastFourGibibytes) {
+  constexpr std::int64_t kFar = (std::int64_t{5} << 30) + 7;
+  TempDataDir dir;
+  dir.write("big", "");
+  std::filesystem::resize_file(dir.path() / "big", static_cast<std::uintmax_t>(kFar));
+  {
+    std::ofstream append(dir.path() / "big", std::ios::app | std::ios::binary);
+    append << "end";
+  }
+  FileSystem fs(dir.path());
+  File file = fs.open("big", OpenMode::kUpdate);
+  ASSERT_TRUE(file.is_open()) << file.status().text();
+  EXPECT_EQ(file.size(), kFar + 3);
+  EXPECT_EQ(file.tell(), 0);  // size() goes back where it was
+  ASSERT_TRUE(file.seek(kFar).ok());
+  EXPECT_EQ(file.tell(), kFar);
+  char bytes[4] = {};
+  EXPECT_EQ(file.read(bytes, 4), 3u);
+  EXPECT_EQ(std::string(bytes, 3), "end");
+  ASSERT_TRUE(file.seek(-2, SEEK_END).ok());
+  EXPECT_EQ(file.tell(), kFar + 1);
+  ASSERT_TRUE(file.seek(-kFar, SEEK_CUR).ok());
+  EXPECT_EQ(file.tell(), 1);
+  // A write there, read back from the far end.
+  ASSERT_TRUE(file.seek(kFar - 1, SEEK_SET).ok());
+  ASSERT_TRUE(file.write("E").ok());
+  ASSERT_TRUE(file.seek(kFar - 1).ok());
+  EXPECT_EQ(file.read(bytes, 4), 4u);
+  EXPECT_EQ(std::string(bytes, 4), "Eend");
+  EXPECT_TRUE(file.status().ok()) << file.status().text();
+}
+
 // Only regular files open for reading or update, after links are followed:
 // a pipe would keep the program waiting for a writer, /dev/zero never end.
 // They are refused at once, before anything is read or waited for.
@@ -201,120 +234,6 @@ TEST(FileTest, DirectoriesDoNotOpenAsFiles) {
   EXPECT_EQ(file.status().error_number(), EISDIR);
   EXPECT_EQ(file.status().operation(), Op::kOpen);
   EXPECT_EQ(file.status().path(), fs.resolve("personal\\x.per"));
-}
-
-TEST(ReplaceFileTest, CommitReplacesTheTargetUnderItsOwnSpelling) {
-  TempDataDir dir;
-  dir.write("personal/OLD.FAT", "old");
-  FileSystem fs(dir.path());
-  ReplaceFile out;
-  ASSERT_EQ(out.create(fs, "PERSONAL\\old.fat").error_number(), 0);
-  ASSERT_TRUE(out.file().write("new").ok());
-  EXPECT_EQ(dir.read("personal/OLD.FAT"), "old");  // not before the commit
-  ASSERT_EQ(out.commit().error_number(), 0);
-  EXPECT_EQ(dir.list(), (std::vector<std::string>{"personal", "personal/OLD.FAT"}));
-  EXPECT_EQ(dir.read("personal/OLD.FAT"), "new");
-}
-
-TEST(ReplaceFileTest, AnUncommittedFileLeavesNothingBehind) {
-  TempDataDir dir;
-  dir.write("personal/x.bin", "old");
-  FileSystem fs(dir.path());
-  {
-    ReplaceFile out;
-    ASSERT_EQ(out.create(fs, "personal\\x.bin").error_number(), 0);
-    ASSERT_TRUE(out.file().write("partial").ok());
-  }
-  EXPECT_EQ(dir.list(), (std::vector<std::string>{"personal", "personal/x.bin"}));
-  EXPECT_EQ(dir.read("personal/x.bin"), "old");
-}
-
-TEST(ReplaceFileTest, AFailedCommitKeepsTheOlderFile) {
-  // A commit is sync, close, rename: a failure of any of them (and of the
-  // removal of the temporary after it) leaves the older file and nothing else.
-  // The failure says which step failed, on the temporary.
-  struct Case {
-    const char* step;
-    std::uint64_t operation;  // counted from the first of the commit
-    Op op;
-  };
-  for (const Case& c :
-       {Case{"sync", 1, Op::kSync}, Case{"close", 2, Op::kClose}, Case{"rename", 3, Op::kRename}}) {
-    SCOPED_TRACE(c.step);
-    TempDataDir dir;
-    dir.write("personal/x.bin", "old");
-    FileSystem fs(dir.path());
-    ReplaceFile out;
-    ASSERT_EQ(out.create(fs, "personal\\x.bin").error_number(), 0);
-    ASSERT_TRUE(out.file().write("new").ok());
-    fs.faults().arm(fs.faults().count() + c.operation, EIO, true);
-    const Status status = out.commit();
-    EXPECT_EQ(status.error_number(), EIO);
-    EXPECT_FALSE(status.ok());
-    EXPECT_EQ(status.operation(), c.op);
-    EXPECT_EQ(op_name(status.operation()), c.step);
-    EXPECT_TRUE(status.path().filename().string().starts_with(".x.bin.tmp-")) << status.path();
-    EXPECT_EQ(status.text(), std::strerror(EIO));
-    EXPECT_EQ(dir.list(), (std::vector<std::string>{"personal", "personal/x.bin"}));
-    EXPECT_EQ(dir.read("personal/x.bin"), "old");
-  }
-}
-
-TEST(ReplaceFileTest, TheReplacedFileKeepsItsPermissionBits) {
-  namespace fs = std::filesystem;
-  const mode_t mask = umask(022);
-  umask(mask);
-  struct Case {
-    const char* name;
-    bool exists;
-    fs::perms before;
-    fs::perms after;
-  };
-  const Case cases[] = {
-      {"kept", true, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read,
-       fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read},
-      {"executable kept", true, fs::perms::owner_all, fs::perms::owner_all},
-      {"new file", false, fs::perms::none, static_cast<fs::perms>(0666 & ~mask)},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TempDataDir dir;
-    dir.make_dir("personal");
-    if (c.exists) {
-      dir.write("personal/x.fat", "old");
-      fs::permissions(dir.path() / "personal/x.fat", c.before);
-    }
-    FileSystem files(dir.path());
-    ReplaceFile out;
-    ASSERT_EQ(out.create(files, "personal\\x.fat").error_number(), 0);
-    ASSERT_TRUE(out.file().write("new").ok());
-    ASSERT_EQ(out.commit().error_number(), 0);
-    EXPECT_EQ(fs::status(dir.path() / "personal/x.fat").permissions(), c.after);
-  }
-}
-
-TEST(ReplaceFileTest, ALinkIsReplacedWhereItPoints) {
-  TempDataDir dir;
-  dir.write("elsewhere/x.fat", "old");
-  dir.make_dir("personal");
-  std::filesystem::create_symlink("../elsewhere/x.fat", dir.path() / "personal/x.fat");
-  FileSystem fs(dir.path());
-  ReplaceFile out;
-  ASSERT_EQ(out.create(fs, "personal\\x.fat").error_number(), 0);
-  ASSERT_TRUE(out.file().write("new").ok());
-  ASSERT_EQ(out.commit().error_number(), 0);
-  EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "personal/x.fat"));
-  EXPECT_EQ(dir.read("elsewhere/x.fat"), "new");
-  EXPECT_EQ(dir.list(), (std::vector<std::string>{"elsewhere", "elsewhere/x.fat", "personal",
-                                                  "personal/x.fat"}));
-}
-
-TEST(ReplaceFileTest, MissingDirectoryIsReported) {
-  TempDataDir dir;
-  FileSystem fs(dir.path());
-  ReplaceFile out;
-  EXPECT_EQ(out.create(fs, "personal\\x.fat").error_number(), ENOENT);
-  EXPECT_EQ(out.commit().error_number(), EBADF);
 }
 
 }  // namespace

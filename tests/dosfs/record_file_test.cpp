@@ -271,9 +271,9 @@ TEST(RecordFileTest, EachWriteWaitsForTheLock) {
 }
 
 // Emptying an older file and adding one record is open, lock, cut, lock,
-// the look whether the path still names the file, write, close: each passes
-// the gate, and a failure of each keeps the records the file held when it
-// came.
+// the look whether the path still names the file, the look at its size,
+// write, close: each passes the gate, and a failure of each keeps the
+// records the file held when it came.
 TEST(RecordFileTest, OperationsPassTheFaultGate) {
   const std::string older = record('o');
   struct Case {
@@ -282,10 +282,11 @@ TEST(RecordFileTest, OperationsPassTheFaultGate) {
     std::string left;  // the file afterwards
   };
   const Case cases[] = {
-      {1, Op::kOpen, older},        {2, Op::kLock, older},       {3, Op::kTruncate, older},
-      {4, Op::kLock, ""},           {5, Op::kIdentify, ""},      {6, Op::kWrite, ""},
-      {7, Op::kClose, record('a')}, {8, Op::kOpen, record('a')},  // no eighth: not met
+      {1, Op::kOpen, older}, {2, Op::kLock, older},        {3, Op::kTruncate, older},
+      {4, Op::kLock, ""},    {5, Op::kIdentify, ""},       {6, Op::kIdentify, ""},
+      {7, Op::kWrite, ""},   {8, Op::kClose, record('a')}, {9, Op::kOpen, record('a')},  // not met
   };
+  constexpr std::uint64_t kOperations = 8;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.operation);
     TempDataDir dir;
@@ -298,13 +299,13 @@ TEST(RecordFileTest, OperationsPassTheFaultGate) {
     if (status.ok()) status = file.close();
     const std::uint64_t operations = fs.faults().count();
     EXPECT_EQ(file.close().error_number(), 0);
-    EXPECT_EQ(fs.faults().failures(), c.operation <= 7 ? 1u : 0u);
-    EXPECT_EQ(status.error_number(), c.operation <= 7 ? ENOSPC : 0);
+    EXPECT_EQ(fs.faults().failures(), c.operation <= kOperations ? 1u : 0u);
+    EXPECT_EQ(status.error_number(), c.operation <= kOperations ? ENOSPC : 0);
     if (!status.ok()) {
       EXPECT_EQ(status.operation(), c.op);
     }
     EXPECT_EQ(dir.read(kFile), c.left);
-    EXPECT_EQ(operations, std::min<std::uint64_t>(c.operation, 7));
+    EXPECT_EQ(operations, std::min(c.operation, kOperations));
   }
 }
 

@@ -37,6 +37,22 @@ TEST(NuclideRecordTest, Col2RoundTripsAndDropsAPartialRecord) {
   EXPECT_EQ(nuclide_record_count(9 * 21743 + 8), 21743u);
 }
 
+TEST(NuclideRecordTest, TheStandInTablesOfStatesInTheirOrder) {
+  // Any type with z, n and state: what else it holds is left out.
+  struct State {
+    int z;
+    int n;
+    int state;
+    std::string text;
+  };
+  const std::vector<State> states = {{6, 6, 0, "C12"}, {73, 107, 1, "Ta180m"}, {255, 0, 7, ""}};
+  EXPECT_EQ(encode_col2_of(states), std::string("\x06\x06\0\0\0\0\0\0\0"
+                                                "\x49\x6B\0\0\0\0\x10\0\0"
+                                                "\xFF\0\0\0\0\0\x70\0\0",
+                                                27));
+  EXPECT_EQ(encode_col2_of(std::vector<State>{}), "");
+}
+
 TEST(MassIndexTest, SignedLittleEndianEntries) {
   EXPECT_EQ(encode_fat({0x0201, 0x7FFF, -1}), "\x01\x02\xFF\x7F\xFF\xFF");
   EXPECT_EQ(decode_fat(std::string("\x01\x02\xFF\x7F\xFF\xFF\x05", 7)),

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "okapix_texts.h"
@@ -178,47 +179,6 @@ TEST(OkapixCommandLine, NamesOfAnyLengthAreHandled) {
   EXPECT_EQ(dir.read("personal/" + name + ".fat").size(), 1207u);
 }
 
-TEST(OkapixIndexing, WritesTheIndexOfASortedFile) {
-  TempDataDir dir;
-  const std::string text =
-      "$(1 H) hydrogen\r\n"    // offset 0
-      "some text\r\n"          // 17
-      "$(12 C) carbon\r\n"     // 28
-      "more about carbon\r\n"  // 44
-      "$(12 C) again\r\n"      // 63: same A, keeps the first position
-      "$(299 Xe) last\r\n"     // 78
-      "trailing text";         // 94: no line end
-  dir.write("personal/ok.per", text);
-  ProgramResult result = okapix(dir, {"ok"});
-  EXPECT_EQ(result.output, kVersion + kScanning + kSuccessTail);
-  EXPECT_EQ(result.status, 0);
-  ExpectedIndex expected;
-  expected.lignes = 8;  // seven lines, plus the read that meets the end
-  expected.cheksum = signed_sum(text);
-  expected.pos[0] = 0;
-  expected.pos[11] = 28;
-  expected.pos[298] = 78;
-  expect_index(dir.read("personal/ok.fat"), expected);
-  EXPECT_EQ(dir.list(),
-            (std::vector<std::string>{"personal", "personal/ok.fat", "personal/ok.per"}));
-}
-
-TEST(OkapixIndexing, UnsortedFileWarnsAndIsIndexedAllTheSame) {
-  TempDataDir dir;
-  const std::string text = "$(12 C)\n$(4 He)\n$(12 C)\n$(4 He)\n";
-  dir.write("personal/u.per", text);
-  ProgramResult result = okapix(dir, {"u"});
-  EXPECT_EQ(result.output, kVersion + kScanning + kUnsorted + kSuccessTail);
-  EXPECT_EQ(result.status, 0);
-  ExpectedIndex expected;
-  expected.type = 0;
-  expected.lignes = 5;
-  expected.cheksum = signed_sum(text);
-  expected.pos[11] = 0;
-  expected.pos[3] = 8;
-  expect_index(dir.read("personal/u.fat"), expected);
-}
-
 TEST(OkapixIndexing, LineEndsAndLineCounts) {
   struct Case {
     const char* name;
@@ -246,41 +206,78 @@ TEST(OkapixIndexing, LineEndsAndLineCounts) {
   }
 }
 
-TEST(OkapixIndexing, ChecksumTakesBytesAsSignedAndStopsAtAZeroByte) {
-  TempDataDir dir;
+// Personal files and the index each gives: its type (1 when sorted by
+// A), the line count, the checksum and the offset of the first entry of
+// each A, worked out by hand.
+TEST(OkapixIndexing, EachFileGivesItsIndex) {
+  const std::string sorted =
+      "$(1 H) hydrogen\r\n"    // offset 0
+      "some text\r\n"          // 17
+      "$(12 C) carbon\r\n"     // 28
+      "more about carbon\r\n"  // 44
+      "$(12 C) again\r\n"      // 63: same A, keeps the first position
+      "$(299 Xe) last\r\n"     // 78
+      "trailing text";         // 94: no line end
+  const std::string unsorted = "$(12 C)\n$(4 He)\n$(12 C)\n$(4 He)\n";
   // 0xE9 adds -23; what follows a zero byte in a line is not seen, though the
   // read still runs to the line feed, so the next line's position is true.
-  std::string text = "caf\xE9\r\n";
-  text += std::string("hidden\0", 7) + std::string(200, 'x') + "\r\n";
-  std::size_t header = text.size();
-  text += "$(7 Li)\r\n";
-  dir.write("personal/z.per", text);
-  ProgramResult result = okapix(dir, {"z"});
-  EXPECT_EQ(result.status, 0) << result.output;
-  ExpectedIndex expected;
-  expected.lignes = 4;
-  expected.cheksum = signed_sum("caf\xE9\r\n") + signed_sum("hidden") + signed_sum("$(7 Li)\r\n");
-  expected.pos[6] = static_cast<std::int32_t>(header);
-  expect_index(dir.read("personal/z.fat"), expected);
-  EXPECT_EQ(signed_sum("\xE9"), -23);
-}
-
-TEST(OkapixIndexing, LongReadsAreSplitAt298BytesWithTrueOffsets) {
-  TempDataDir dir;
+  const std::string signed_bytes =
+      "caf\xE9\r\n" + std::string("hidden\0", 7) + std::string(200, 'x') + "\r\n";
   // A line of 400 bytes hidden behind zero bytes: reads of 298 and 102
   // bytes, each a line of its own for the count.
-  std::string text = std::string("a\0", 2) + std::string(296, 'y');
-  text += std::string("\0", 1) + std::string(100, 'y') + "\n";
-  std::size_t header = text.size();
-  text += "$(9 Be)\n";
-  dir.write("personal/s.per", text);
-  ProgramResult result = okapix(dir, {"s"});
-  EXPECT_EQ(result.status, 0) << result.output;
-  ExpectedIndex expected;
-  expected.lignes = 4;
-  expected.cheksum = signed_sum("a") + signed_sum("$(9 Be)\n");
-  expected.pos[8] = static_cast<std::int32_t>(header);
-  expect_index(dir.read("personal/s.fat"), expected);
+  const std::string long_line = std::string("a\0", 2) + std::string(296, 'y') +
+                                std::string("\0", 1) + std::string(100, 'y') + "\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string output;  // after the banner and SCANNING FILE...
+    std::uint8_t type;
+    std::uint16_t lignes;
+    std::int32_t cheksum;
+    std::vector<std::pair<int, std::int32_t>> positions;  // A, offset
+  };
+  const Case cases[] = {
+      // Seven lines, plus the read that meets the end.
+      {"sorted", sorted, kSuccessTail, 1, 8, signed_sum(sorted), {{1, 0}, {12, 28}, {299, 78}}},
+      {"unsorted: a warning, and indexed all the same",
+       unsorted,
+       kUnsorted + kSuccessTail,
+       0,
+       5,
+       signed_sum(unsorted),
+       {{12, 0}, {4, 8}}},
+      {"bytes taken as signed, up to a zero byte",
+       signed_bytes + "$(7 Li)\r\n",
+       kSuccessTail,
+       1,
+       4,
+       signed_sum("caf\xE9\r\n") + signed_sum("hidden") + signed_sum("$(7 Li)\r\n"),
+       {{7, static_cast<std::int32_t>(signed_bytes.size())}}},
+      {"long reads split at 298 bytes, with true offsets",
+       long_line + "$(9 Be)\n",
+       kSuccessTail,
+       1,
+       4,
+       signed_sum("a") + signed_sum("$(9 Be)\n"),
+       {{9, static_cast<std::int32_t>(long_line.size())}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDataDir dir;
+    dir.write("personal/x.per", c.text);
+    ProgramResult result = okapix(dir, {"x"});
+    EXPECT_EQ(result.output, kVersion + kScanning + c.output);
+    EXPECT_EQ(result.status, 0);
+    ExpectedIndex expected;
+    expected.type = c.type;
+    expected.lignes = c.lignes;
+    expected.cheksum = c.cheksum;
+    for (auto [a, offset] : c.positions) expected.pos[static_cast<std::size_t>(a - 1)] = offset;
+    expect_index(dir.read("personal/x.fat"), expected);
+    EXPECT_EQ(dir.list(),
+              (std::vector<std::string>{"personal", "personal/x.fat", "personal/x.per"}));
+  }
+  EXPECT_EQ(signed_sum("\xE9"), -23);
 }
 
 TEST(OkapixIndexing, MixedCaseNamesAndDirectoriesAreOneFile) {

@@ -38,6 +38,25 @@ const std::string kExamples = std::string(COMPANIONS_SOURCE_DIR) + "/examples/da
 // A personal file whose index the runs below write.
 const std::string kPersonal = "$(1 H) Hydrogen-1\r\nstable\r\n$(4 He) Helium-4\r\nstable\r\n";
 
+// A file of the example data directory.
+std::string example(const std::string& file) {
+  return testing_support::read_file(kExamples + file);
+}
+
+// A data directory with the chart job's inputs taken from the example data:
+// the source personal\decay.cmp and the three reference tables.
+class ChartDataDir : public TempDataDir {
+ public:
+  ChartDataDir() {
+    for (const char* file :
+         {"personal/decay.cmp", "Refdata/Col2.if1", "Refdata/Fat.if1", "Refdata/Check.if1"}) {
+      copy_example(file);
+    }
+  }
+  // Copies a file of the example data to the same place here.
+  void copy_example(const std::string& file) const { write(file, example(file)); }
+};
+
 ProgramResult okapix(const TempDataDir& dir, const std::vector<std::string>& arguments) {
   return testing_support::run_program(OKAPIX_BINARY, arguments, dir.path());
 }
@@ -225,14 +244,12 @@ TEST(OkapixSignals, AFileSizeLimitIsAFailedWrite) {
 
 TEST(OkapixSignals, AReaderThatTakesOneByteLeavesACompleteIndex) {
   TempDataDir reference;
-  reference.write("personal/nuclides.per",
-                  testing_support::read_file(kExamples + "personal/nuclides.per"));
+  reference.write("personal/nuclides.per", example("personal/nuclides.per"));
   ASSERT_EQ(okapix(reference, {"nuclides"}).status, 0);
   const std::string new_index = reference.read("personal/nuclides.fat");
   for (int round = 0; round < 10; ++round) {
     TempDataDir dir;
-    dir.write("personal/nuclides.per",
-              testing_support::read_file(kExamples + "personal/nuclides.per"));
+    dir.write("personal/nuclides.per", example("personal/nuclides.per"));
     // OKAPIX nuclides | head -c1
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
@@ -339,13 +356,9 @@ TEST(OkapixOpenFailures, OnlyAbsenceGoesOnToTheNextFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TempDataDir dir;
-    for (const char* file : {"Refdata/Col2.if1", "Refdata/Fat.if1", "Refdata/Check.if1",
-                             "personal/decay.cmp", "personal/nuclides.per"}) {
-      dir.write(file, testing_support::read_file(kExamples + file));
-    }
-    dir.write("personal/nuclides.cmp",
-              testing_support::read_file(kExamples + "personal/decay.cmp"));
+    ChartDataDir dir;
+    dir.copy_example("personal/nuclides.per");
+    dir.write("personal/nuclides.cmp", example("personal/decay.cmp"));
     c.prepare(dir);
     std::vector<std::string> before = dir.list();
     ProgramResult result = okapix(dir, {c.name_argument});
@@ -364,11 +377,8 @@ TEST(OkapixOpenFailures, TooManyOpenFilesIsNeverAMissingFile) {
   for (const std::string name : {"decay", "nuclides"}) {
     for (int limit = 4; limit <= 12; ++limit) {
       SCOPED_TRACE(name + " under ulimit -n " + std::to_string(limit));
-      TempDataDir dir;
-      for (const char* file : {"Refdata/Col2.if1", "Refdata/Fat.if1", "Refdata/Check.if1",
-                               "personal/decay.cmp", "personal/nuclides.per"}) {
-        dir.write(file, testing_support::read_file(kExamples + file));
-      }
+      ChartDataDir dir;
+      dir.copy_example("personal/nuclides.per");
       std::vector<std::string> before = dir.list();
       ProgramResult result =
           okapix_under(dir, "ulimit -n " + std::to_string(limit), name, /*merge_stderr=*/true);
@@ -414,7 +424,7 @@ std::optional<ProgramResult> okapix_as_a_user(const TempDataDir& dir, const std:
 TEST(OkapixOpenFailures, AnUnreadablePersonalFileIsNoMissingOne) {
   TempDataDir dir;
   dir.write("personal/x.per", kPersonal);
-  dir.write("personal/x.cmp", testing_support::read_file(kExamples + "personal/decay.cmp"));
+  dir.write("personal/x.cmp", example("personal/decay.cmp"));
   std::filesystem::permissions(dir.path() / "personal/x.per", std::filesystem::perms::none);
   std::optional<ProgramResult> result = okapix_as_a_user(dir, "x");
   if (!result) GTEST_SKIP() << "no setpriv to drop root";
@@ -441,12 +451,8 @@ TEST(OkapixOutputs, AReadOnlyOutputIsKept) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.output);
-    TempDataDir dir;
+    ChartDataDir dir;
     dir.write("personal/x.per", kPersonal);
-    for (const char* file :
-         {"personal/decay.cmp", "Refdata/Col2.if1", "Refdata/Fat.if1", "Refdata/Check.if1"}) {
-      dir.write(file, testing_support::read_file(kExamples + file));
-    }
     dir.write(c.output, "made read-only by its user");
     std::filesystem::permissions(dir.path() / c.output, std::filesystem::perms::owner_read |
                                                             std::filesystem::perms::group_read |
@@ -483,12 +489,8 @@ TEST(OkapixOutputs, AnOutputThatIsAnInputIsRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
-    TempDataDir dir;
+    ChartDataDir dir;
     dir.write("personal/x.per", kPersonal);
-    for (const char* file :
-         {"personal/decay.cmp", "Refdata/Col2.if1", "Refdata/Fat.if1", "Refdata/Check.if1"}) {
-      dir.write(file, testing_support::read_file(kExamples + file));
-    }
     std::filesystem::create_symlink(c.pointed, dir.path() / c.link);
     const std::vector<std::string> before = dir.list();
     ProgramResult result = okapix(dir, {c.name});
@@ -496,8 +498,7 @@ TEST(OkapixOutputs, AnOutputThatIsAnInputIsRefused) {
     EXPECT_TRUE(result.output.ends_with(c.message + "\n")) << result.output;
     EXPECT_EQ(dir.list(), before);
     EXPECT_EQ(dir.read("personal/x.per"), kPersonal);
-    EXPECT_EQ(dir.read("Refdata/Col2.if1"),
-              testing_support::read_file(kExamples + "Refdata/Col2.if1"));
+    EXPECT_EQ(dir.read("Refdata/Col2.if1"), example("Refdata/Col2.if1"));
   }
 }
 
@@ -580,11 +581,7 @@ TEST(OkapixOpenFailures, InputsThatAreNoRegularFilesAreRefusedAtOnce) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TempDataDir dir;
-    for (const char* file :
-         {"personal/decay.cmp", "Refdata/Col2.if1", "Refdata/Fat.if1", "Refdata/Check.if1"}) {
-      dir.write(file, testing_support::read_file(kExamples + file));
-    }
+    ChartDataDir dir;
     dir.write("personal/x.fat", kOldIndex);
     dir.write("personal/decay.bin", old_chart);
     std::optional<testing_support::GuardedFifo> fifo;
