@@ -8,6 +8,7 @@
 
 #include "common/run_end.h"
 #include "common/version.h"
+#include "dosfs/read_whole.h"
 #include "formats/chart_file.h"
 #include "nuclides/nuclide_table.h"
 #include "tools/colourings.h"
@@ -259,17 +260,14 @@ std::string read_file(dosfs::FileSystem& fs, const std::string& path) {
   std::filesystem::path host = std::filesystem::path(path);
   dosfs::File file =
       fs.open_native(host.is_relative() ? fs.root() / host : host, dosfs::OpenMode::kRead);
-  std::string bytes;
-  std::int64_t size = file.is_open() ? file.size() : -1;
-  if (size >= 0) {
-    bytes.resize(static_cast<std::size_t>(size));
-    if (file.read(bytes.data(), bytes.size()) != bytes.size()) size = -1;
-  }
-  if (size < 0) {
-    std::string reason = file.status().ok() ? "it changed while it was read" : file.status().text();
+  dosfs::WholeFile whole;
+  if (file.is_open()) whole = dosfs::read_whole(file);
+  const dosfs::Status& status = file.is_open() ? whole.status : file.status();
+  if (!status.ok()) {
+    std::string reason = whole.cut_short ? "it changed while it was read" : status.text();
     companions::end_run("cannot read " + path + " (" + reason + ")");
   }
-  return bytes;
+  return std::move(whole.bytes);
 }
 
 struct Chart {
