@@ -10,9 +10,11 @@
 #include "common/version.h"
 #include "dosfs/read_whole.h"
 #include "formats/chart_file.h"
+#include "frame/run_output.h"
 #include "nuclides/nuclide_table.h"
 #include "tools/colourings.h"
 #include "tools/source_writer.h"
+#include "tools/tool_output.h"
 #include "tools/user_table.h"
 
 namespace tools {
@@ -455,11 +457,9 @@ int make_chart(const std::vector<std::string>& arguments, std::ostream& out, std
 
   std::string source = make_source(o, chart);
   if (o.output) {
-    dosfs::ReplaceFile file;
-    dosfs::Status status = file.create_native(fs, *o.output);
-    if (status.ok()) status = file.file().write(source);
-    if (status.ok()) status = file.commit();
-    if (!status.ok()) companions::end_run("cannot write " + *o.output + " (" + status.text() + ")");
+    frame::RunOutput output(kOutputTexts);
+    output.name(*o.output, fs.root() / *o.output);
+    output.write_whole(fs, source);
     out << *o.output << " written: " << chart.lines.size() << " nuclides\n";
   } else {
     out << source;

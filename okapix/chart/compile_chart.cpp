@@ -8,14 +8,15 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/fill.h"
 #include "common/run_end.h"
 #include "dosfs/processors.h"
 #include "okapix/chart/chart_header.h"
 #include "okapix/chart/nuclide_finder.h"
+#include "okapix/messages/messages.h"
 #include "okapix/text/decimal.h"
 #include "okapix/text/failure.h"
 #include "okapix/text/file_pieces.h"
-#include "okapix/text/messages.h"
 
 namespace okapix {
 namespace {
@@ -56,9 +57,8 @@ int read_digit(std::string_view line, std::size_t column) {
 }
 
 [[noreturn]] void refuse_texts_past_limit(const ChartSource& source, std::int64_t line_number) {
-  companions::end_run(std::string(messages::kTextsTooLong_1) + source.name() +
-                      std::string(messages::kTextsTooLong_2) + std::to_string(line_number) +
-                      std::string(messages::kTextsTooLong_3));
+  companions::end_run(
+      companions::fill(messages::kTextsTooLong, {{"file", source.name()}, {"line", line_number}}));
 }
 
 // What the pass looks up for a read: Z, N and the state of a data line that
@@ -298,8 +298,7 @@ int assign_in_pieces(ChartPass& chart, NuclideFinder& finder, std::int64_t size,
           io_failure_message(messages::kCannotRead, source.name(), piece.error_number));
     }
     if (piece.cut_short) {
-      companions::end_run(io_failure_message(messages::kCannotRead, source.name(), 0) +
-                          std::string(messages::kChangedWhileRead));
+      companions::end_run(io_failure_message(messages::kChangedWhileRead, source.name(), 0));
     }
     line_number += piece.reads;
     chart.pieces_read += piece.bytes;
