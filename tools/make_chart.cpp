@@ -94,8 +94,11 @@ constexpr std::string_view kHelp[] = {
 };
 
 struct Options {
-  std::optional<std::string> colour_by;
-  std::optional<std::string> text;
+  // What --colour-by and --text name, looked up once: the colouring (decay
+  // when not given; none with --csv) and the nuclides' texts (half-life when
+  // not given; with --csv, none unless given).
+  const Colouring* colouring = nullptr;
+  const TextKind* text = nullptr;
   bool isomers = false;
   std::optional<std::string> title;
   std::optional<std::string> csv;
@@ -144,17 +147,14 @@ std::vector<std::pair<double, std::string>> parse_bins(const std::string& list) 
 // wrong. Help and version are told apart before.
 Options parse_options(const std::vector<std::string>& arguments) {
   Options o;
+  std::optional<std::string> colour_by;
+  std::optional<std::string> text;
   const std::map<std::string_view, std::optional<std::string>*> valued = {
-      {"--colour-by", &o.colour_by},
-      {"--color-by", &o.colour_by},
-      {"--text", &o.text},
-      {"--title", &o.title},
-      {"--csv", &o.csv},
-      {"--value", &o.value},
-      {"--bins", &o.bins},
-      {"--text-column", &o.text_column},
-      {"--data", &o.data},
-      {"-o", &o.output},
+      {"--colour-by", &colour_by}, {"--color-by", &colour_by},
+      {"--text", &text},           {"--title", &o.title},
+      {"--csv", &o.csv},           {"--value", &o.value},
+      {"--bins", &o.bins},         {"--text-column", &o.text_column},
+      {"--data", &o.data},         {"-o", &o.output},
   };
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     std::string name = arguments[i];
@@ -186,27 +186,35 @@ Options parse_options(const std::vector<std::string>& arguments) {
     }
   }
 
-  if (o.colour_by && !colouring_named(*o.colour_by)) {
-    std::string names;
-    for (const Colouring& c : colourings())
-      names += (names.empty() ? "" : ", ") + std::string(c.name);
-    usage_error("unknown property '" + *o.colour_by + "' for --colour-by (" + names + ")");
+  if (colour_by) {
+    o.colouring = colouring_named(*colour_by);
+    if (!o.colouring) {
+      std::string names;
+      for (const Colouring& c : colourings())
+        names += (names.empty() ? "" : ", ") + std::string(c.name);
+      usage_error("unknown property '" + *colour_by + "' for --colour-by (" + names + ")");
+    }
   }
-  if (o.text && !text_kind_named(*o.text)) {
-    std::string names;
-    for (const TextKind& k : text_kinds())
-      names += (names.empty() ? "" : ", ") + std::string(k.name);
-    usage_error("unknown property '" + *o.text + "' for --text (" + names + ")");
+  if (text) {
+    o.text = text_kind_named(*text);
+    if (!o.text) {
+      std::string names;
+      for (const TextKind& k : text_kinds())
+        names += (names.empty() ? "" : ", ") + std::string(k.name);
+      usage_error("unknown property '" + *text + "' for --text (" + names + ")");
+    }
   }
   if (o.csv) {
-    if (o.colour_by) usage_error("--colour-by and --csv: the colours come from one or the other");
+    if (colour_by) usage_error("--colour-by and --csv: the colours come from one or the other");
     if (!o.value) usage_error("--csv needs --value COLUMN, the column to colour by");
     if (o.bins.has_value() == o.categories) {
       usage_error("--csv needs one of --bins B1,B2,... and --categories");
     }
-    if (o.text && o.text_column) usage_error("--text and --text-column: give one of them");
+    if (text && o.text_column) usage_error("--text and --text-column: give one of them");
     if (o.bins) o.bin_edges = parse_bins(*o.bins);
   } else {
+    if (!o.colouring) o.colouring = colouring_named("decay");
+    if (!o.text) o.text = text_kind_named("half-life");
     const std::pair<const char*, bool> with_csv[] = {{"--value", o.value.has_value()},
                                                      {"--bins", o.bins.has_value()},
                                                      {"--categories", o.categories},
@@ -284,8 +292,8 @@ DataLine line_of(const formats::NuclideProperties& s, int legend, std::string te
 }
 
 Chart chart_of_table(const Options& o, const nuclides::NuclideTable& table) {
-  const Colouring& colouring = *colouring_named(o.colour_by.value_or("decay"));
-  const TextKind& text = *text_kind_named(o.text.value_or("half-life"));
+  const Colouring& colouring = *o.colouring;
+  const TextKind& text = *o.text;
   Chart chart;
   chart.classes = colouring.classes;
   chart.colour_about = colouring.about;
@@ -310,7 +318,7 @@ Chart chart_of_user_table(const Options& o, const nuclides::NuclideTable& table,
 
   const std::vector<std::pair<double, std::string>>& bins = o.bin_edges;
   std::vector<std::string> categories;
-  const TextKind* text = o.text ? text_kind_named(*o.text) : nullptr;
+  const TextKind* text = o.text;
 
   // Each state once, the first row naming it; in the table's order.
   std::map<const formats::NuclideProperties*, std::pair<const UserRow*, int>> taken;
@@ -425,7 +433,7 @@ std::string make_source(const Options& o, const Chart& chart) {
   } else if (o.csv) {
     source.title = *o.value;
   } else {
-    source.title = colouring_named(o.colour_by.value_or("decay"))->title;
+    source.title = o.colouring->title;
   }
   source.classes = chart.classes;
   source.lines = chart.lines;
@@ -445,7 +453,7 @@ int make_chart(const std::vector<std::string>& arguments, std::ostream& out, std
   TextRoom room = text_room(table.states().size(), chart.lines);
   if (!room.fits) {
     std::string instead;
-    if (o.text != "none") instead = "--text none";
+    if (o.text == nullptr || o.text->name != "none") instead = "--text none";
     if (o.isomers) instead += std::string(instead.empty() ? "" : ", or ") + "no --isomers";
     companions::end_run("the texts of " + std::to_string(chart.lines.size()) + " nuclides take " +
                         std::to_string(room.needed) + " bytes, more than the " +
