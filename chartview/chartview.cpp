@@ -1,8 +1,8 @@
 // The command line of chartview; see chartview.h. A chart is drawn in three
-// steps that do not interleave: its inputs read and checked (inputs.h), the
-// picture, drawing or page made of them, and the output written whole
-// (frame/run_output.h). The cursor sheet alone is read, drawn and written a
-// band at a time, so that its memory stays that of one band.
+// steps that do not interleave: its inputs read and checked (inputs.h), its
+// picture, drawing or page made of them (chart_document.h), and the output
+// written whole (frame/run_output.h). The cursor sheet alone is read, drawn
+// and written a band at a time, so that its memory stays that of one band.
 #include "chartview/chartview.h"
 
 #include <cerrno>
@@ -11,15 +11,12 @@
 #include <span>
 #include <string_view>
 
-#include "chartview/chart_page.h"
-#include "chartview/chart_picture.h"
-#include "chartview/chart_svg.h"
+#include "chartview/chart_document.h"
 #include "chartview/cursor_file.h"
 #include "chartview/cursor_sheet.h"
 #include "chartview/inputs.h"
 #include "chartview/messages.h"
 #include "chartview/options.h"
-#include "chartview/png_file.h"
 #include "chartview/png_stream.h"
 #include "common/fill.h"
 #include "common/run_end.h"
@@ -57,17 +54,6 @@ void write_to(std::ostream& out, std::string_view bytes) {
   if (!out) end_run("");
 }
 
-[[noreturn]] void fail_to_make(const std::string& shown, std::string_view reason) {
-  end_run(companions::with_reason(fill(messages::kCannotBeMade, {{"file", shown}}), reason));
-}
-
-std::string png_bytes(const Image& image, const std::string& shown) {
-  std::string png;
-  std::string reason;
-  if (!encode_png(image, png, reason)) fail_to_make(shown, reason);
-  return png;
-}
-
 const char* extension(Output output) {
   switch (output) {
     case Output::kHtml:
@@ -80,44 +66,20 @@ const char* extension(Output output) {
   return ".png";
 }
 
-// The picture, drawing or page of the chart, as options ask for it.
-std::string chart_document(const ChartInputs& inputs, const ChartLayout& layout,
-                           const Options& options, const std::string& shown) {
-  switch (options.output) {
-    case Output::kPng:
-      return png_bytes(draw_chart(inputs.states, inputs.chart, layout), shown);
-    case Output::kSvg:
-      return chart_svg(inputs.states, inputs.chart, layout);
-    case Output::kHtml:
-      break;
-  }
-  PageExtras extras;
-  if (inputs.table) {
-    extras.table = &*inputs.table;
-    extras.table_source = inputs.table_source;
-  }
-  if (inputs.notes) {
-    extras.notes = &*inputs.notes;
-    extras.notes_file = inputs.notes_file;
-  }
-  return chart_page(inputs.states, inputs.chart, layout, options.name, extras);
-}
-
 void draw_chart_file(const Options& options, std::ostream& out, dosfs::FileSystem& fs,
                      frame::RunOutput& output) {
   const std::string shown =
       name_output(output, fs, options, "personal\\" + options.name + extension(options.output));
   const ChartInputs inputs = read_chart_inputs(fs, options, output);
-  const ChartLayout layout = accept(shown, layout_chart(inputs.states, inputs.chart, options.view));
-  const std::string document = chart_document(inputs, layout, options, shown);
+  const ChartDocument document = make_chart_document(inputs, options, shown);
   if (to_standard_output(options)) {
-    write_to(out, document);
+    write_to(out, document.bytes);
     return;
   }
-  output.write_whole(fs, document);
+  output.write_whole(fs, document.bytes);
   out << fill(messages::kChartWritten, {{"file", shown},
-                                        {"width", layout.width},
-                                        {"height", layout.height},
+                                        {"width", document.width},
+                                        {"height", document.height},
                                         {"states", inputs.states.size()},
                                         {"assigned", inputs.chart.assigned_count}})
       << "\n";
