@@ -307,11 +307,10 @@ Chart chart_of_table(const Options& o, const nuclides::NuclideTable& table) {
   return chart;
 }
 
+// The chart of the rows of the user's table (--csv).
 Chart chart_of_user_table(const Options& o, const nuclides::NuclideTable& table,
-                          dosfs::FileSystem& fs, std::ostream& err) {
+                          const std::vector<UserRow>& rows, std::ostream& err) {
   const std::string& file = *o.csv;
-  std::vector<UserRow> rows =
-      read_user_table(file, read_file(fs, file), UserColumns{*o.value, o.text_column});
   auto warn = [&](const UserRow& row, const std::string& what) {
     err << kName << ": warning: " << file << ", line " << row.line << ": " << what << "\n";
   };
@@ -443,13 +442,19 @@ std::string make_source(const Options& o, const Chart& chart) {
 int make_chart(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
                dosfs::FileSystem& fs) {
   Options o = parse_options(arguments);
+  // The inputs first (the nuclide table, the user's table), then the chart
+  // made of them, then the source written.
   nuclides::LoadedTable loaded =
       nuclides::load_table(fs, o.data ? std::optional<std::filesystem::path>(*o.data)
                                       : std::optional<std::filesystem::path>());
   if (!loaded.error.empty()) companions::end_run(loaded.error);
   const nuclides::NuclideTable& table = loaded.table;
+  std::vector<UserRow> rows;
+  if (o.csv) {
+    rows = read_user_table(*o.csv, read_file(fs, *o.csv), UserColumns{*o.value, o.text_column});
+  }
 
-  Chart chart = o.csv ? chart_of_user_table(o, table, fs, err) : chart_of_table(o, table);
+  Chart chart = o.csv ? chart_of_user_table(o, table, rows, err) : chart_of_table(o, table);
   TextRoom room = text_room(table.states().size(), chart.lines);
   if (!room.fits) {
     std::string instead;
