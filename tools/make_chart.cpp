@@ -143,6 +143,18 @@ std::vector<std::pair<double, std::string>> parse_bins(const std::string& list) 
   return bins;
 }
 
+// found, what option's name names among all (the colourings or the text
+// kinds); where it names none, the end of the run with status 2 and the
+// names there are.
+template <typename Property>
+const Property* known(const Property* found, const std::vector<Property>& all,
+                      const std::string& name, std::string_view option) {
+  if (found != nullptr) return found;
+  std::string names;
+  for (const Property& p : all) names += (names.empty() ? "" : ", ") + std::string(p.name);
+  usage_error("unknown property '" + name + "' for " + std::string(option) + " (" + names + ")");
+}
+
 // The options of the arguments; ends the run with status 2 on any that is
 // wrong. Help and version are told apart before.
 Options parse_options(const std::vector<std::string>& arguments) {
@@ -186,24 +198,9 @@ Options parse_options(const std::vector<std::string>& arguments) {
     }
   }
 
-  if (colour_by) {
-    o.colouring = colouring_named(*colour_by);
-    if (!o.colouring) {
-      std::string names;
-      for (const Colouring& c : colourings())
-        names += (names.empty() ? "" : ", ") + std::string(c.name);
-      usage_error("unknown property '" + *colour_by + "' for --colour-by (" + names + ")");
-    }
-  }
-  if (text) {
-    o.text = text_kind_named(*text);
-    if (!o.text) {
-      std::string names;
-      for (const TextKind& k : text_kinds())
-        names += (names.empty() ? "" : ", ") + std::string(k.name);
-      usage_error("unknown property '" + *text + "' for --text (" + names + ")");
-    }
-  }
+  if (colour_by)
+    o.colouring = known(colouring_named(*colour_by), colourings(), *colour_by, "--colour-by");
+  if (text) o.text = known(text_kind_named(*text), text_kinds(), *text, "--text");
   if (o.csv) {
     if (colour_by) usage_error("--colour-by and --csv: the colours come from one or the other");
     if (!o.value) usage_error("--csv needs --value COLUMN, the column to colour by");
