@@ -7,5 +7,5 @@
 int main(int argc, char** argv) {
   return frame::program_main(
       argc, argv, {viewer::messages::kCannotWriteOutput},
-      [](frame::ProgramIo& io) { return viewer::run(io.arguments, io.out, io.err, io.fs); });
+      [](frame::ProgramIo& io) { return viewer::run(io.arguments, io.out(), io.err(), io.fs); });
 }

@@ -5,6 +5,7 @@
 // it is given is the program's own.
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -15,13 +16,37 @@
 
 namespace frame {
 
-// What a run is handed.
-struct ProgramIo {
+// What a run is handed. Its streams are made when they are first asked
+// for, so that a run that speaks to its console alone (OKAPIX) makes none:
+// a stream buffer's locale costs more than such a run's own work.
+class ProgramIo {
+ public:
+  ProgramIo(const std::vector<std::string>& arguments, dosfs::FileSystem& fs)
+      : arguments(arguments), fs(fs) {}
+  ProgramIo(const ProgramIo&) = delete;
+  ProgramIo& operator=(const ProgramIo&) = delete;
+
   const std::vector<std::string>& arguments;  // the program's name left out
   dosfs::FileSystem& fs;                      // the current directory
-  companions::Console& console;               // standard output, flushed at every write
-  std::ostream& out;                          // standard output as a stream
-  std::ostream& err;                          // standard error
+
+  // Standard output, flushed at every write.
+  companions::Console& console() { return console_; }
+  // Standard output as a stream.
+  std::ostream& out();
+  // Standard error as a stream, unbuffered; standard output is flushed
+  // before each write to it, so that the two keep their order in one file.
+  std::ostream& err();
+
+  // Flushes out; errno of the first write to standard output that failed,
+  // through the console or out, 0 when none did.
+  int finish_writing();
+
+ private:
+  companions::StdoutConsole console_;
+  std::optional<companions::StdoutStreamBuffer> out_buffer_;
+  std::optional<std::ostream> out_;
+  std::optional<companions::StdoutStreamBuffer> err_buffer_;
+  std::optional<std::ostream> err_;
 };
 
 // What differs between the programs' mains.

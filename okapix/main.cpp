@@ -21,11 +21,11 @@ int run_okapix(frame::ProgramIo& io) {
     okapix::RunSettings settings;
     if (const char* threads = std::getenv("OKAPIX_THREADS")) settings.threads = threads;
     settings.warnings = &warnings;
-    return okapix::run(io.arguments, io.console, io.fs, settings);
+    return okapix::run(io.arguments, io.console(), io.fs, settings);
   } catch (const std::bad_alloc&) {
-    io.console.write_line(okapix::messages::kTooFewMemory);
+    io.console().write_line(okapix::messages::kTooFewMemory);
   } catch (const std::exception& error) {
-    io.console.write_line(
+    io.console().write_line(
         companions::fill(okapix::messages::kUnforeseen, {{"what", error.what()}}));
   }
   return companions::kExitFatal;

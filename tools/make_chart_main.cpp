@@ -5,6 +5,7 @@
 int main(int argc, char** argv) {
   return frame::program_main(argc, argv, {"okapix-make-chart: cannot write the standard output"},
                              [](frame::ProgramIo& io) {
-                               return tools::run_make_chart(io.arguments, io.out, io.err, io.fs);
+                               return tools::run_make_chart(io.arguments, io.out(), io.err(),
+                                                            io.fs);
                              });
 }

@@ -303,5 +303,5 @@ int make_refdata(const std::vector<std::string>& arguments, std::ostream& out, s
 int main(int argc, char** argv) {
   return frame::program_main(
       argc, argv, {"okapix-make-refdata: cannot write the standard output"},
-      [](frame::ProgramIo& io) { return make_refdata(io.arguments, io.out, io.err, io.fs); });
+      [](frame::ProgramIo& io) { return make_refdata(io.arguments, io.out(), io.err(), io.fs); });
 }

@@ -19,13 +19,13 @@ int run(frame::ProgramIo& io) {
   const std::vector<std::string_view> arguments(io.arguments.begin(), io.arguments.end());
   switch (curedit::read_command_line(arguments)) {
     case curedit::Request::kHelp:
-      io.out << curedit::messages::kHelp;
+      io.out() << curedit::messages::kHelp;
       return companions::kExitOk;
     case curedit::Request::kVersion:
-      io.out << curedit::version_line() << "\n";
+      io.out() << curedit::version_line() << "\n";
       return companions::kExitOk;
     case curedit::Request::kBadArguments:
-      io.err << curedit::messages::kUsage;
+      io.err() << curedit::messages::kUsage;
       return companions::kExitUsage;
     case curedit::Request::kEdit:
       break;
@@ -41,7 +41,7 @@ int run(frame::ProgramIo& io) {
     curedit::frontend::SdlScreen screen;
     return curedit::run_curedit(curedit::Devices{console, screen, screen, screen, io.fs});
   } catch (const std::exception& error) {
-    io.console.write_line(
+    io.console().write_line(
         companions::fill(curedit::messages::kUnforeseen, {{"what", error.what()}}));
   }
   return companions::kExitFatal;
