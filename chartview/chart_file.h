@@ -16,6 +16,7 @@
 
 #include "chartview/refusal.h"
 #include "formats/chart_file.h"
+#include "formats/reference_tables.h"
 
 namespace viewer {
 
@@ -28,6 +29,12 @@ struct NuclideState {
 // Refuses a Col2.if1 of this size: one without a whole record, or with more
 // nuclide states than a chart file has room for.
 [[nodiscard]] Check check_nuclide_table_size(std::uint64_t size);
+// The largest Col2.if1 that check lets through: a larger one is refused by
+// its size alone, before a byte of it is read.
+inline constexpr std::uint64_t kMaxNuclideTableSize =
+    (formats::kMaxNuclideStates + 1) * formats::kNuclideRecordSize - 1;
+static_assert(formats::nuclide_record_count(kMaxNuclideTableSize) == formats::kMaxNuclideStates);
+static_assert(formats::nuclide_record_count(kMaxNuclideTableSize + 1) > formats::kMaxNuclideStates);
 
 // The nuclide states of Col2.if1, in slot order, or its refusal.
 Checked<std::vector<NuclideState>> parse_nuclide_states(std::string_view col2);

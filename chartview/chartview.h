@@ -23,8 +23,6 @@
 
 namespace viewer {
 
-inline constexpr const char* kCol2Path = "Refdata\\Col2.if1";
-inline constexpr const char* kCursorPath = "IFILES\\cursor.if0";
 inline constexpr const char* kCursorPicturePath = "IFILES\\cursor.png";
 
 // One run of chartview with these arguments in the data directory of fs; the

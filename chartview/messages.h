@@ -1,7 +1,8 @@
-// Every fixed text that chartview's command line prints, in one place. The
-// reasons of a refused file are made by the check that finds them
-// (chart_file.cpp, cursor_file.cpp, chart_picture.cpp), with the numbers in
-// them.
+// Every fixed text that chartview's command line prints, in one place: one
+// whole message a constant, its holes named in braces and filled by
+// companions::fill (common/fill.h). The reasons of a refused file are made
+// by the check that finds them (chart_file.cpp, cursor_file.cpp, notes.cpp,
+// chart_picture.cpp), with the numbers in them.
 #pragma once
 
 #include <cstdint>
@@ -100,65 +101,104 @@ inline constexpr std::string_view kHelp[] = {
     "the picture not written; 2 bad arguments.",
 };
 
-// A failed run prints one line: kError, the file's name, ": " and what is
-// wrong with it, such as kFileNotFound or kCannotBeRead followed by the
-// system's reason in parentheses.
-inline constexpr std::string_view kError = "ERROR: ";
-inline constexpr std::string_view kFileNotFound = "file not found";
-inline constexpr std::string_view kCannotBeOpened = "cannot be opened";
-inline constexpr std::string_view kCannotBeRead = "cannot be read";
-inline constexpr std::string_view kCannotBeWritten = "cannot be written";
-inline constexpr std::string_view kCannotBeMade = "cannot be made";
-// Follows kFileNotFound when the data directory has no folder of the file:
-// kNoFolder_1, the folder's name, kNoFolder_2.
-inline constexpr std::string_view kNoFolder_1 = "There is no folder ";
-inline constexpr std::string_view kNoFolder_2 =
-    " here: start chartview in TABULON's data\n"
+// A failed run prints one line that names the {file} and what is wrong with
+// it: the {reason} of a check that refused it, or what could not be done,
+// followed by the system's reason in brackets.
+inline constexpr std::string_view kRefused = "ERROR: {file}: {reason}";
+inline constexpr std::string_view kFileNotFound = "ERROR: {file}: file not found";
+inline constexpr std::string_view kCannotBeOpened = "ERROR: {file}: cannot be opened";
+inline constexpr std::string_view kCannotBeRead = "ERROR: {file}: cannot be read";
+inline constexpr std::string_view kCannotBeWritten = "ERROR: {file}: cannot be written";
+inline constexpr std::string_view kCannotBeMade = "ERROR: {file}: cannot be made";
+// Follows kFileNotFound when the data directory has no {folder} of the file.
+inline constexpr std::string_view kNoFolder =
+    "There is no folder {folder} here: start chartview in TABULON's data\n"
     "directory, the one that holds personal, Refdata and IFILES.";
-// Follows those lines where the programs were installed with their example
-// data directory; its path is added.
-inline constexpr std::string_view kExampleData = "An example data directory to copy and start in: ";
 inline constexpr std::string_view kTooLittleMemory = "ERROR: too little memory to draw the picture";
-// A run stopped by a signal before its output took the place of the old
-// file says so instead of the failure the stop made: kStopped_1, the
-// signal's name, then ": " and the output's name and kStoppedKept_3, or
-// kStoppedNothing_2 where there was no older file.
-inline constexpr std::string_view kStopped_1 = "ERROR: stopped by ";
-inline constexpr std::string_view kStoppedKept_3 = " is kept as it was";
-inline constexpr std::string_view kStoppedNothing_2 = ": no file was changed";
+// A failure that no other message foresees, and {what} it says.
+inline constexpr std::string_view kUnforeseen = "ERROR: {what}";
+// A run stopped by a signal ({signal}: SIGINT, ...) before its output took
+// the place of the old file {output}, or where there was no older file.
+inline constexpr std::string_view kStoppedKept =
+    "ERROR: stopped by {signal}: {output} is kept as it was";
+inline constexpr std::string_view kStoppedNothing =
+    "ERROR: stopped by {signal}: no file was changed";
 inline constexpr std::string_view kCannotWriteOutput = "ERROR: cannot write the standard output";
+// "chartview --version".
+inline constexpr std::string_view kVersionLine = "chartview {version}";
 
-// An index file that is missing or not the one of its personal file as it
-// is now: the reason, then kRunOkapix_1, the name and kRunOkapix_2. One
-// older than its personal file is kOlderThan and the personal file's name.
-inline constexpr std::string_view kRunOkapix_1 = "; run OKAPIX ";
-inline constexpr std::string_view kRunOkapix_2 = " first";
-inline constexpr std::string_view kOlderThan = "is older than ";
+// An index {file} that is missing, older than its personal file or not the
+// one of the personal file as it is now (the {reason}): OKAPIX makes it
+// from personal\{name}.per.
+inline constexpr std::string_view kIndexNotFound =
+    "ERROR: {file}: file not found; run OKAPIX {name} first";
+inline constexpr std::string_view kIndexOlder =
+    "ERROR: {file}: is older than {personal}; run OKAPIX {name} first";
+inline constexpr std::string_view kIndexRefused =
+    "ERROR: {file}: {reason}; run OKAPIX {name} first";
 
-// The page cites the bundled nuclide table as kBundledTable; where it
-// cannot be found, kOrNoData follows the reader's message.
+// The page cites the bundled nuclide table as kBundledTable. A table that
+// cannot be read gives the reader's message ({reason}); one that was not
+// given, where the bundled one cannot be found, names the way out.
 inline constexpr std::string_view kBundledTable =
     "NUBASE2020, F.G. Kondev, M. Wang, W.J. Huang, S. Naimi and G. Audi, "
     "Chinese Physics C 45 (2021) 030001";
-inline constexpr std::string_view kOrNoData = ", or --no-data for a page without it";
+inline constexpr std::string_view kTableRefused = "ERROR: {reason}";
+inline constexpr std::string_view kBundledTableRefused =
+    "ERROR: {reason}, or --no-data for a page without it";
 
 // The name of the output in messages when it is the standard output (-o -).
 inline constexpr std::string_view kStandardOutput = "standard output";
-// An output that is one of the run's inputs, before the usage: kSameFile_1,
-// the output's name, kSameFile_2, the input's, kSameFile_3.
-inline constexpr std::string_view kSameFile_1 = "chartview: ";
-inline constexpr std::string_view kSameFile_2 = " is the file ";
-inline constexpr std::string_view kSameFile_3 = " that it draws from: it would be written over";
+// An output that is one of the run's inputs, before the usage.
+inline constexpr std::string_view kSameFile =
+    "chartview: {output} is the file {input} that it draws from: it would be written over";
 
-// The line that reports a written output: its name, kWritten and its size.
-inline constexpr std::string_view kWritten = " written: ";
+// The lines that report a written output ({file}) and its size.
+inline constexpr std::string_view kChartWritten =
+    "{file} written: {width} x {height} pixels, {states} nuclide states, {assigned} of them "
+    "assigned";
+inline constexpr std::string_view kSheetWritten =
+    "{file} written: {width} x {height} pixels, {cursors}";
+// The count of cursors in those lines and in the sheet's caption, which
+// names the cursor {file}.
+inline constexpr std::string_view kOneCursor = "{count} cursor";
+inline constexpr std::string_view kCursors = "{count} cursors";
+inline constexpr std::string_view kSheetCaption = "{file}: {cursors}";
+// A cursor file of more cursors than one picture holds ({most}).
+inline constexpr std::string_view kTooManyCursors =
+    "ERROR: {file}: {count} cursors are more than one picture holds ({most} at most)";
 // The line printed before a cursor sheet of more than kLargeSheet cursors is
-// drawn: its name, kDrawing_2, the count, kDrawing_3, its size in pixels,
-// kDrawing_4, the millions of pixels, kDrawing_5.
+// drawn, {millions} its millions of pixels.
 inline constexpr std::uint64_t kLargeSheet = 1000;
-inline constexpr std::string_view kDrawing_2 = ": drawing ";
-inline constexpr std::string_view kDrawing_3 = ", a picture of ";
-inline constexpr std::string_view kDrawing_4 = " (";
-inline constexpr std::string_view kDrawing_5 = " million); this takes a while";
+inline constexpr std::string_view kDrawing =
+    "{file}: drawing {cursors}, a picture of {width} x {height} pixels ({millions} million); "
+    "this takes a while";
+
+// The command line's problems, each followed by the usage.
+inline constexpr std::string_view kBadRange =
+    "chartview: {option} takes FROM-TO, whole numbers from 0 to {most} with FROM not above TO";
+inline constexpr std::string_view kBadCell =
+    "chartview: --cell takes a width in pixels from {least} to {most}";
+inline constexpr std::string_view kNoOutputName = "chartview: -o takes the name of a file";
+inline constexpr std::string_view kBadNotesName =
+    "chartview: --notes takes the name of a personal file in personal, without extension";
+inline constexpr std::string_view kNoTableName = "chartview: --data takes the name of a file";
+inline constexpr std::string_view kViewOfCursors =
+    "chartview: --n, --z and --cell are for chart pictures";
+// -o {file} names a {kind} of picture (kPngKind, ...) that the job does not
+// write: not the cursor sheet's, or not the {other} that --html or --svg
+// ({option}) writes.
+inline constexpr std::string_view kSheetKind =
+    "chartview: -o {file} names {kind}, but the cursor sheet is {other}";
+inline constexpr std::string_view kOtherKind =
+    "chartview: -o {file} names {kind}, but {option} writes {other}";
+inline constexpr std::string_view kPngKind = "a PNG picture";
+inline constexpr std::string_view kSvgKind = "an SVG drawing";
+inline constexpr std::string_view kHtmlKind = "an HTML page";
+inline constexpr std::string_view kNotesOffPage = "chartview: --notes is for the page (--html)";
+inline constexpr std::string_view kTableOffPage =
+    "chartview: --data and --no-data are for the page (--html)";
+inline constexpr std::string_view kTableAndNoTable =
+    "chartview: --data and --no-data do not go together";
 
 }  // namespace viewer::messages

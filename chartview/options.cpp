@@ -5,10 +5,14 @@
 #include <charconv>
 #include <string_view>
 
+#include "chartview/messages.h"
+#include "common/fill.h"
 #include "common/shown_text.h"
 
 namespace viewer {
 namespace {
+
+using companions::fill;
 
 constexpr int kMaxNumber = 255;  // Col2.if1 holds Z and N in a byte
 
@@ -48,16 +52,16 @@ std::optional<Output> kind_of_extension(const std::string& file) {
   return std::nullopt;
 }
 
-const char* kind_name(Output output) {
+std::string_view kind_name(Output output) {
   switch (output) {
     case Output::kHtml:
-      return "an HTML page";
+      return messages::kHtmlKind;
     case Output::kSvg:
-      return "an SVG drawing";
+      return messages::kSvgKind;
     case Output::kPng:
       break;
   }
-  return "a PNG picture";
+  return messages::kPngKind;
 }
 
 // A name without extension; one that ends in a separator (or is nothing
@@ -107,8 +111,7 @@ ParsedOptions parse_options(const std::vector<std::string>& arguments) {
       std::optional<std::string> text = take_value();
       std::optional<NumberRange> range = text ? number_range(*text) : std::nullopt;
       if (!range) {
-        return fail("chartview: " + option +
-                    " takes FROM-TO, whole numbers from 0 to 255 with FROM not above TO");
+        return fail(fill(messages::kBadRange, {{"option", option}, {"most", kMaxNumber}}));
       }
       (option == "--n" ? options.view.n : options.view.z) = range;
       view_given = true;
@@ -116,26 +119,21 @@ ParsedOptions parse_options(const std::vector<std::string>& arguments) {
       std::optional<std::string> text = take_value();
       std::optional<int> cell = text ? whole_number(*text) : std::nullopt;
       if (!cell || *cell < kMinCell || *cell > kMaxCell) {
-        return fail("chartview: --cell takes a width in pixels from " + std::to_string(kMinCell) +
-                    " to " + std::to_string(kMaxCell));
+        return fail(fill(messages::kBadCell, {{"least", kMinCell}, {"most", kMaxCell}}));
       }
       options.view.cell = *cell;
       view_given = true;
     } else if (option == "-o" || option == "--output") {
       std::optional<std::string> text = take_value();
-      if (!text || text->empty()) return fail("chartview: -o takes the name of a file");
+      if (!text || text->empty()) return fail(std::string(messages::kNoOutputName));
       options.file = *text;
     } else if (option == "--notes") {
       std::optional<std::string> text = take_value();
-      if (!text || !is_name(*text)) {
-        return fail(
-            "chartview: --notes takes the name of a personal file in personal, "
-            "without extension");
-      }
+      if (!text || !is_name(*text)) return fail(std::string(messages::kBadNotesName));
       options.notes = *text;
     } else if (option == "--data") {
       std::optional<std::string> text = take_value();
-      if (!text || text->empty()) return fail("chartview: --data takes the name of a file");
+      if (!text || text->empty()) return fail(std::string(messages::kNoTableName));
       options.data = *text;
     } else if (option == "--no-data" && !value) {
       options.no_data = true;
@@ -159,31 +157,31 @@ ParsedOptions parse_options(const std::vector<std::string>& arguments) {
   }
   if (!have_job) return parsed;
   if (options.job == Job::kCursors && view_given) {
-    return fail("chartview: --n, --z and --cell are for chart pictures");
+    return fail(std::string(messages::kViewOfCursors));
   }
   // A file named .png, .svg, .html or .htm gets that kind of picture; a
   // kind asked for otherwise is a contradiction. Other names (and "-", the
   // standard output) take the kind of the job.
   if (std::optional<Output> kind = options.file ? kind_of_extension(*options.file) : std::nullopt) {
     if (options.job == Job::kCursors && *kind != Output::kPng) {
-      return fail("chartview: -o " + companions::shown_text(*options.file) + " names " +
-                  kind_name(*kind) + ", but the cursor sheet is " + kind_name(Output::kPng));
+      return fail(fill(messages::kSheetKind, {{"file", companions::shown_text(*options.file)},
+                                              {"kind", kind_name(*kind)},
+                                              {"other", kind_name(Output::kPng)}}));
     }
     if (!kind_option.empty() && *kind != options.output) {
-      return fail("chartview: -o " + companions::shown_text(*options.file) + " names " +
-                  kind_name(*kind) + ", but " + kind_option + " writes " +
-                  kind_name(options.output));
+      return fail(fill(messages::kOtherKind, {{"file", companions::shown_text(*options.file)},
+                                              {"kind", kind_name(*kind)},
+                                              {"option", kind_option},
+                                              {"other", kind_name(options.output)}}));
     }
     options.output = *kind;
   }
   const bool page = options.job == Job::kChart && options.output == Output::kHtml;
-  if (options.notes && !page) return fail("chartview: --notes is for the page (--html)");
+  if (options.notes && !page) return fail(std::string(messages::kNotesOffPage));
   if ((options.data || options.no_data) && !page) {
-    return fail("chartview: --data and --no-data are for the page (--html)");
+    return fail(std::string(messages::kTableOffPage));
   }
-  if (options.data && options.no_data) {
-    return fail("chartview: --data and --no-data do not go together");
-  }
+  if (options.data && options.no_data) return fail(std::string(messages::kTableAndNoTable));
   parsed.options = options;
   return parsed;
 }

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 
+#include "common/fill.h"
 #include "common/run_end.h"
 #include "common/version.h"
 #include "cursor_record.h"
@@ -74,10 +75,9 @@ FoundFile look_for_cursor_file(dosfs::FileSystem& fs) {
 void refuse_adding_to_broken_file(std::int64_t size) {
   const auto record_size = static_cast<std::int64_t>(formats::kCursorRecordSize);
   if (size < 0 || size % record_size == 0) return;
-  companions::end_run(std::string(messages::kFileError) + "\n" + std::string(kCursorFilePath) +
-                      std::string(messages::kNotWholeRecords_1) + std::to_string(size) +
-                      std::string(messages::kNotWholeRecords_2) + std::to_string(record_size) +
-                      std::string(messages::kNotWholeRecords_3));
+  companions::end_run(
+      companions::fill(messages::kNotWholeRecords,
+                       {{"file", kCursorFilePath}, {"size", size}, {"record_size", record_size}}));
 }
 
 // The end of a run once the dialog is over: the display closed (if it was

@@ -5,10 +5,11 @@
 #include <optional>
 #include <string>
 
+#include "common/fill.h"
 #include "common/run_end.h"
 #include "cursor_record.h"
-#include "dosfs/program_files.h"
 #include "dosfs/record_file.h"
+#include "frame/example_data.h"
 #include "messages.h"
 
 namespace curedit {
@@ -59,31 +60,19 @@ void draw_cell(display::Framebuffer& screen, const EditorState& state, ColourCod
 }  // namespace
 
 std::string file_error_message(const dosfs::FileSystem& fs, const dosfs::Status& status) {
-  std::string message(messages::kFileError);
-  message += "\n";
   if (!fs.is_directory(kCursorFolderPath)) {
-    message += messages::kNoCursorFolder;
-    if (std::optional<std::filesystem::path> examples = dosfs::example_data_directory()) {
-      message += "\n";
-      message += messages::kExampleData;
-      message += examples->string();
+    std::string message(messages::kNoCursorFolder);
+    if (std::optional<std::string> examples = frame::example_data_line()) {
+      message += '\n';
+      message += *examples;
     }
     return message;
   }
-  switch (status.operation()) {
-    case dosfs::Op::kOpen:
-      message += messages::kCannotOpen;
-      break;
-    case dosfs::Op::kClose:
-      message += messages::kCannotClose;
-      break;
-    default:
-      message += messages::kCannotWrite;
-      break;
-  }
-  message += kCursorFilePath;
-  message += " (" + status.text() + ")";
-  return message;
+  std::string_view what = messages::kCannotWrite;
+  if (status.operation() == dosfs::Op::kOpen) what = messages::kCannotOpen;
+  if (status.operation() == dosfs::Op::kClose) what = messages::kCannotClose;
+  return companions::with_reason(companions::fill(what, {{"file", kCursorFilePath}}),
+                                 status.text());
 }
 
 void edit_cursors(bool erase_file, EditorIo io) {

@@ -1,4 +1,6 @@
-// Every fixed text that curedit prints or draws, in one place.
+// Every fixed text that curedit prints or draws, in one place: one whole
+// message a constant, its holes named in braces and filled by
+// companions::fill (common/fill.h).
 #pragma once
 
 #include <string_view>
@@ -15,25 +17,32 @@ inline constexpr std::string_view kPrompt = "\n\nYOUR CHOICE: ";
 
 // Message lines of the program's ends (a line feed is added).
 inline constexpr std::string_view kGraphicsFailed = "ERROR: GRAPHICAL INITIALISATION FAILED";
-inline constexpr std::string_view kFileError = "ERROR WITH THE FILE 'CURSOR.IF0'";
-// Follows the file error when the current directory has no folder IFILES.
+// A failure of the cursor file: the legacy line, then on the next line what
+// is wrong. The current directory has no folder IFILES (and the line of the
+// example data directory follows where there is one):
 inline constexpr std::string_view kNoCursorFolder =
+    "ERROR WITH THE FILE 'CURSOR.IF0'\n"
     "There is no folder IFILES here: start curedit in TABULON's data directory, the one that "
     "holds IFILES.";
-// Follows that line where the programs were installed with their example
-// data directory; its path is added.
-inline constexpr std::string_view kExampleData = "An example data directory to copy and start in: ";
-// Follows the file error otherwise: what could not be done with the file,
-// its DOS path, and the system's reason in brackets.
-inline constexpr std::string_view kCannotOpen = "Cannot open ";
-inline constexpr std::string_view kCannotWrite = "Cannot write ";
-inline constexpr std::string_view kCannotClose = "Cannot close ";
-// Follows the file error when the records would be added to a file that is
-// not a whole number of them: the path, its size, the record size.
-inline constexpr std::string_view kNotWholeRecords_1 = " is ";
-inline constexpr std::string_view kNotWholeRecords_2 = " bytes long, not a whole number of ";
-inline constexpr std::string_view kNotWholeRecords_3 =
-    "-byte records, so the cursors added to it would not line up. Answer 1 to empty it.";
+// What could not be done with the {file}; the system's reason follows in
+// brackets.
+inline constexpr std::string_view kCannotOpen =
+    "ERROR WITH THE FILE 'CURSOR.IF0'\nCannot open {file}";
+inline constexpr std::string_view kCannotWrite =
+    "ERROR WITH THE FILE 'CURSOR.IF0'\nCannot write {file}";
+inline constexpr std::string_view kCannotClose =
+    "ERROR WITH THE FILE 'CURSOR.IF0'\nCannot close {file}";
+// Records would be added to a file of {size} bytes, not a whole number of
+// {record_size}-byte records.
+inline constexpr std::string_view kNotWholeRecords =
+    "ERROR WITH THE FILE 'CURSOR.IF0'\n"
+    "{file} is {size} bytes long, not a whole number of {record_size}-byte records, so the "
+    "cursors added to it would not line up. Answer 1 to empty it.";
+// A failure that no other message foresees, and {what} it says.
+inline constexpr std::string_view kUnforeseen = "ERROR: {what}";
+// The line on standard error when standard output could not be written;
+// the system's reason follows in brackets.
+inline constexpr std::string_view kCannotWriteOutput = "curedit: cannot write the standard output";
 
 // The command line: curedit takes no arguments but these.
 inline constexpr std::string_view kUsage =

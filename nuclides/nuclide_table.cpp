@@ -3,20 +3,13 @@
 #include <cerrno>
 
 #include "dosfs/program_files.h"
+#include "dosfs/read_whole.h"
 
 namespace nuclides {
 namespace {
 
 std::string cannot_read(const std::filesystem::path& path, const dosfs::Status& status) {
   return "cannot read the nuclide table " + path.string() + " (" + status.text() + ")";
-}
-
-// The whole file into bytes; false when it cannot be read.
-bool read_whole(dosfs::File& file, std::string& bytes) {
-  std::int64_t size = file.size();
-  if (size < 0) return false;
-  bytes.resize(static_cast<std::size_t>(size));
-  return file.read(bytes.data(), bytes.size()) == bytes.size();
 }
 
 bool is_missing(const dosfs::Status& status) {
@@ -70,14 +63,12 @@ LoadedTable load_table(dosfs::FileSystem& fs, const std::filesystem::path& path)
     loaded.error = cannot_read(path, file.status());
     return loaded;
   }
-  std::string bytes;
-  if (!read_whole(file, bytes)) {
-    dosfs::Status status =
-        file.status().ok() ? dosfs::Status(EIO, dosfs::Op::kRead) : file.status();
-    loaded.error = cannot_read(path, status);
+  const dosfs::WholeFile whole = dosfs::read_whole(file);
+  if (!whole.status.ok()) {
+    loaded.error = cannot_read(path, whole.status);
     return loaded;
   }
-  return decode(path, bytes);
+  return decode(path, whole.bytes);
 }
 
 LoadedTable load_table(dosfs::FileSystem& fs, const std::optional<std::filesystem::path>& given) {

@@ -1,6 +1,7 @@
 // The texts of OKAPIX's own options and of the lines that tell a user where
 // to start. None of them is a text of the DOS program: that one knew only
-// "OKAPIX NAME" and "OKAPIX ?" (messages.h), whose texts stay as they were.
+// "OKAPIX NAME" and "OKAPIX ?" (messages/messages.h), whose texts stay as
+// they were. Holes in braces are filled by companions::fill (common/fill.h).
 #pragma once
 
 #include <string_view>
@@ -66,42 +67,34 @@ inline constexpr std::string_view kText =
     "\n"
     "Manual: man OKAPIX\n";
 
+// "OKAPIX --version".
+inline constexpr std::string_view kVersionLine = "OKAPIX {version}";
+
 // On standard error, when OKAPIX_THREADS asks for no number of threads that
-// OKAPIX takes: the text before the value, before the largest number,
-// before the number of threads taken instead, and after it.
-inline constexpr std::string_view kBadThreads_1 = "OKAPIX: OKAPIX_THREADS=\"";
-inline constexpr std::string_view kBadThreads_2 = "\" is not a number of threads from 1 to ";
-inline constexpr std::string_view kBadThreads_3 =
-    ", so it is left aside: OKAPIX takes one thread a processor (";
-inline constexpr std::string_view kBadThreads_4 = ").";
+// OKAPIX takes: the {value} given, the {most} threads it takes, and the
+// {threads} it takes instead.
+inline constexpr std::string_view kBadThreads =
+    "OKAPIX: OKAPIX_THREADS=\"{value}\" is not a number of threads from 1 to {most}, so it is left "
+    "aside: OKAPIX takes one thread a processor ({threads}).";
 
 // Before the usage block, for an argument that starts with "--" and is none
 // of the options.
-inline constexpr std::string_view kUnknownOption = "Unknown option: ";
+inline constexpr std::string_view kUnknownOption = "Unknown option: {option}";
 
-// After the message of a failed run, when the current directory has no
-// personal folder: the text before and after the directory's path.
-inline constexpr std::string_view kNoPersonalFolder_1 = "There is no folder personal in ";
-inline constexpr std::string_view kNoPersonalFolder_2 =
-    ": OKAPIX is started in TABULON's data directory, the one that holds personal, "
-    "IFILES and Refdata.";
-// After the message of a run that found neither file of the name, when the
-// personal folder is there: "There is neither personal\NAME.per nor
-// personal\NAME.cmp in DIR: ...".
-inline constexpr std::string_view kNeitherFile_1 = "There is neither ";
-inline constexpr std::string_view kNeitherFile_2 = " nor ";
-inline constexpr std::string_view kNeitherFile_3 = " in ";
-inline constexpr std::string_view kNeitherFile_4 =
-    ": OKAPIX NAME indexes the personal file NAME.per of the folder personal, or compiles the "
-    "chart source NAME.cmp there when there is no NAME.per.";
+// After the message of a failed run, when the data {directory} has no
+// personal folder.
+inline constexpr std::string_view kNoPersonalFolder =
+    "There is no folder personal in {directory}: OKAPIX is started in TABULON's data directory, "
+    "the one that holds personal, IFILES and Refdata.";
+// After the message of a run that found neither file of the name ({per},
+// {cmp}), when the personal folder is there.
+inline constexpr std::string_view kNeitherFile =
+    "There is neither {per} nor {cmp} in {directory}: OKAPIX NAME indexes the personal file "
+    "NAME.per of the folder personal, or compiles the chart source NAME.cmp there when there is "
+    "no NAME.per.";
 // After the message of a failed chart compile, when there is no Refdata.
-inline constexpr std::string_view kNoRefdataFolder_1 = "There is no folder Refdata in ";
-inline constexpr std::string_view kNoRefdataFolder_2 =
-    ": a colour chart is compiled against TABULON's reference tables Refdata\\Col2.if1, "
-    "Refdata\\Fat.if1 and Refdata\\Check.if1.";
-
-// After a line that names a missing folder, where the programs were
-// installed with their example data directory.
-inline constexpr std::string_view kExampleData = "An example data directory to copy and start in: ";
+inline constexpr std::string_view kNoRefdataFolder =
+    "There is no folder Refdata in {directory}: a colour chart is compiled against TABULON's "
+    "reference tables Refdata\\Col2.if1, Refdata\\Fat.if1 and Refdata\\Check.if1.";
 
 }  // namespace okapix::help

@@ -5,31 +5,32 @@
 #include "okapix/okapix.h"
 
 #include <filesystem>
-#include <initializer_list>
 #include <optional>
 #include <variant>
 
+#include "common/fill.h"
 #include "common/run_end.h"
 #include "common/shown_text.h"
 #include "common/version.h"
 #include "dosfs/processors.h"
-#include "dosfs/program_files.h"
 #include "dosfs/replace_file.h"
-#include "dosfs/stop_signals.h"
+#include "frame/example_data.h"
+#include "frame/run_output.h"
 #include "okapix/chart/compile_chart.h"
 #include "okapix/help.h"
 #include "okapix/index/personal_scanner.h"
+#include "okapix/messages/messages.h"
 #include "okapix/read/file_source.h"
 #include "okapix/read/read_plan.h"
 #include "okapix/reference_files.h"
 #include "okapix/text/failure.h"
-#include "okapix/text/messages.h"
 
 namespace okapix {
 namespace {
 
 using companions::Console;
 using companions::end_run;
+using companions::fill;
 using companions::kExitFatal;
 using companions::kExitOk;
 using companions::kExitUsage;
@@ -54,12 +55,15 @@ std::string data_directory(const dosfs::FileSystem& fs) {
   return companions::shown_text(text);
 }
 
+constexpr frame::OutputTexts kOutputTexts = {messages::kSameFile, kExitFatal,
+                                             messages::kCannotWrite, messages::kStoppedKept,
+                                             messages::kStoppedNothing};
+
 // How far a run got, for the lines after its message.
 struct Progress {
-  bool chart_job = false;             // the chart job had begun
-  std::string missing_input;          // "personal\NAME" when neither file exists, as shown
-  std::string output;                 // the output file as messages show it, once known
-  std::filesystem::path output_path;  // and where it is
+  bool chart_job = false;                 // the chart job had begun
+  std::string missing_input;              // "personal\NAME" when neither file exists, as shown
+  frame::RunOutput output{kOutputTexts};  // named once known
 };
 
 // Printed after the message of a failed run: the folder that is missing,
@@ -68,35 +72,26 @@ struct Progress {
 // file of the name exists. Refdata\ is looked for only by the chart job.
 void print_where_to_start(Console& console, const dosfs::FileSystem& fs, const Progress& progress) {
   if (!fs.is_directory("personal")) {
-    console.write_line(std::string(help::kNoPersonalFolder_1) + data_directory(fs) +
-                       std::string(help::kNoPersonalFolder_2));
+    console.write_line(fill(help::kNoPersonalFolder, {{"directory", data_directory(fs)}}));
   } else if (progress.chart_job && !fs.is_directory("Refdata")) {
-    console.write_line(std::string(help::kNoRefdataFolder_1) + data_directory(fs) +
-                       std::string(help::kNoRefdataFolder_2));
+    console.write_line(fill(help::kNoRefdataFolder, {{"directory", data_directory(fs)}}));
   } else {
     if (!progress.missing_input.empty()) {
-      console.write_line(std::string(help::kNeitherFile_1) + progress.missing_input + ".per" +
-                         std::string(help::kNeitherFile_2) + progress.missing_input + ".cmp" +
-                         std::string(help::kNeitherFile_3) + data_directory(fs) +
-                         std::string(help::kNeitherFile_4));
+      console.write_line(fill(help::kNeitherFile, {{"per", progress.missing_input + ".per"},
+                                                   {"cmp", progress.missing_input + ".cmp"},
+                                                   {"directory", data_directory(fs)}}));
     }
     return;
   }
-  if (std::optional<std::filesystem::path> examples = dosfs::example_data_directory()) {
-    console.write_line(std::string(help::kExampleData) + examples->string());
+  if (std::optional<std::string> examples = frame::example_data_line()) {
+    console.write_line(*examples);
   }
 }
 
-// A file of the run by its DOS path, and the same path as messages show it.
-struct Named {
-  std::string path;
-  std::string shown;
-};
-
 // "personal\\" + name + extension, and as messages show it.
-Named named(std::string_view directory, const std::string& name, std::string_view extension) {
-  return {std::string(directory) + name + std::string(extension),
-          std::string(directory) + companions::shown_text(name) + std::string(extension)};
+frame::Named named(std::string_view directory, const std::string& name,
+                   std::string_view extension) {
+  return frame::named(std::string(directory) + name + std::string(extension));
 }
 
 // An input file of the run: its DOS path as messages show it, its host path
@@ -109,46 +104,13 @@ struct Input {
 
 // Opens the input for reading; nullopt when there is no such file. Any other
 // failure ends the run.
-std::optional<Input> open_input(dosfs::FileSystem& fs, const Named& input_name) {
+std::optional<Input> open_input(dosfs::FileSystem& fs, const frame::Named& input_name) {
   Input input{input_name.shown, fs.resolve(input_name.path), {}};
   input.file = fs.open_native(input.path, dosfs::OpenMode::kRead);
   if (input.file.is_open()) return input;
   const int error_number = input.file.status().error_number();
   if (is_absent(error_number)) return std::nullopt;
   end_run(io_failure_message(messages::kCannotRead, input.name, error_number));
-}
-
-[[noreturn]] void fail_to_write(std::string_view dos_path, const dosfs::Status& status) {
-  end_run(io_failure_message(messages::kCannotWrite, dos_path, status.error_number()));
-}
-
-// Ends the run when the output is the file of one of the inputs (DOS paths
-// of fs), through a link: it would be written over.
-void refuse_writing_over(dosfs::FileSystem& fs, const Progress& progress,
-                         std::initializer_list<std::string_view> inputs) {
-  for (std::string_view input : inputs) {
-    if (dosfs::FileSystem::same_file(progress.output_path, fs.resolve(input))) {
-      end_run(std::string(messages::kSameFile_1) + progress.output +
-              std::string(messages::kSameFile_2) + companions::shown_text(input) +
-              std::string(messages::kSameFile_3));
-    }
-  }
-}
-
-// Creates the output in the directory of the input; a failure ends the run.
-void create_output(dosfs::ReplaceFile& output, dosfs::FileSystem& fs, const Input& input,
-                   const Named& output_name) {
-  const dosfs::Status status =
-      output.create_at(fs, dosfs::FileSystem::resolve_beside(input.path, output_name.path));
-  if (!status.ok()) fail_to_write(output_name.shown, status);
-}
-
-// Writes bytes into output and renames it over its target; a failure ends
-// the run (and the target stays as it was).
-void write_output(dosfs::ReplaceFile& output, std::string_view dos_path, std::string_view bytes) {
-  dosfs::Status status = output.file().write(bytes);
-  if (status.ok()) status = output.commit();
-  if (!status.ok()) fail_to_write(dos_path, status);
 }
 
 // The value as the warning shows it: printable ASCII as it is, any other byte
@@ -180,25 +142,23 @@ ReadPlan read_plan(const RunSettings& settings) {
   if (std::optional<unsigned> asked = threads_asked(*settings.threads)) {
     plan.threads = *asked;
   } else if (settings.warnings != nullptr) {
-    settings.warnings->write_line(std::string(help::kBadThreads_1) + shown(*settings.threads) +
-                                  std::string(help::kBadThreads_2) + std::to_string(kMostThreads) +
-                                  std::string(help::kBadThreads_3) +
-                                  std::to_string(dosfs::usable_processors()) +
-                                  std::string(help::kBadThreads_4));
+    settings.warnings->write_line(
+        fill(help::kBadThreads, {{"value", shown(*settings.threads)},
+                                 {"most", kMostThreads},
+                                 {"threads", dosfs::usable_processors()}}));
   }
   return plan;
 }
 
-// Notes the output, for the line of a run that a signal stops.
-void note_output(Progress& progress, const Input& input, const Named& output) {
-  progress.output = output.shown;
-  progress.output_path = dosfs::FileSystem::resolve_beside(input.path, output.path);
+// Names the output, which goes beside the input in whatever letter case
+// the input's directory is spelled.
+void name_output(Progress& progress, const Input& input, const frame::Named& output) {
+  progress.output.name(output.shown, dosfs::FileSystem::resolve_beside(input.path, output.path));
 }
 
 void index_job(Console& console, dosfs::FileSystem& fs, Input& input, const std::string& name,
                const RunSettings& settings, Progress& progress) {
-  const Named index_name = named("PERSONAL\\", name, ".fat");
-  note_output(progress, input, index_name);
+  name_output(progress, input, named("PERSONAL\\", name, ".fat"));
   ScanPlan plan;
   if (settings.scan_plan) {
     plan = *settings.scan_plan;
@@ -214,24 +174,20 @@ void index_job(Console& console, dosfs::FileSystem& fs, Input& input, const std:
     console.write_line(messages::kNotSorted);
     console.write_line(messages::kSortedFaster);
   }
-  refuse_writing_over(fs, progress, {named("personal\\", name, ".per").path});
+  progress.output.refuse_writing_over(fs, {named("personal\\", name, ".per")});
   dosfs::ReplaceFile output;
-  create_output(output, fs, input, index_name);
+  progress.output.create(output, fs);
   console.write_line(messages::kCreatingFat);
-  const std::string bytes = formats::encode_index_file(index);
-  if (dosfs::Status status = output.file().write(bytes); !status.ok()) {
-    fail_to_write(index_name.shown, status);
-  }
+  progress.output.write(output, formats::encode_index_file(index));
   input.file.close().ignore();  // fully read: a failing close loses nothing
-  if (dosfs::Status status = output.commit(); !status.ok()) {
-    fail_to_write(index_name.shown, status);
-  }
+  progress.output.commit(output);
   console.write_line(messages::kScanningFinished);
 }
 
-void chart_job(Console& console, dosfs::FileSystem& fs, Input& input, const Named& chart_name,
-               std::string_view source_path, const RunSettings& settings, Progress& progress) {
-  note_output(progress, input, chart_name);
+void chart_job(Console& console, dosfs::FileSystem& fs, Input& input,
+               const frame::Named& chart_name, const frame::Named& source_name,
+               const RunSettings& settings, Progress& progress) {
+  name_output(progress, input, chart_name);
   const ReadPlan plan = settings.assign_plan ? *settings.assign_plan : read_plan(settings);
   ReferenceTables tables = load_reference_tables(fs);
   // The source is read twice from its start (the format test, then the
@@ -240,13 +196,15 @@ void chart_job(Console& console, dosfs::FileSystem& fs, Input& input, const Name
   FileSource file_source(input.file);
   ChartSource source(file_source, input.name);
   test_source_layout(source, console);
-  refuse_writing_over(fs, progress, {source_path, kCol2Path, kFatPath, kCheckPath});
+  progress.output.refuse_writing_over(
+      fs, {source_name, frame::named(kCol2Path), frame::named(kFatPath), frame::named(kCheckPath)});
   dosfs::ReplaceFile output;
-  create_output(output, fs, input, chart_name);
+  progress.output.create(output, fs);
   console.write_line(messages::kCreatingBin);
   const CompiledChart compiled = compile_chart(source, tables, reference_files(fs), plan);
-  write_output(output, chart_name.shown, compiled.chart.bytes());
-  console.write_line(std::string(messages::kAssignedCount_1) + std::to_string(compiled.assigned));
+  progress.output.write(output, compiled.chart.bytes());
+  progress.output.commit(output);
+  console.write_line(fill(messages::kAssignedCount, {{"count", compiled.assigned}}));
   console.write_line(messages::kChartFinished);
   input.file.close().ignore();  // fully read: a failing close loses nothing
 }
@@ -259,7 +217,7 @@ int dispatch(Console& console, dosfs::FileSystem& fs, const std::vector<std::str
     return kExitOk;
   }
   if (arguments.size() == 1 && arguments[0] == "--version") {
-    console.write_line("OKAPIX " + std::string(companions::kVersion));
+    console.write_line(fill(help::kVersionLine, {{"version", companions::kVersion}}));
     return kExitOk;
   }
   console.write_line(messages::kVersion);
@@ -274,7 +232,7 @@ int dispatch(Console& console, dosfs::FileSystem& fs, const std::vector<std::str
     return show_usage(console);
   }
   if (name.starts_with("--")) {
-    console.write_line(std::string(help::kUnknownOption) + companions::shown_text(name));
+    console.write_line(fill(help::kUnknownOption, {{"option", companions::shown_text(name)}}));
     return show_usage(console);
   }
 
@@ -282,26 +240,16 @@ int dispatch(Console& console, dosfs::FileSystem& fs, const std::vector<std::str
     index_job(console, fs, *personal, name, settings, progress);
     return kExitOk;
   }
-  const Named source_name = named("personal\\", name, ".cmp");
+  const frame::Named source_name = named("personal\\", name, ".cmp");
   std::optional<Input> source = open_input(fs, source_name);
   if (!source) {
     progress.missing_input = named("personal\\", name, "").shown;
-    end_run(source_name.shown + std::string(messages::kDoesNotExist));
+    end_run(fill(messages::kDoesNotExist, {{"file", source_name.shown}}));
   }
   progress.chart_job = true;
-  chart_job(console, fs, *source, named("personal\\", name, ".bin"), source_name.path, settings,
+  chart_job(console, fs, *source, named("personal\\", name, ".bin"), source_name, settings,
             progress);
   return kExitOk;
-}
-
-// What a run stopped by a signal says in place of the failure that the stop
-// made of its next file operation.
-std::string stopped_message(int signal_number, const Progress& progress) {
-  std::string message = std::string(messages::kStopped_1) + dosfs::stop_signal_name(signal_number);
-  if (!progress.output.empty() && dosfs::FileSystem::has_entry(progress.output_path)) {
-    return message + ": " + progress.output + std::string(messages::kStoppedKept_3);
-  }
-  return message + std::string(messages::kStoppedNothing_2);
 }
 
 }  // namespace
@@ -312,8 +260,8 @@ int run(const std::vector<std::string>& arguments, Console& console, dosfs::File
   try {
     return dispatch(console, fs, arguments, settings, progress);
   } catch (const companions::RunEnd& end) {
-    if (end.status == kExitFatal && dosfs::stop_signal() != 0) {
-      console.write_line(stopped_message(dosfs::stop_signal(), progress));
+    if (frame::stopped(end)) {
+      console.write_line(progress.output.stopped_message());
       return end.status;
     }
     console.write_line(end.message);

@@ -4,10 +4,11 @@
 #include <optional>
 #include <string>
 
+#include "common/fill.h"
 #include "common/run_end.h"
 #include "formats/reference_tables.h"
+#include "okapix/messages/messages.h"
 #include "okapix/text/failure.h"
-#include "okapix/text/messages.h"
 
 namespace okapix {
 namespace {
@@ -58,9 +59,8 @@ ReferenceTables load_reference_tables(dosfs::FileSystem& fs) {
   read_up_to(fat, kFatPath, bytes, formats::kMassIndexCapacity * formats::kMassIndexEntrySize);
   tables.mass_index = decode_mass_index_table(bytes);
   if (tables.mass_index.loaded == 0) {
-    companions::end_run(std::string(messages::kNoMassIndex_1) +
-                        std::to_string(formats::kMassIndexEntrySize) +
-                        std::string(messages::kBytes_2));
+    companions::end_run(
+        companions::fill(messages::kNoMassIndex, {{"size", formats::kMassIndexEntrySize}}));
   }
   fat.close().ignore();
   return tables;
@@ -74,20 +74,15 @@ std::size_t read_slot_count(dosfs::FileSystem& fs) {
 }
 
 formats::ChartTrailer read_chart_trailer(dosfs::FileSystem& fs) {
-  // The legacy message names the wrong folder; the line after it names the
-  // file.
-  dosfs::File check = open_or_end(
-      fs, kCheckPath,
-      std::string(messages::kCheckNotPresent) + "\n" + std::string(messages::kNoCheckFile));
+  dosfs::File check = open_or_end(fs, kCheckPath, messages::kNoCheckFile);
   char bytes[formats::kCheckFileSize];
   std::size_t got = check.read(bytes, sizeof bytes);
   std::optional<formats::ChartTrailer> trailer =
       formats::decode_chart_trailer(std::string_view(bytes, got));
   if (!trailer) {
     if (!check.status().ok()) fail_to_read(kCheckPath, check.status().error_number());
-    companions::end_run(std::string(messages::kCheckTooShort_1) +
-                        std::to_string(formats::kCheckFileSize) +
-                        std::string(messages::kCheckTooShort_2));
+    companions::end_run(
+        companions::fill(messages::kCheckTooShort, {{"size", formats::kCheckFileSize}}));
   }
   return *trailer;
 }

@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "common/version.h"
+#include "dosfs/read_whole.h"
 #include "dosfs/replace_file.h"
 #include "formats/nuclide_table.h"
 #include "nuclides/properties.h"
@@ -312,13 +313,12 @@ int main(int argc, char** argv) {
 
   dosfs::FileSystem fs(".");
   dosfs::File in = fs.open_native(arguments[0], dosfs::OpenMode::kRead);
-  std::string text;
-  std::int64_t size = in.is_open() ? in.size() : -1;
-  if (size >= 0) {
-    text.resize(static_cast<std::size_t>(size));
-    if (in.read(text.data(), text.size()) != text.size()) size = -1;
+  if (!in.is_open()) return fail("cannot read " + arguments[0] + " (" + in.status().text() + ")");
+  dosfs::WholeFile whole = dosfs::read_whole(in);
+  if (!whole.status.ok()) {
+    return fail("cannot read " + arguments[0] + " (" + whole.status.text() + ")");
   }
-  if (size < 0) return fail("cannot read " + arguments[0] + " (" + in.status().text() + ")");
+  const std::string text = std::move(whole.bytes);
 
   Summary summary;
   Problems problems;

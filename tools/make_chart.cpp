@@ -8,11 +8,14 @@
 
 #include "common/run_end.h"
 #include "common/version.h"
+#include "dosfs/read_whole.h"
 #include "dosfs/replace_file.h"
 #include "formats/chart_file.h"
+#include "frame/run_output.h"
 #include "nuclides/nuclide_table.h"
 #include "tools/colourings.h"
 #include "tools/source_writer.h"
+#include "tools/tool_output.h"
 #include "tools/user_table.h"
 
 namespace tools {
@@ -92,8 +95,11 @@ constexpr std::string_view kHelp[] = {
 };
 
 struct Options {
-  std::optional<std::string> colour_by;
-  std::optional<std::string> text;
+  // What --colour-by and --text name, looked up once: the colouring (decay
+  // when not given; none with --csv) and the nuclides' texts (half-life when
+  // not given; with --csv, none unless given).
+  const Colouring* colouring = nullptr;
+  const TextKind* text = nullptr;
   bool isomers = false;
   std::optional<std::string> title;
   std::optional<std::string> csv;
@@ -138,21 +144,30 @@ std::vector<std::pair<double, std::string>> parse_bins(const std::string& list) 
   return bins;
 }
 
+// found, what option's name names among all (the colourings or the text
+// kinds); where it names none, the end of the run with status 2 and the
+// names there are.
+template <typename Property>
+const Property* known(const Property* found, const std::vector<Property>& all,
+                      const std::string& name, std::string_view option) {
+  if (found != nullptr) return found;
+  std::string names;
+  for (const Property& p : all) names += (names.empty() ? "" : ", ") + std::string(p.name);
+  usage_error("unknown property '" + name + "' for " + std::string(option) + " (" + names + ")");
+}
+
 // The options of the arguments; ends the run with status 2 on any that is
 // wrong. Help and version are told apart before.
 Options parse_options(const std::vector<std::string>& arguments) {
   Options o;
+  std::optional<std::string> colour_by;
+  std::optional<std::string> text;
   const std::map<std::string_view, std::optional<std::string>*> valued = {
-      {"--colour-by", &o.colour_by},
-      {"--color-by", &o.colour_by},
-      {"--text", &o.text},
-      {"--title", &o.title},
-      {"--csv", &o.csv},
-      {"--value", &o.value},
-      {"--bins", &o.bins},
-      {"--text-column", &o.text_column},
-      {"--data", &o.data},
-      {"-o", &o.output},
+      {"--colour-by", &colour_by}, {"--color-by", &colour_by},
+      {"--text", &text},           {"--title", &o.title},
+      {"--csv", &o.csv},           {"--value", &o.value},
+      {"--bins", &o.bins},         {"--text-column", &o.text_column},
+      {"--data", &o.data},         {"-o", &o.output},
   };
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     std::string name = arguments[i];
@@ -184,27 +199,20 @@ Options parse_options(const std::vector<std::string>& arguments) {
     }
   }
 
-  if (o.colour_by && !colouring_named(*o.colour_by)) {
-    std::string names;
-    for (const Colouring& c : colourings())
-      names += (names.empty() ? "" : ", ") + std::string(c.name);
-    usage_error("unknown property '" + *o.colour_by + "' for --colour-by (" + names + ")");
-  }
-  if (o.text && !text_kind_named(*o.text)) {
-    std::string names;
-    for (const TextKind& k : text_kinds())
-      names += (names.empty() ? "" : ", ") + std::string(k.name);
-    usage_error("unknown property '" + *o.text + "' for --text (" + names + ")");
-  }
+  if (colour_by)
+    o.colouring = known(colouring_named(*colour_by), colourings(), *colour_by, "--colour-by");
+  if (text) o.text = known(text_kind_named(*text), text_kinds(), *text, "--text");
   if (o.csv) {
-    if (o.colour_by) usage_error("--colour-by and --csv: the colours come from one or the other");
+    if (colour_by) usage_error("--colour-by and --csv: the colours come from one or the other");
     if (!o.value) usage_error("--csv needs --value COLUMN, the column to colour by");
     if (o.bins.has_value() == o.categories) {
       usage_error("--csv needs one of --bins B1,B2,... and --categories");
     }
-    if (o.text && o.text_column) usage_error("--text and --text-column: give one of them");
+    if (text && o.text_column) usage_error("--text and --text-column: give one of them");
     if (o.bins) o.bin_edges = parse_bins(*o.bins);
   } else {
+    if (!o.colouring) o.colouring = colouring_named("decay");
+    if (!o.text) o.text = text_kind_named("half-life");
     const std::pair<const char*, bool> with_csv[] = {{"--value", o.value.has_value()},
                                                      {"--bins", o.bins.has_value()},
                                                      {"--categories", o.categories},
@@ -260,17 +268,14 @@ std::string read_file(dosfs::FileSystem& fs, const std::string& path) {
   std::filesystem::path host = std::filesystem::path(path);
   dosfs::File file =
       fs.open_native(host.is_relative() ? fs.root() / host : host, dosfs::OpenMode::kRead);
-  std::string bytes;
-  std::int64_t size = file.is_open() ? file.size() : -1;
-  if (size >= 0) {
-    bytes.resize(static_cast<std::size_t>(size));
-    if (file.read(bytes.data(), bytes.size()) != bytes.size()) size = -1;
-  }
-  if (size < 0) {
-    std::string reason = file.status().ok() ? "it changed while it was read" : file.status().text();
+  dosfs::WholeFile whole;
+  if (file.is_open()) whole = dosfs::read_whole(file);
+  const dosfs::Status& status = file.is_open() ? whole.status : file.status();
+  if (!status.ok()) {
+    std::string reason = whole.cut_short ? "it changed while it was read" : status.text();
     companions::end_run("cannot read " + path + " (" + reason + ")");
   }
-  return bytes;
+  return std::move(whole.bytes);
 }
 
 struct Chart {
@@ -285,8 +290,8 @@ DataLine line_of(const formats::NuclideProperties& s, int legend, std::string te
 }
 
 Chart chart_of_table(const Options& o, const nuclides::NuclideTable& table) {
-  const Colouring& colouring = *colouring_named(o.colour_by.value_or("decay"));
-  const TextKind& text = *text_kind_named(o.text.value_or("half-life"));
+  const Colouring& colouring = *o.colouring;
+  const TextKind& text = *o.text;
   Chart chart;
   chart.classes = colouring.classes;
   chart.colour_about = colouring.about;
@@ -300,18 +305,17 @@ Chart chart_of_table(const Options& o, const nuclides::NuclideTable& table) {
   return chart;
 }
 
+// The chart of the rows of the user's table (--csv).
 Chart chart_of_user_table(const Options& o, const nuclides::NuclideTable& table,
-                          dosfs::FileSystem& fs, std::ostream& err) {
+                          const std::vector<UserRow>& rows, std::ostream& err) {
   const std::string& file = *o.csv;
-  std::vector<UserRow> rows =
-      read_user_table(file, read_file(fs, file), UserColumns{*o.value, o.text_column});
   auto warn = [&](const UserRow& row, const std::string& what) {
     err << kName << ": warning: " << file << ", line " << row.line << ": " << what << "\n";
   };
 
   const std::vector<std::pair<double, std::string>>& bins = o.bin_edges;
   std::vector<std::string> categories;
-  const TextKind* text = o.text ? text_kind_named(*o.text) : nullptr;
+  const TextKind* text = o.text;
 
   // Each state once, the first row naming it; in the table's order.
   std::map<const formats::NuclideProperties*, std::pair<const UserRow*, int>> taken;
@@ -426,7 +430,7 @@ std::string make_source(const Options& o, const Chart& chart) {
   } else if (o.csv) {
     source.title = *o.value;
   } else {
-    source.title = colouring_named(o.colour_by.value_or("decay"))->title;
+    source.title = o.colouring->title;
   }
   source.classes = chart.classes;
   source.lines = chart.lines;
@@ -436,17 +440,23 @@ std::string make_source(const Options& o, const Chart& chart) {
 int make_chart(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
                dosfs::FileSystem& fs) {
   Options o = parse_options(arguments);
+  // The inputs first (the nuclide table, the user's table), then the chart
+  // made of them, then the source written.
   nuclides::LoadedTable loaded =
       nuclides::load_table(fs, o.data ? std::optional<std::filesystem::path>(*o.data)
                                       : std::optional<std::filesystem::path>());
   if (!loaded.error.empty()) companions::end_run(loaded.error);
   const nuclides::NuclideTable& table = loaded.table;
+  std::vector<UserRow> rows;
+  if (o.csv) {
+    rows = read_user_table(*o.csv, read_file(fs, *o.csv), UserColumns{*o.value, o.text_column});
+  }
 
-  Chart chart = o.csv ? chart_of_user_table(o, table, fs, err) : chart_of_table(o, table);
+  Chart chart = o.csv ? chart_of_user_table(o, table, rows, err) : chart_of_table(o, table);
   TextRoom room = text_room(table.states().size(), chart.lines);
   if (!room.fits) {
     std::string instead;
-    if (o.text != "none") instead = "--text none";
+    if (o.text == nullptr || o.text->name != "none") instead = "--text none";
     if (o.isomers) instead += std::string(instead.empty() ? "" : ", or ") + "no --isomers";
     companions::end_run("the texts of " + std::to_string(chart.lines.size()) + " nuclides take " +
                         std::to_string(room.needed) + " bytes, more than the " +
@@ -458,11 +468,9 @@ int make_chart(const std::vector<std::string>& arguments, std::ostream& out, std
 
   std::string source = make_source(o, chart);
   if (o.output) {
-    dosfs::ReplaceFile file;
-    dosfs::Status status = file.create_native(fs, *o.output);
-    if (status.ok()) status = file.file().write(source);
-    if (status.ok()) status = file.commit();
-    if (!status.ok()) companions::end_run("cannot write " + *o.output + " (" + status.text() + ")");
+    frame::RunOutput output(kOutputTexts);
+    output.name(*o.output, fs.root() / *o.output);
+    output.write_whole(fs, source);
     out << *o.output << " written: " << chart.lines.size() << " nuclides\n";
   } else {
     out << source;

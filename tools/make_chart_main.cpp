@@ -1,7 +1,11 @@
 // okapix-make-chart for the command line.
+#include "frame/program_main.h"
 #include "tools/make_chart.h"
-#include "tools/tool_main.h"
 
 int main(int argc, char** argv) {
-  return tools::tool_main("okapix-make-chart", argc, argv, tools::run_make_chart);
+  return frame::program_main(argc, argv, {"okapix-make-chart: cannot write the standard output"},
+                             [](frame::ProgramIo& io) {
+                               return tools::run_make_chart(io.arguments, io.out(), io.err(),
+                                                            io.fs);
+                             });
 }

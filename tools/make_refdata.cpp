@@ -45,10 +45,12 @@
 #include "formats/chart_file.h"
 #include "formats/little_endian.h"
 #include "formats/reference_tables.h"
+#include "frame/program_main.h"
+#include "frame/run_output.h"
 #include "nuclides/nuclide_table.h"
 #include "nuclides/properties.h"
 #include "tools/colourings.h"
-#include "tools/tool_main.h"
+#include "tools/tool_output.h"
 
 namespace {
 
@@ -211,19 +213,15 @@ struct Output {
 // failure before the first commit leaves every older file as it was.
 void write_outputs(dosfs::FileSystem& fs, const std::vector<Output>& outputs,
                    const std::string& old_usage_hint) {
+  std::vector<frame::RunOutput> places(outputs.size(), frame::RunOutput(tools::kOutputTexts));
   std::vector<dosfs::ReplaceFile> files(outputs.size());
   for (std::size_t i = 0; i < outputs.size(); ++i) {
-    dosfs::Status status = files[i].create_native(fs, outputs[i].path);
+    places[i].name(outputs[i].path.string(), fs.root() / outputs[i].path);
+    dosfs::Status status = files[i].create_at(fs, places[i].place());
     if (status.ok()) status = files[i].file().write(outputs[i].bytes);
-    if (!status.ok()) {
-      fail("cannot write " + outputs[i].path.string() + " (" + status.text() + ")" +
-           (i == 0 ? old_usage_hint : ""));
-    }
+    if (!status.ok()) fail(places[i].cannot_write(status) + (i == 0 ? old_usage_hint : ""));
   }
-  for (std::size_t i = 0; i < outputs.size(); ++i) {
-    dosfs::Status status = files[i].commit();
-    if (!status.ok()) fail("cannot write " + outputs[i].path.string() + " (" + status.text() + ")");
-  }
+  for (std::size_t i = 0; i < outputs.size(); ++i) places[i].commit(files[i]);
 }
 
 int make_refdata(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
@@ -291,4 +289,8 @@ int make_refdata(const std::vector<std::string>& arguments, std::ostream& out, s
 
 }  // namespace
 
-int main(int argc, char** argv) { return tools::tool_main(kName, argc, argv, make_refdata); }
+int main(int argc, char** argv) {
+  return frame::program_main(
+      argc, argv, {"okapix-make-refdata: cannot write the standard output"},
+      [](frame::ProgramIo& io) { return make_refdata(io.arguments, io.out(), io.err(), io.fs); });
+}

@@ -1,37 +1,31 @@
 // curedit for the desktop: the command line, the real console, the SDL
 // window and the files below the current directory.
-#include <cstdio>
 #include <exception>
 #include <string_view>
 #include <vector>
 
+#include "common/fill.h"
 #include "common/run_end.h"
 #include "curedit/curedit.h"
 #include "curedit/frontend/sdl_screen.h"
 #include "curedit/messages.h"
 #include "curedit/stdio_console.h"
 #include "dosfs/stop_signals.h"
+#include "frame/program_main.h"
 
 namespace {
 
-// Prints text on stream; status, or kExitFatal when the text could not be
-// written.
-int show(std::FILE* stream, std::string_view text, int status) {
-  std::fwrite(text.data(), 1, text.size(), stream);
-  return std::fflush(stream) == 0 && !std::ferror(stream) ? status : companions::kExitFatal;
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  std::vector<std::string_view> arguments(argv + 1, argv + argc);
+int run(frame::ProgramIo& io) {
+  const std::vector<std::string_view> arguments(io.arguments.begin(), io.arguments.end());
   switch (curedit::read_command_line(arguments)) {
     case curedit::Request::kHelp:
-      return show(stdout, curedit::messages::kHelp, companions::kExitOk);
+      io.out() << curedit::messages::kHelp;
+      return companions::kExitOk;
     case curedit::Request::kVersion:
-      return show(stdout, curedit::version_line() + "\n", companions::kExitOk);
+      io.out() << curedit::version_line() << "\n";
+      return companions::kExitOk;
     case curedit::Request::kBadArguments:
-      show(stderr, curedit::messages::kUsage, companions::kExitUsage);
+      io.err() << curedit::messages::kUsage;
       return companions::kExitUsage;
     case curedit::Request::kEdit:
       break;
@@ -43,10 +37,19 @@ int main(int argc, char** argv) {
   try {
     curedit::StdioConsole console;
     curedit::frontend::SdlScreen screen;
-    dosfs::FileSystem fs(".");
-    return curedit::run_curedit(curedit::Devices{console, screen, screen, screen, fs});
+    return curedit::run_curedit(curedit::Devices{console, screen, screen, screen, io.fs});
   } catch (const std::exception& error) {
-    std::printf("ERROR: %s\n", error.what());
+    io.console().write_line(
+        companions::fill(curedit::messages::kUnforeseen, {{"what", error.what()}}));
   }
   return companions::kExitFatal;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The window takes SIGINT and SIGTERM as the end of the editing, as it
+  // takes Esc: they stop no file operation.
+  return frame::program_main(argc, argv,
+                             {curedit::messages::kCannotWriteOutput, /*stop_signals=*/false}, run);
 }

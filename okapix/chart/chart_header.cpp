@@ -2,9 +2,10 @@
 
 #include <string>
 
+#include "common/fill.h"
 #include "common/run_end.h"
 #include "common/shown_text.h"
-#include "okapix/text/messages.h"
+#include "okapix/messages/messages.h"
 
 namespace okapix {
 namespace {
@@ -41,8 +42,10 @@ void set_legend_colour(ChartPass& pass, int k, std::string_view line) {
   // line; a control character before it is spelled out, not sent to the
   // terminal.
   std::size_t end = upper.find_last_not_of("\r\n") + 1;  // 0 when none is found
-  companions::end_run("\n\n" + companions::shown_text(std::string_view(upper).substr(0, end)) +
-                      upper.substr(end) + std::string(messages::kUnknownColour));
+  companions::end_run(companions::fill(
+      messages::kUnknownColour,
+      {{"line",
+        companions::shown_text(std::string_view(upper).substr(0, end)) + upper.substr(end)}}));
 }
 
 void set_legend_text(ChartPass& pass, int k, std::string_view line) {

@@ -2,9 +2,10 @@
 
 #include <string>
 
+#include "common/fill.h"
 #include "common/run_end.h"
+#include "okapix/messages/messages.h"
 #include "okapix/text/failure.h"
-#include "okapix/text/messages.h"
 
 namespace okapix {
 
@@ -30,8 +31,7 @@ void ChartSource::refuse_unless_whole(const ReadResult& result) const {
     companions::end_run(io_failure_message(messages::kCannotRead, name_, result.error_number));
   }
   if (result.end == ReadEnd::kChanged) {
-    companions::end_run(io_failure_message(messages::kCannotRead, name_, 0) +
-                        std::string(messages::kChangedWhileRead));
+    companions::end_run(io_failure_message(messages::kChangedWhileRead, name_, 0));
   }
 }
 
@@ -51,13 +51,8 @@ bool ChartSource::next_run() {
 
 namespace {
 
-[[noreturn]] void fail_in_line(const ChartSource& source, std::string_view what,
-                               std::string_view after = {}) {
-  std::string message(messages::kErrorInLine_1);
-  message += std::to_string(source.line_number());
-  message += what;
-  message += after;
-  companions::end_run(std::move(message));
+[[noreturn]] void fail_in_line(const ChartSource& source, std::string_view message) {
+  companions::end_run(companions::fill(message, {{"line", source.line_number()}}));
 }
 
 std::string_view next_block_line(ChartSource& source) {
@@ -66,11 +61,12 @@ std::string_view next_block_line(ChartSource& source) {
 }
 
 // The k-th line of a group of nine must hold the digit k somewhere.
-void test_digit_lines(ChartSource& source, std::string_view what) {
+void test_digit_lines(ChartSource& source, std::string_view message) {
   for (int k = 1; k <= kColourClassCount; ++k) {
     const char digit = static_cast<char>('0' + k);
     if (next_block_line(source).find(digit) == std::string_view::npos) {
-      fail_in_line(source, std::string(messages::kExpectedDigit_2) + digit, what);
+      companions::end_run(companions::fill(
+          message, {{"line", source.line_number()}, {"digit", std::string_view(&digit, 1)}}));
     }
   }
 }
@@ -81,11 +77,11 @@ void test_source_layout(ChartSource& source, companions::Console& console) {
   source.rewind();
   console.write_line(messages::kTestingFile);
   for (int r = 0; r < kHeaderLineCount; ++r) {
-    if (next_block_line(source)[0] != '-') fail_in_line(source, messages::kExpectedHeaderLine_2);
+    if (next_block_line(source)[0] != '-') fail_in_line(source, messages::kExpectedHeaderLine);
   }
   next_block_line(source);  // the title line, any text
-  test_digit_lines(source, messages::kAnyColour_3);
-  test_digit_lines(source, messages::kAnyText_3);
+  test_digit_lines(source, messages::kExpectedColour);
+  test_digit_lines(source, messages::kExpectedText);
   source.rewind();
 }
 

@@ -7,13 +7,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/fill.h"
 #include "common/run_end.h"
 #include "okapix/chart/chart_header.h"
 #include "okapix/chart/nuclide_finder.h"
+#include "okapix/messages/messages.h"
 #include "okapix/read/read_cutter.h"
 #include "okapix/read/read_plan.h"
 #include "okapix/text/decimal.h"
-#include "okapix/text/messages.h"
 
 namespace okapix {
 namespace {
@@ -54,9 +55,8 @@ int read_digit(std::string_view line, std::size_t column) {
 }
 
 [[noreturn]] void refuse_texts_past_limit(const ChartSource& source, std::int64_t line_number) {
-  companions::end_run(std::string(messages::kTextsTooLong_1) + source.name() +
-                      std::string(messages::kTextsTooLong_2) + std::to_string(line_number) +
-                      std::string(messages::kTextsTooLong_3));
+  companions::end_run(
+      companions::fill(messages::kTextsTooLong, {{"file", source.name()}, {"line", line_number}}));
 }
 
 // What the pass looks up for a read: Z, N and the state of a data line that

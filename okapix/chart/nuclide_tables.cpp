@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "common/fill.h"
 #include "common/run_end.h"
-#include "okapix/text/messages.h"
+#include "okapix/messages/messages.h"
 
 namespace okapix {
 
@@ -35,15 +36,12 @@ MassIndexTable decode_mass_index_table(std::string_view fat_bytes) {
 std::size_t nuclide_state_count(std::uint64_t size) {
   const std::uint64_t states = formats::nuclide_record_count(size);
   if (states == 0) {
-    companions::end_run(std::string(messages::kNoNuclideStates_1) +
-                        std::to_string(formats::kNuclideRecordSize) +
-                        std::string(messages::kBytes_2));
+    companions::end_run(
+        companions::fill(messages::kNoNuclideStates, {{"size", formats::kNuclideRecordSize}}));
   }
   if (states > formats::kMaxNuclideStates) {
-    companions::end_run(std::string(messages::kTooManyStates_1) + std::to_string(states) +
-                        std::string(messages::kTooManyStates_2) +
-                        std::to_string(formats::kMaxNuclideStates) +
-                        std::string(messages::kTooManyStates_3));
+    companions::end_run(companions::fill(
+        messages::kTooManyStates, {{"states", states}, {"most", formats::kMaxNuclideStates}}));
   }
   return static_cast<std::size_t>(states);
 }

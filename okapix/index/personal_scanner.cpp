@@ -1,7 +1,8 @@
 #include "okapix/index/personal_scanner.h"
 
+#include "common/fill.h"
+#include "okapix/messages/messages.h"
 #include "okapix/text/failure.h"
-#include "okapix/text/messages.h"
 
 namespace okapix {
 
@@ -14,19 +15,16 @@ std::variant<formats::IndexFile, ScanError> index_personal_file(Source& input,
     case ScanFault::kNone:
       break;
     case ScanFault::kRule: {
-      std::string message;
-      if (summary.rule == RuleBreak::kLineTooLong) message = messages::kLineTooLong_no_lf;
-      if (summary.rule == RuleBreak::kUnknownSymbol) message = messages::kUnknownSymbol_no_lf;
-      message += messages::kErrorInLine;
-      message += std::to_string(line);
-      return ScanError{line, std::move(message)};
+      std::string_view message = messages::kErrorInLine;
+      if (summary.rule == RuleBreak::kLineTooLong) message = messages::kLineTooLong;
+      if (summary.rule == RuleBreak::kUnknownSymbol) message = messages::kUnknownSymbol;
+      return ScanError{line, companions::fill(message, {{"line", line}})};
     }
     case ScanFault::kReadError:
       return ScanError{line,
                        io_failure_message(messages::kCannotRead, input_name, summary.error_number)};
     case ScanFault::kChanged:
-      return ScanError{line, io_failure_message(messages::kCannotRead, input_name, 0) +
-                                 std::string(messages::kChangedWhileRead)};
+      return ScanError{line, io_failure_message(messages::kChangedWhileRead, input_name, 0)};
   }
   const std::int64_t lines = line + 1;  // the read that meets the end of the file
   // POS is a signed 32-bit field; the host reads it as such. The first entry
@@ -36,9 +34,8 @@ std::variant<formats::IndexFile, ScanError> index_personal_file(Source& input,
     if (offset > INT32_MAX && (too_far == 0 || offset < too_far)) too_far = offset;
   }
   if (too_far != 0) {
-    return ScanError{lines, std::string(messages::kEntryTooFar_1) + std::string(input_name) +
-                                std::string(messages::kEntryTooFar_2) + std::to_string(too_far) +
-                                std::string(messages::kEntryTooFar_3)};
+    return ScanError{lines, companions::fill(messages::kEntryTooFar,
+                                             {{"file", input_name}, {"offset", too_far}})};
   }
   if (summary.first_a == 0) return ScanError{lines, std::string(messages::kNoInterestingData)};
 

@@ -2,19 +2,14 @@
 
 #include <cerrno>
 
+#include "common/fill.h"
 #include "dosfs/status.h"
 
 namespace okapix {
 
 std::string io_failure_message(std::string_view what, std::string_view dos_path, int error_number) {
-  std::string message(what);
-  message.append(dos_path);
-  if (error_number != 0) {
-    message.append(" (");
-    message.append(dosfs::error_text(error_number));
-    message.append(")");
-  }
-  return message;
+  return companions::with_reason(companions::fill(what, {{"file", dos_path}}),
+                                 error_number != 0 ? dosfs::error_text(error_number) : "");
 }
 
 bool is_absent(int error_number) { return dosfs::names_no_file(error_number); }

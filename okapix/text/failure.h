@@ -7,7 +7,9 @@
 
 namespace okapix {
 
-// "<what> <path>: <reason>" for an I/O failure the DOS program never reported.
+// The message what (a template whose hole {file} is dos_path) of an I/O
+// failure the DOS program never reported, and the system's reason in
+// brackets where error_number gives one.
 std::string io_failure_message(std::string_view what, std::string_view dos_path, int error_number);
 
 // True when an open failed because there is no file of that name (which the

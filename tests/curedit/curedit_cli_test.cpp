@@ -208,6 +208,21 @@ TEST_F(CureditCliTest, TheHelpNamesTheFileTheKeysAndTheExitStatuses) {
   }
 }
 
+// A help or a version that does not reach standard output whole (closed, a
+// full disk, a reader that went away) makes a failed run, as for every
+// program.
+TEST_F(CureditCliTest, AStandardOutputThatCannotBeWrittenFailsTheRun) {
+  for (const auto& c : testing_support::unwritable_outputs()) {
+    for (const char* argument : {"--help", "--version"}) {
+      SCOPED_TRACE(std::string(c.name) + " " + argument);
+      int output_fd = c.open();
+      int pid = testing_support::start_program(CUREDIT_BINARY, {argument}, dir_.path(), output_fd);
+      if (output_fd >= 0) close(output_fd);
+      EXPECT_EQ(testing_support::wait_program(pid), 1);
+    }
+  }
+}
+
 // A display number at which no X server listens.
 std::string silent_display() {
   for (int number = 64999;; --number) {

@@ -239,14 +239,15 @@ TEST(DisplaySetUpTest, TheHostsColours) {
 }
 
 TEST(DisplaySetUpTest, HelpLinesStartAtColumn100InTheirBands) {
+  const std::string_view first = "[ECHAP]:Out, [ENTER]:Accept, [SPACE]:Plot";
+  const std::string_view second = "[C]:Clear point, [0..5]:Choose color, [ARROWS]:direction";
   display::Framebuffer screen;
   curedit::draw_help_lines(screen);
   struct Line {
     std::string_view text;
     int top;
   };
-  for (const Line& line :
-       {Line{curedit::messages::kHelpLine1, 5}, Line{curedit::messages::kHelpLine2, 20}}) {
+  for (const Line& line : {Line{first, 5}, Line{second, 20}}) {
     SCOPED_TRACE(line.text);
     // Each character cell, 8 pixels apart from x = 100, holds its glyph in
     // black; nothing else of the 15-pixel band is drawn.
@@ -261,10 +262,9 @@ TEST(DisplaySetUpTest, HelpLinesStartAtColumn100InTheirBands) {
       }
     }
   }
-  EXPECT_EQ(curedit::messages::kHelpLine1, "[ECHAP]:Out, [ENTER]:Accept, [SPACE]:Plot");
-  EXPECT_EQ(curedit::messages::kHelpLine2,
-            "[C]:Clear point, [0..5]:Choose color, [ARROWS]:direction");
-  EXPECT_LE(100 + 8 * static_cast<int>(curedit::messages::kHelpLine2.size()), 640);
+  EXPECT_EQ(curedit::messages::kHelpLine1, first);
+  EXPECT_EQ(curedit::messages::kHelpLine2, second);
+  EXPECT_LE(100 + 8 * static_cast<int>(second.size()), 640);
 }
 
 }  // namespace

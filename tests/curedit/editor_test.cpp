@@ -9,13 +9,15 @@
 #include <functional>
 #include <vector>
 
-#include "curedit/messages.h"
 #include "editor_session.h"
 #include "fault_loop.h"
 #include "file_size_limit.h"
 
 namespace curedit_testing {
 namespace {
+
+// The first line of every failure of the cursor file, the host's own.
+constexpr std::string_view kFileError = "ERROR WITH THE FILE 'CURSOR.IF0'";
 
 // The screen of the editor before any key: the help lines, the empty
 // preview frame and the centre mark.
@@ -332,8 +334,9 @@ TEST(CursorFileTest, AFileThatCannotBeOpenedEndsTheProgram) {
     EditorSession no_directory(/*make_ifiles=*/false);
     auto end = no_directory.edit(KeyScript().escape());
     ASSERT_TRUE(end.has_value());
-    EXPECT_EQ(end->message, std::string(curedit::messages::kFileError) + "\n" +
-                                std::string(curedit::messages::kNoCursorFolder));
+    EXPECT_EQ(end->message, std::string(kFileError) +
+                                "\nThere is no folder IFILES here: start curedit in TABULON's "
+                                "data directory, the one that holds IFILES.");
     EXPECT_EQ(end->status, companions::kExitFatal);
     EXPECT_FALSE(no_directory.dir.exists("IFILES"));
   }
@@ -342,8 +345,8 @@ TEST(CursorFileTest, AFileThatCannotBeOpenedEndsTheProgram) {
     directory_in_the_way.dir.make_dir("IFILES/cursor.if0");
     auto end = directory_in_the_way.edit(KeyScript().escape(), false);
     ASSERT_TRUE(end.has_value());
-    EXPECT_EQ(end->message, std::string(curedit::messages::kFileError) +
-                                "\nCannot open IFILES\\cursor.if0 (Is a directory)");
+    EXPECT_EQ(end->message,
+              std::string(kFileError) + "\nCannot open IFILES\\cursor.if0 (Is a directory)");
   }
 }
 
@@ -376,8 +379,7 @@ TEST(CursorFileTest, AFailingWriteEndsTheProgramAndKeepsTheRecordsBefore) {
           }
           if (end) {
             // The file error, then what failed and why.
-            EXPECT_TRUE(
-                end->message.starts_with(std::string(curedit::messages::kFileError) + "\nCannot "))
+            EXPECT_TRUE(end->message.starts_with(std::string(kFileError) + "\nCannot "))
                 << end->message;
             EXPECT_TRUE(end->message.ends_with(std::string(" IFILES\\cursor.if0 (") +
                                                std::strerror(fault.error_number) + ")"))
@@ -446,7 +448,7 @@ TEST(CursorFileTest, CursorsGoToTheFileThePathNamesAtEachEnter) {
     auto end = session.edit(keyboard);
     EXPECT_EQ(end.has_value(), c.ends_with_error);
     if (end) {
-      EXPECT_EQ(end->message, std::string(curedit::messages::kFileError) +
+      EXPECT_EQ(end->message, std::string(kFileError) +
                                   "\nCannot write IFILES\\cursor.if0 (Not a whole number of "
                                   "records)");
     }
@@ -459,8 +461,8 @@ TEST(CursorFileTest, ADeviceInItsPlaceEndsTheProgramAtOnce) {
   std::filesystem::create_symlink("/dev/full", session.dir.path() / kCursorFile);
   auto end = session.edit(KeyScript().type(" ").enter().escape());
   ASSERT_TRUE(end.has_value());
-  EXPECT_EQ(end->message, std::string(curedit::messages::kFileError) +
-                              "\nCannot open IFILES\\cursor.if0 (Not a regular file)");
+  EXPECT_EQ(end->message,
+            std::string(kFileError) + "\nCannot open IFILES\\cursor.if0 (Not a regular file)");
   EXPECT_EQ(end->status, companions::kExitFatal);
 }
 
@@ -474,8 +476,8 @@ TEST(CursorFileTest, ARecordWrittenInPartIsCutOff) {
   }
 
   ASSERT_TRUE(end.has_value());
-  EXPECT_EQ(end->message, std::string(curedit::messages::kFileError) +
-                              "\nCannot write IFILES\\cursor.if0 (File too large)");
+  EXPECT_EQ(end->message,
+            std::string(kFileError) + "\nCannot write IFILES\\cursor.if0 (File too large)");
   EXPECT_EQ(session.cursor_file(), cursor_record({{{7, 7}, 15}}));
 }
 

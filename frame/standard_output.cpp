@@ -1,14 +1,15 @@
 // The end of a program's standard output; see standard_output.h.
-#include "common/standard_output.h"
+#include "frame/standard_output.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "common/fill.h"
 #include "common/run_end.h"
 
-namespace companions {
+namespace frame {
 namespace {
 
 int output_error(bool output_open, int write_error) {
@@ -27,10 +28,12 @@ int finish_standard_output(int status, bool output_open, int write_error, bool s
   // A stopped run says so in its own line; a write to standard output that
   // the stop cut short is part of the stop, not a failure of its own.
   if (error != 0 && !stopped) {
-    std::fprintf(stderr, "%s (%s)\n", std::string(cannot_write).c_str(), std::strerror(error));
+    const std::string line =
+        companions::with_reason(std::string(cannot_write), std::strerror(error)) + "\n";
+    std::fputs(line.c_str(), stderr);
   }
-  if (status == kExitOk && (error != 0 || stopped)) return kExitFatal;
+  if (status == companions::kExitOk && (error != 0 || stopped)) return companions::kExitFatal;
   return status;
 }
 
-}  // namespace companions
+}  // namespace frame
