@@ -131,7 +131,9 @@ const PageLogic = (() => {
   // and the numbers of the first column and the top row (minN, maxZ). A box
   // is the part of the drawing shown, { x, y, w, h } in drawing units; a
   // view is { zoom, at }: how many times the whole chart's width the
-  // drawing is shown at, and the (N, Z) at the middle of the box.
+  // drawing is shown at, and the (N, Z) at the middle of the box. A view
+  // made into a box is held to the chart: its zoom to the limits, its
+  // middle to the drawing (a fragment may say at=1e308,1).
   function viewOfBox(layout, box) {
     const cx = box.x + box.w / 2;
     const cy = box.y + box.h / 2;
@@ -145,8 +147,11 @@ const PageLogic = (() => {
     const zoom = Math.min(limits.maxZoom, Math.max(limits.minZoom, view.zoom));
     const w = layout.width / zoom;
     const h = layout.height / zoom;
-    const cx = layout.gridX + 1 + (layout.pitch - 1) / 2 + (view.at[0] - layout.minN) * layout.pitch;
-    const cy = layout.gridY + 1 + (layout.pitch - 1) / 2 + (layout.maxZ - view.at[1]) * layout.pitch;
+    const within = (value, high) => Math.min(high, Math.max(0, value));
+    const cx = within(layout.gridX + 1 + (layout.pitch - 1) / 2 +
+                      (view.at[0] - layout.minN) * layout.pitch, layout.width);
+    const cy = within(layout.gridY + 1 + (layout.pitch - 1) / 2 +
+                      (layout.maxZ - view.at[1]) * layout.pitch, layout.height);
     return { x: cx - w / 2, y: cy - h / 2, w: w, h: h };
   }
 

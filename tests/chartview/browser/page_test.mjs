@@ -442,6 +442,41 @@ test('a fragment that is not valid percent-encoding throws nothing', async () =>
   assert.deepEqual(errors, []);
 });
 
+test('a fragment\'s huge zoom or place is held to the chart, and stays so after a zoom', async () => {
+  const other = await browser.newPage();
+  const otherErrors = [];
+  other.on('pageerror', (error) => otherErrors.push(error.message));
+  try {
+    await other.setViewport({ width: 1400, height: 900 });
+    const box = () => other.$eval('#chart', (el) => el.getAttribute('viewBox').split(' ').map(Number));
+    await other.goto(url);
+    const size = await other.evaluate(() =>
+      JSON.parse(document.getElementById('chart-data').textContent).layout);
+    for (const fragment of ['#Sn-120&zoom=2&at=1e308,1', '#Sn-120&zoom=1e308&at=-1e308,1e308',
+                            '#Sn-120&zoom=2&at=70,1e-320']) {
+      await other.goto('about:blank');
+      await other.goto(url + fragment);
+      await drawn(other);
+      const shown = await box();
+      assert.ok(shown.every(Number.isFinite), `${fragment}: ${shown}`);
+      const middle = [shown[0] + shown[2] / 2, shown[1] + shown[3] / 2];
+      assert.ok(middle[0] >= 0 && middle[0] <= size.width && middle[1] >= 0 &&
+        middle[1] <= size.height, `${fragment}: ${shown}`);
+      assert.deepEqual(await other.$$eval('.selected', (all) => all.map((el) => el.dataset.n)), ['70']);
+      // A zoom from there is a zoom, and what goes back into the address is a place on the chart.
+      await other.keyboard.press('+');
+      const zoomed = await box();
+      assert.ok(zoomed.every(Number.isFinite) && zoomed[2] <= shown[2], `${fragment}: ${zoomed}`);
+      await other.waitForFunction((asked) => location.hash !== asked, {}, fragment);
+      const written = new URL(other.url()).hash;
+      assert.match(written, /^#Sn-120&zoom=[\d.]+&at=-?[\d.]+,-?[\d.]+$/, fragment);
+    }
+    assert.deepEqual(otherErrors, []);
+  } finally {
+    await other.close();
+  }
+});
+
 test('clicking a legend entry highlights its nuclides, clicking again ends it', async () => {
   await page.click('#zoom-reset');
   const opacity = (z, n) => page.$eval(`rect[data-z="${z}"][data-n="${n}"][data-state="0"]`,

@@ -72,7 +72,8 @@ test('a fragment written from a name and a view reads back as the same', () => {
 });
 
 test('a view and its box give each other back', () => {
-  const layout = { width: 2000, height: 1300, gridX: 100, gridY: 40, pitch: 10, minN: 0, maxZ: 118 };
+  const layout = { width: 2000, height: 1300, gridX: 100, gridY: 40, pitch: 10, minN: 0, maxN: 177,
+                   minZ: 0, maxZ: 118 };
   const limits = { minZoom: 0.5, maxZoom: 200 };
   const box = L.boxOfView(layout, { zoom: 4, at: [70, 50] }, limits);
   assert.equal(box.w, 500);
@@ -86,6 +87,27 @@ test('a view and its box give each other back', () => {
   // The zoom is held to the limits.
   assert.equal(L.boxOfView(layout, { zoom: 1e6, at: [0, 0] }, limits).w, 10);
   assert.equal(L.boxOfView(layout, { zoom: 0.01, at: [0, 0] }, limits).w, 4000);
+  // The middle is held to the drawing, however far the numbers go.
+  const middle = (view) => {
+    const b = L.boxOfView(layout, view, limits);
+    return [b.x + b.w / 2, b.y + b.h / 2, b.w, b.h];
+  };
+  const cases = [
+    // view, the middle of its box and its size
+    [{ zoom: 2, at: [1e308, 1] }, [2000, 40 + 1 + 4.5 + 1170, 1000, 650]],
+    [{ zoom: 2, at: [-1e308, -1e308] }, [0, 1300, 1000, 650]],
+    [{ zoom: 1e308, at: [1e308, 1e308] }, [2000, 0, 10, 6.5]],
+    [{ zoom: Number.MIN_VALUE, at: [70, 50] }, [805.5, 725.5, 4000, 2600]],
+    [{ zoom: 3, at: [-3, 120] }, [100 + 1 + 4.5 - 30, 40 + 1 + 4.5 - 20, 2000 / 3, 1300 / 3]],
+  ];
+  for (const [view, expected] of cases) {
+    const got = middle(view);
+    got.forEach((v, k) => assert.ok(Number.isFinite(v) && Math.abs(v - expected[k]) < 1e-9,
+      `${JSON.stringify(view)}: ${got} vs ${expected}`));
+  }
+  // What such a box says as a view reads back within the chart.
+  const back = L.viewOfBox(layout, L.boxOfView(layout, { zoom: 2, at: [1e308, 1] }, limits));
+  assert.ok(back.at.every(Number.isFinite) && back.at[0] < 200, String(back.at));
 });
 
 test('a zoom keeps its point in place, within the limits, and a step in and out is none', () => {
