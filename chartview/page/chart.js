@@ -132,6 +132,13 @@ ChartPage.chart = function (data) {
 
   const notes = data.notes ?
     data.notes.entries.map((e) => ({ a: e[0], z: e[1], text: e[2] })) : null;
+  // The note entries of each mass number, in file order: a hover looks at
+  // those of its A only, however many the file holds.
+  const notesOfA = new Map();
+  for (const entry of notes || []) {
+    if (!notesOfA.has(entry.a)) notesOfA.set(entry.a, []);
+    notesOfA.get(entry.a).push(entry);
+  }
 
   return {
     data, layout, elements, cells: C, props: P, notes, count, els,
@@ -143,5 +150,7 @@ ChartPage.chart = function (data) {
     propsOf: (i) => propsOf.get(i),
     propsAt: (z, n, state) => propsAt.get(key(z, n, state)),
     find, statesOf, place, daughters, mainDaughter, parents,
+    // The note entries of the nuclide (z, n): its element's first.
+    notesOf: (z, n) => L.notesFor(notesOfA.get(z + n) || [], z + n, z),
   };
 };

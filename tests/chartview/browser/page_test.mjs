@@ -348,6 +348,53 @@ test('the panel shows the notes of the nuclide as text, its element first', asyn
   assert.match(await info(), /\$\(7 Li\) Lithium-7/);
 });
 
+test('a million notes of one mass number: the hover is quick, 50 at a time', { timeout: 120000 },
+  async () => {
+    const many = process.env.CHARTVIEW_MANY_NOTES_PAGE;
+    assert.ok(many, 'CHARTVIEW_MANY_NOTES_PAGE names the page with a million notes');
+    const tab = await browser.newPage();
+    const tabErrors = [];
+    tab.on('pageerror', (error) => tabErrors.push(error.message));
+    try {
+      await tab.setViewport({ width: 1400, height: 900 });
+      await tab.goto(pathToFileURL(many).href + '#H-2&zoom=30&at=1,1', { timeout: 60000 });
+      await drawn(tab);
+      const notes = () => tab.$$eval('#info pre.note', (all) => all.map((p) => p.textContent));
+      const rest = () => tab.$eval('#info p.more', (p) => p.textContent);
+      // The pointer onto H-1, whose entries they all are, then onto the
+      // neutron, for which they are the other entries of A = 1: each shown
+      // in far less than the seconds that adding a million elements takes.
+      for (const [z, n, first] of [[1, 0, '$(1 H)'], [0, 1, 'Other entries of A = 1:']]) {
+        const r = await (await tab.$(`rect[data-z="${z}"][data-n="${n}"][data-state="0"]`))
+          .boundingBox();
+        await tab.mouse.move(1399, 5);
+        const start = performance.now();
+        await tab.mouse.move(r.x + r.width / 2, r.y + r.height / 2);
+        const shown = await notes();
+        const ms = performance.now() - start;
+        assert.ok(ms < 3000, `the hover over Z=${z} N=${n} took ${ms.toFixed(0)} ms`);
+        assert.equal(shown.length, 50);
+        assert.ok(shown.every((t) => t === '$(1 H)'));
+        assert.equal(await tab.$eval('#info .notes', (d) => d.firstChild.textContent), first);
+        assert.equal(await rest(), '999,950 more entries of A = 1. Show the next 50');
+      }
+      // Selected, its next entries are a click away, 50 more at a time.
+      await tab.mouse.click(...await (async () => {
+        const r = await (await tab.$('rect[data-z="1"][data-n="0"][data-state="0"]')).boundingBox();
+        return [r.x + r.width / 2, r.y + r.height / 2];
+      })());
+      await tab.mouse.move(1399, 5);
+      const start = performance.now();
+      await tab.click('#info p.more button');
+      assert.equal((await notes()).length, 100);
+      assert.ok(performance.now() - start < 3000);
+      assert.equal(await rest(), '999,900 more entries of A = 1. Show the next 50');
+      assert.deepEqual(tabErrors, []);
+    } finally {
+      await tab.close();
+    }
+  });
+
 test('the search box finds words of the notes and lists their nuclides', async () => {
   await find('onerror=alert');
   assert.match(await info(), /Notes with "onerror=alert"/);
