@@ -21,8 +21,23 @@ const PageLogic = (() => {
     return z === 0 && mass !== 1 ? 7 : z;
   }
 
-  // A nuclide as typed: Sn-120, 120Sn, sn120, Sn-120m, Sn-120m2, Z=50 N=70;
-  // { z, n, state } or null.
+  // Names of elements spelt otherwise than the page spells them (IUPAC's).
+  const otherNames = new Map([['aluminum', 13], ['cesium', 55], ['sulphur', 16]]);
+
+  // The Z of an element written as its symbol (up to two letters, as
+  // zOfSymbol reads it) or its name in any letter case ("tin", "Uranium",
+  // "cesium"); -1 when it names none.
+  function zOfElement(elements, word, mass) {
+    if (word.length <= 2) return zOfSymbol(elements, word, mass);
+    const lower = word.toLowerCase();
+    if (otherNames.has(lower)) return otherNames.get(lower);
+    return elements.findIndex((e) => e[1].toLowerCase() === lower);
+  }
+
+  // A nuclide as typed: Sn-120, 120Sn, sn120, tin-120, uranium 235,
+  // Sn-120m, Sn-120m2, 99mTc, Z=50 N=70; { z, n, state } or null. In front
+  // of the element an "m" is the isomer's only where the letters with it
+  // name no element (99Mo is molybdenum, 99mTc an isomer of technetium).
   function parseNuclide(text, elements) {
     const t = String(text).trim();
     let m;
@@ -32,19 +47,52 @@ const PageLogic = (() => {
     if ((m = /^n\s*=\s*(\d{1,3})\s*[,;]?\s*z\s*=\s*(\d{1,3})$/i.exec(t))) {
       return { z: +m[2], n: +m[1], state: 0 };
     }
-    let symbol, mass, isomer;
-    if ((m = /^([a-z]{1,2})\s*-?\s*(\d{1,3})\s*(m\d?)?$/i.exec(t))) {
-      [symbol, mass, isomer] = [m[1], +m[2], m[3]];
-    } else if ((m = /^(\d{1,3})\s*(m\d?)?\s*-?\s*([a-z]{1,2})$/i.exec(t))) {
-      [mass, isomer, symbol] = [+m[1], m[2], m[3]];
-    } else {
-      return null;
+    const readings = [];  // [element, mass, isomer], the likelier first
+    if ((m = /^([a-z]+)\s*-?\s*(\d{1,3})\s*(m\d?)?$/i.exec(t))) readings.push([m[1], +m[2], m[3]]);
+    if ((m = /^(\d{1,3})\s*-?\s*([a-z]+)$/i.exec(t))) readings.push([m[2], +m[1], undefined]);
+    if ((m = /^(\d{1,3})\s*(m\d?)\s*-?\s*([a-z]+)$/i.exec(t))) readings.push([m[3], +m[1], m[2]]);
+    for (const [element, mass, isomer] of readings) {
+      const z = zOfElement(elements, element, mass);
+      if (z < 0) continue;
+      if (mass < z) return null;
+      const state = !isomer ? 0 : isomer.length > 1 ? +isomer.slice(1) : 1;
+      if (state === 0 && isomer) return null;  // "m0"
+      return { z: z, n: mass - z, state: state };
     }
-    const z = zOfSymbol(elements, symbol, mass);
-    if (z < 0 || mass < z) return null;
-    const state = !isomer ? 0 : isomer.length > 1 ? +isomer.slice(1) : 1;
-    if (state === 0 && isomer) return null;  // "m0"
-    return { z: z, n: mass - z, state: state };
+    return null;
+  }
+
+  // What the search box asks for: a nuclide in any form parseNuclide reads
+  // ({ nuclide: { z, n, state } }); the neutron ("n", "neutron"); or a set
+  // of nuclides ({ set: { axis, value } }): an element's row ("U", "Og",
+  // "tin"; axis 'z'), a row, a column or the isobars of a mass number
+  // ("Z=50", "N=82", "A=100"; axis 'z', 'n', 'a'). null for anything else.
+  function parseSearch(text, elements) {
+    const t = String(text).trim();
+    const nuclide = parseNuclide(t, elements);
+    if (nuclide) return { nuclide: nuclide };
+    let m;
+    if ((m = /^([zna])\s*=\s*(\d{1,3})$/i.exec(t))) {
+      return { set: { axis: m[1].toLowerCase(), value: +m[2] } };
+    }
+    if (/^[a-z]+$/i.test(t)) {
+      // As a nuclide of A = 1: "n" the neutron, "N" nitrogen.
+      const z = zOfElement(elements, t, 1);
+      if (z === 0) return { nuclide: { z: 0, n: 1, state: 0 } };
+      if (z > 0) return { set: { axis: 'z', value: z } };
+    }
+    return null;
+  }
+
+  // Whether the nuclide (z, n) is in a set of parseSearch's.
+  function inSet(set, z, n) {
+    return (set.axis === 'z' ? z : set.axis === 'n' ? n : z + n) === set.value;
+  }
+
+  // A set in words: "Z = 50 (tin)", "N = 82", "A = 100".
+  function setName(set, elements) {
+    const name = set.axis.toUpperCase() + ' = ' + set.value;
+    return set.axis === 'z' && elements[set.value] ? name + ' (' + elements[set.value][1] + ')' : name;
   }
 
   // "Sn-120", "Sn-121m", "Ta-180m2".
@@ -153,6 +201,19 @@ const PageLogic = (() => {
     const cy = within(layout.gridY + 1 + (layout.pitch - 1) / 2 +
                       (layout.maxZ - view.at[1]) * layout.pitch, layout.height);
     return { x: cx - w / 2, y: cy - h / 2, w: w, h: h };
+  }
+
+  // The box that shows a part of the drawing whole (bounds: { x0, y0, x1,
+  // y1 } in drawing units), with a margin of two cells and a tenth around
+  // it, in the drawing's own shape as a view's box is, and within the zoom
+  // limits.
+  function boxAround(layout, bounds, limits) {
+    const margin = 2 * layout.pitch;
+    const ratio = layout.width / layout.height;
+    const w = widthWithin(layout.width, 1.1 * Math.max(bounds.x1 - bounds.x0 + 2 * margin,
+      (bounds.y1 - bounds.y0 + 2 * margin) * ratio), limits);
+    const h = w / ratio;
+    return { x: (bounds.x0 + bounds.x1 - w) / 2, y: (bounds.y0 + bounds.y1 - h) / 2, w: w, h: h };
   }
 
   // One step of the zoom buttons, the keys + and - and the wheel: in by
@@ -360,8 +421,9 @@ const PageLogic = (() => {
   }
 
   return {
-    zOfSymbol, parseNuclide, nuclideName, decodeFragment, parseFragment, formatFragment,
-    viewOfBox, boxOfView, zoomStep, widthWithin, zoomBox, fingers, pinchBox, gridRange, nextAlong,
+    zOfSymbol, zOfElement, parseNuclide, parseSearch, inSet, setName, nuclideName, decodeFragment,
+    parseFragment, formatFragment,
+    viewOfBox, boxOfView, boxAround, zoomStep, widthWithin, zoomBox, fingers, pinchBox, gridRange, nextAlong,
     daughterOf, daughterFinder, decayChain, inkOn, csvLine, notesFor, searchNotes,
   };
 })();

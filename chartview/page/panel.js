@@ -33,8 +33,9 @@ ChartPage.panel = function (page) {
   function show(i) {
     info.replaceChildren();
     if (i < 0) {
-      add(info, 'p', 'Point at a nuclide, or type one (Sn-120, 120Sn, sn120, Z=50 N=70)' +
-        (notes ? ' or a word of your notes.' : '.'), 'hint');
+      add(info, 'p', 'Point at a nuclide, or type one (Sn-120, 120Sn, uranium-235, Z=50 N=70), ' +
+        'an element (U) or a line to mark (Z=50, N=82, A=100)' +
+        (notes ? ', or a word of your notes.' : '.'), 'hint');
       return;
     }
     const z = C.z[i], n = C.n[i], state = C.s[i];
@@ -194,6 +195,19 @@ ChartPage.panel = function (page) {
         if (entry.z >= 0 && first !== undefined) link(li, first, header);
         else add(li, 'span', header);
       }
+    },
+    // A set of nuclides the search marked (name: "Z = 50 (tin)"), each a
+    // link to its cell.
+    showSet(name, cells) {
+      info.replaceChildren();
+      add(info, 'h2', name);
+      add(info, 'p', cells.length + (cells.length === 1 ? ' nuclide' : ' nuclides') +
+        ' of this chart, marked; the button beside the search box ends the mark.', 'hint');
+      const p = add(info, 'p', undefined, 'set');
+      cells.forEach((i, k) => {
+        if (k) p.appendChild(document.createTextNode(', '));
+        link(p, i);
+      });
     },
     showHint(text) {
       info.replaceChildren();

@@ -89,6 +89,8 @@ ChartPage.view = function (page) {
     addLayer: (draw) => layers.push(draw),
     box: () => Object.assign({}, box),
     moveTo: (x, y) => show({ x: x, y: y, w: box.w, h: box.h }),
+    // The part of the drawing from (x0, y0) to (x1, y1) shown whole.
+    showAround: (bounds) => show(L.boxAround(layout, bounds, limits)),
     zoomIn: (at) => zoom(L.zoomStep, at),
     zoomOut: (at) => zoom(1 / L.zoomStep, at),
     whole: () => show(Object.assign({}, full)),

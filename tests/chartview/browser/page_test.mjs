@@ -215,7 +215,8 @@ test('an isomer is its own cell, found as Sn-121m; m steps through the states', 
   assert.deepEqual(await selected(), ['2 2 0']);
 });
 
-for (const text of ['Sn-120', '120Sn', 'sn120', 'Z=50 N=70', ' SN 120 ', 'n=70 z=50', '120-sn']) {
+for (const text of ['Sn-120', '120Sn', 'sn120', 'Z=50 N=70', ' SN 120 ', 'n=70 z=50', '120-sn',
+                    'tin-120', 'Tin 120']) {
   test(`search finds and centres "${text}"`, async () => {
     await page.click('#zoom-reset');
     await page.mouse.click(...(await cornerOf(1, 0)));  // H-1
@@ -249,6 +250,70 @@ test('N and n: nitrogen, and the neutron only for A = 1', async () => {
     assert.deepEqual(await selected(), [expected], text);
   }
 });
+
+test('the neutron, and nuclides by their element\'s name, an isomer\'s m in front', async () => {
+  for (const [text, expected] of [['n', '0 1 0'], ['neutron', '0 1 0'], ['uranium-235', '92 143 0'],
+                                  ['Uranium 238', '92 146 0'], ['technetium-99m', '43 56 1'],
+                                  ['99mTc', '43 56 1'], ['99Mo', '42 57 0'], ['cesium-137', '55 82 0']]) {
+    await find(text);
+    assert.deepEqual(await selected(), [expected], text);
+  }
+});
+
+test('an element, a row, a column or a mass number is marked and shown whole, until unmarked',
+  async () => {
+    const sets = [
+      // typed, the button's name, what is in the set
+      ['U', 'Z = 92 (uranium)', (z) => z === 92], ['Og', 'Z = 118 (oganesson)', (z) => z === 118],
+      ['tin', 'Z = 50 (tin)', (z) => z === 50], ['Z=50', 'Z = 50 (tin)', (z) => z === 50],
+      ['N=82', 'N = 82', (z, n) => n === 82], ['A=100', 'A = 100', (z, n) => z + n === 100],
+    ];
+    const unmark = () => page.$eval('#unmark', (b) => (b.hidden ? null : b.textContent));
+    for (const [text, name, member] of sets) {
+      await page.click('#zoom-reset');
+      await find(text);
+      await drawn();
+      const cells = await page.evaluate(() => {
+        const v = document.getElementById('view').getBoundingClientRect();
+        const z = document.getElementById('axis-z').getBoundingClientRect();
+        const n = document.getElementById('axis-n').getBoundingClientRect();
+        return [...document.querySelectorAll('rect.nuclide')].map((el) => {
+          const r = el.getBoundingClientRect();
+          return { z: +el.dataset.z, n: +el.dataset.n, state: +el.dataset.state,
+                   opacity: getComputedStyle(el).opacity,
+                   seen: r.left >= z.right && r.right <= v.right && r.top >= v.top &&
+                         r.bottom <= n.top };
+        });
+      });
+      const inside = cells.filter((c) => member(c.z, c.n));
+      assert.ok(inside.length > 0, text);
+      assert.deepEqual(inside.filter((c) => c.opacity !== '1' || !c.seen), [], `${text}: marked, in sight`);
+      const outside = cells.filter((c) => !member(c.z, c.n));
+      assert.deepEqual(outside.filter((c) => Number(c.opacity) >= 0.5), [], `${text}: the rest dimmed`);
+      assert.equal(await unmark(), name + ' ×', text);
+      // The panel names the set and links its nuclides, each once.
+      assert.match(await info(), new RegExp('^' + name.replace(/[()]/g, '\\$&')));
+      const links = await page.$$eval('#info p.set button', (all) => all.map((b) => b.textContent));
+      const nuclides = new Set(inside.map((c) => c.z + ',' + c.n));
+      assert.equal(links.length, nuclides.size, text);
+      assert.match(await said(), new RegExp(`: ${nuclides.size} nuclides? marked\\.$`));
+    }
+    // A link selects its nuclide, and the mark stays until its button ends it.
+    await page.click('#info p.set button');
+    assert.equal((await selected()).length, 1);
+    assert.equal(await unmark(), 'A = 100 ×');
+    await page.click('#unmark');
+    assert.equal(await unmark(), null);
+    assert.equal(await page.$$eval('rect.nuclide', (all) =>
+      all.filter((el) => getComputedStyle(el).opacity !== '1').length), 0);
+    // The next search ends a mark too; a set the chart has none of is said so.
+    await find('N=82');
+    await find('Sn-120');
+    assert.equal(await unmark(), null);
+    await find('Z=150');
+    assert.match(await info(), /^No nuclide with Z = 150 in this chart\./);
+    assert.deepEqual(await selected(), ['50 70 0']);
+  });
 
 test('a nuclide not in the chart is said so and the selection stays', async () => {
   await find('Sn-120');

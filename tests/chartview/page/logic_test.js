@@ -12,7 +12,10 @@ const symbols = ('n H He Li Be B C N O F Ne Na Mg Al Si P S Cl Ar K Ca Sc Ti V C
   'Cu Zn Ga Ge As Se Br Kr Rb Sr Y Zr Nb Mo Tc Ru Rh Pd Ag Cd In Sn Sb Te I Xe Cs Ba La Ce Pr ' +
   'Nd Pm Sm Eu Gd Tb Dy Ho Er Tm Yb Lu Hf Ta W Re Os Ir Pt Au Hg Tl Pb Bi Po At Rn Fr Ra Ac ' +
   'Th Pa U Np Pu Am Cm Bk Cf Es Fm Md No Lr Rf Db Sg Bh Hs Mt Ds Rg Cn Nh Fl Mc Lv Ts Og').split(' ');
-const elements = symbols.map((s) => [s, s.toLowerCase()]);
+// The names of a few (the page has all, from chartview/elements.cpp).
+const names = { 0: 'neutron', 1: 'hydrogen', 13: 'aluminium', 16: 'sulfur', 42: 'molybdenum',
+                43: 'technetium', 50: 'tin', 55: 'caesium', 92: 'uranium', 118: 'oganesson' };
+const elements = symbols.map((s, z) => [s, names[z] || '']);
 
 test('a nuclide is read in every form the search box takes', () => {
   const cases = [
@@ -24,11 +27,50 @@ test('a nuclide is read in every form the search box takes', () => {
     // "N" is nitrogen; "n" is the neutron only where A is 1.
     ['N-14', { z: 7, n: 7, state: 0 }], ['n14', { z: 7, n: 7, state: 0 }],
     ['n-1', { z: 0, n: 1, state: 0 }], ['NB93', { z: 41, n: 52, state: 0 }],
+    // The element by its name, in any letter case, and by other spellings.
+    ['uranium-235', { z: 92, n: 143, state: 0 }], ['Uranium 235', { z: 92, n: 143, state: 0 }],
+    ['235-uranium', { z: 92, n: 143, state: 0 }], ['tin120', { z: 50, n: 70, state: 0 }],
+    ['technetium-99m', { z: 43, n: 56, state: 1 }], ['cesium-137', { z: 55, n: 82, state: 0 }],
+    ['Caesium-137', { z: 55, n: 82, state: 0 }], ['aluminum-26', { z: 13, n: 13, state: 0 }],
+    ['neutron-1', { z: 0, n: 1, state: 0 }],
+    // An m in front: the isomer's where the letters with it name no element.
+    ['99mTc', { z: 43, n: 56, state: 1 }], ['99mtc', { z: 43, n: 56, state: 1 }],
+    ['99Mo', { z: 42, n: 57, state: 0 }], ['99mo', { z: 42, n: 57, state: 0 }],
+    ['60m Co', { z: 27, n: 33, state: 1 }], ['178m2Hf', { z: 72, n: 106, state: 2 }],
   ];
   for (const [text, expected] of cases) assert.deepEqual(L.parseNuclide(text, elements), expected, text);
-  for (const text of ['', 'Sn', '120', 'Xx-12', 'Sn-1200', 'U-10', 'Sn-120m0', 'tin 120', '<b>']) {
+  for (const text of ['', 'Sn', '120', 'Xx-12', 'Sn-1200', 'U-10', 'Sn-120m0', 'tinn 120', '<b>',
+                      'uranium', 'Z=50', '99m', 'm99Tc', 'uranium-235-', 'tin-120 mm']) {
     assert.equal(L.parseNuclide(text, elements), null, text);
   }
+});
+
+test('the search reads a nuclide, the neutron, or a row, column or mass number to mark', () => {
+  const nuclide = (z, n, state = 0) => ({ nuclide: { z: z, n: n, state: state } });
+  const set = (axis, value) => ({ set: { axis: axis, value: value } });
+  const cases = [
+    ['uranium-235', nuclide(92, 143)], ['Sn-120m', nuclide(50, 70, 1)], ['Z=50 N=70', nuclide(50, 70)],
+    // The neutron: "n" alone is it; "N" alone is nitrogen's row.
+    ['n', nuclide(0, 1)], [' neutron ', nuclide(0, 1)], ['NEUTRON', nuclide(0, 1)],
+    ['N', set('z', 7)], ['U', set('z', 92)], ['u', set('z', 92)], ['Og', set('z', 118)],
+    ['og', set('z', 118)], ['uranium', set('z', 92)], ['Tin', set('z', 50)], ['H', set('z', 1)],
+    ['cesium', set('z', 55)],
+    ['Z=50', set('z', 50)], ['z = 50', set('z', 50)], ['N=82', set('n', 82)], ['n=82', set('n', 82)],
+    ['A=100', set('a', 100)], [' a =100 ', set('a', 100)], ['Z=0', set('z', 0)],
+  ];
+  for (const [text, expected] of cases) assert.deepEqual(L.parseSearch(text, elements), expected, text);
+  for (const text of ['', 'tinn', 'Xx', 'Z=', 'Z=1000', 'Q=5', 'A=100 N=50', 'Z=-1', 'words of notes',
+                      '<b>', 'Z=50,']) {
+    assert.equal(L.parseSearch(text, elements), null, text);
+  }
+  // The members of a set, and its name.
+  assert.ok(L.inSet({ axis: 'z', value: 50 }, 50, 70) && !L.inSet({ axis: 'z', value: 50 }, 51, 70));
+  assert.ok(L.inSet({ axis: 'n', value: 82 }, 50, 82) && !L.inSet({ axis: 'n', value: 82 }, 82, 50));
+  assert.ok(L.inSet({ axis: 'a', value: 100 }, 50, 50) && !L.inSet({ axis: 'a', value: 100 }, 50, 51));
+  assert.equal(L.setName({ axis: 'z', value: 50 }, elements), 'Z = 50 (tin)');
+  assert.equal(L.setName({ axis: 'n', value: 82 }, elements), 'N = 82');
+  assert.equal(L.setName({ axis: 'a', value: 100 }, elements), 'A = 100');
+  assert.equal(L.setName({ axis: 'z', value: 300 }, elements), 'Z = 300');
 });
 
 test('names: Sn-120, Sn-121m, Ta-180m2', () => {
@@ -108,6 +150,27 @@ test('a view and its box give each other back', () => {
   // What such a box says as a view reads back within the chart.
   const back = L.viewOfBox(layout, L.boxOfView(layout, { zoom: 2, at: [1e308, 1] }, limits));
   assert.ok(back.at.every(Number.isFinite) && back.at[0] < 200, String(back.at));
+});
+
+test('a part of the drawing shown whole, with a margin, in the drawing\'s shape', () => {
+  const layout = { width: 2000, height: 1000, pitch: 10 };
+  const limits = { minZoom: 0.5, maxZoom: 200 };
+  const cases = [
+    // bounds, the box
+    // A row: its width and margins, a tenth more.
+    [{ x0: 100, y0: 500, x1: 480, y1: 510 }, { x: 59, y: 389.5, w: 462, h: 231 }],
+    // A column: its height and margins, a tenth more, twice as wide.
+    [{ x0: 300, y0: 100, x1: 310, y1: 400 }, { x: -69, y: 63, w: 748, h: 374 }],
+    [{ x0: 50, y0: 50, x1: 51, y1: 51 }, { x: 5.4, y: 27.95, w: 90.2, h: 45.1 }],
+    // Wider than the least zoom shows: as much as it shows.
+    [{ x0: -5000, y0: 0, x1: 5000, y1: 1 }, { x: -2000, y: -999.5, w: 4000, h: 2000 }],
+  ];
+  for (const [bounds, expected] of cases) {
+    const box = L.boxAround(layout, bounds, limits);
+    for (const k of ['x', 'y', 'w', 'h']) {
+      assert.ok(Math.abs(box[k] - expected[k]) < 1e-9, `${JSON.stringify(bounds)}: ${JSON.stringify(box)}`);
+    }
+  }
 });
 
 test('a zoom keeps its point in place, within the limits, and a step in and out is none', () => {
