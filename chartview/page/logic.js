@@ -384,11 +384,50 @@ const PageLogic = (() => {
     return luma < 140 ? '#fff' : '#282828';
   }
 
-  // A CSV line (RFC 4180): fields with a comma, a quote or a line break in
-  // quotes, quotes doubled; lines end with CR LF.
+  // A number as the page prints it (digits, a point, an exponent).
+  const numberText = '-?(?:\\d+\\.?\\d*|\\.\\d+)(?:e[-+]?\\d+)?';
+  const measuredText = new RegExp('^(?:([<>≈]) )?(' + numberText + ')(?:\\((\\d+)\\))?' +
+    '(?: ± (' + numberText + '))?(?: \\+\\S+ −\\S+)?(?: ([^\\s()]+))?(?: \\(.+\\))?$', 'i');
+
+  // A value as the page prints it, as numbers: "12.32 ± 0.02 y", "> 4.6 zs",
+  // "≈ 40 s", "2 ms (> 260 ns)" (a limit besides, which stays in the text),
+  // "-91097.7 ± 0.9 keV", "12 +18 −8 keV", "32.58(9) %" (its uncertainty in
+  // units of the last digit). { relation: '<', '>', '~' or '', value,
+  // uncertainty (a symmetric one, in the value's unit, else null), unit };
+  // value null where the text holds none ("stable", "particle-unstable").
+  function measured(text) {
+    const m = measuredText.exec(text === null || text === undefined ? '' : String(text));
+    if (!m) return { relation: '', value: null, uncertainty: null, unit: '' };
+    let uncertainty = m[4] === undefined ? null : Number(m[4]);
+    if (m[3] !== undefined) {
+      const point = m[2].indexOf('.');
+      const digits = point < 0 ? 0 : m[2].length - point - 1;
+      uncertainty = Number((Number(m[3]) / 10 ** digits).toFixed(digits));
+    }
+    return { relation: m[1] === '≈' ? '~' : m[1] || '', value: Number(m[2]),
+             uncertainty: uncertainty, unit: m[5] || '' };
+  }
+
+  // A measured half-life in seconds, to the 12 digits of the nuclide table;
+  // null without a value or a unit of time. units: the seconds of each
+  // unit by name.
+  function seconds(half, units) {
+    if (half.value === null || !Object.hasOwn(units, half.unit)) return null;
+    return Number((half.value * units[half.unit]).toPrecision(12));
+  }
+
+  // A CSV line (RFC 4180) of numbers and texts; lines end with CR LF. A
+  // number is written as it is (nothing where it is not finite), a text in
+  // quotes where it holds a comma, a quote or a line break, its quotes
+  // doubled. A text that a spreadsheet would take for a formula (one that
+  // begins with =, +, -, @, a tab or a carriage return) is written after an
+  // apostrophe, which spreadsheets read as "this is text".
   function csvLine(fields) {
     return fields.map((f) => {
-      const text = f === null || f === undefined ? '' : String(f);
+      if (f === null || f === undefined) return '';
+      if (typeof f === 'number') return Number.isFinite(f) ? String(f) : '';
+      let text = String(f);
+      if (/^[=+\-@\t\r]/.test(text)) text = "'" + text;
       return /[",\r\n]/.test(text) ? '"' + text.replace(/"/g, '""') + '"' : text;
     }).join(',') + '\r\n';
   }
@@ -424,7 +463,7 @@ const PageLogic = (() => {
     zOfSymbol, zOfElement, parseNuclide, parseSearch, inSet, setName, nuclideName, decodeFragment,
     parseFragment, formatFragment,
     viewOfBox, boxOfView, boxAround, zoomStep, widthWithin, zoomBox, fingers, pinchBox, gridRange, nextAlong,
-    daughterOf, daughterFinder, decayChain, inkOn, csvLine, notesFor, searchNotes,
+    daughterOf, daughterFinder, decayChain, inkOn, measured, seconds, csvLine, notesFor, searchNotes,
   };
 })();
 

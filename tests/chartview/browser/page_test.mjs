@@ -796,23 +796,136 @@ test('save the view as PNG: the picture of the view, made in the page', async ()
   assert.deepEqual(pixel, [0, 0, 0, 255]);
 });
 
-test('save the chart\'s states as CSV', async () => {
+// The records of a CSV text (RFC 4180: fields in quotes, quotes doubled;
+// lines ended by CR LF or LF), each a list of its fields.
+function csvRecords(text) {
+  const records = [];
+  let record = [];
+  let field = '';
+  let quoted = false;
+  for (let k = 0; k < text.length; ++k) {
+    const c = text[k];
+    if (quoted) {
+      if (c !== '"') field += c;
+      else if (text[k + 1] === '"') field += text[++k];
+      else quoted = false;
+    } else if (c === '"') {
+      quoted = true;
+    } else if (c === ',') {
+      record.push(field);
+      field = '';
+    } else if (c === '\n' || (c === '\r' && text[k + 1] === '\n')) {
+      if (c === '\r') ++k;
+      record.push(field);
+      records.push(record);
+      record = [];
+      field = '';
+    } else {
+      field += c;
+    }
+  }
+  assert.deepEqual([field, record, quoted], ['', [], false], 'the text ends with a line end');
+  return records;
+}
+
+test('save the chart\'s states as CSV: numbers as numbers, one row a state, no formula', async () => {
   const saved = nextDownload();
   await page.click('#save-csv');
   const { name, bytes } = await saved;
   assert.equal(name, 'decay.csv');
-  const lines = bytes.toString('utf8').split('\r\n');
-  assert.equal(lines[0], 'Z,N,A,state,name,legend,legend text,chart text,half-life,' +
-    'spin and parity,decay modes,mass excess,excitation energy,abundance,discovery year');
-  assert.equal(lines.at(-1), '');
+  const text = bytes.toString('utf8');
+  assert.ok(text.endsWith('\r\n') && !/[^\r]\n/.test(text.replace(/"[^"]*"/g, '')), 'CR LF');
+  const [titles, ...records] = csvRecords(text);
+  assert.deepEqual(titles, ['Z', 'N', 'A', 'state', 'name', 'legend', 'legend text', 'chart text',
+    'half-life', 'half-life (s)', 'half-life value', 'half-life uncertainty', 'half-life unit',
+    'half-life limit', 'half-life estimated', 'spin and parity', 'spin and parity estimated',
+    'decay modes', 'mass excess (keV)', 'mass excess uncertainty (keV)', 'mass excess estimated',
+    'excitation energy (keV)', 'excitation energy uncertainty (keV)', 'excitation energy estimated',
+    'abundance (%)', 'abundance uncertainty (%)', 'discovery year']);
   const cells = await page.$$eval('rect[data-z]', (all) => all.length);
-  assert.equal(lines.length - 2, cells);
-  assert.ok(lines.includes('50,70,120,0,Sn-120,1,stable,stable,stable,0+,,-91097.7 ± 0.9 keV,,' +
-    '32.58(9) %,1926'), lines.filter((l) => l.startsWith('50,70,')).join('\n'));
-  assert.ok(lines.includes('50,70,120,1,Sn-120m,8,isomeric tr.,11.8 µs,11.8 ± 0.5 µs,7-,IT=100,' +
-    '-88616.1 ± 0.9 keV,2481.63 ± 0.06 keV,,1960'));
-  assert.ok(lines.includes('92,146,238,0,U-238,4,alpha,4.46 Gy,4.463 ± 0.003 Gy,0+,' +
-    'A=100;SF=5.44e-5 7;2B-=2.2e-10 3,47307.7 ± 1.5 keV,,99.2742(10) %,1896'));
+  assert.equal(records.length, cells);
+  assert.ok(records.every((r) => r.length === titles.length));
+  const rows = new Map(records.map((r) => [r[4], Object.fromEntries(titles.map((t, k) => [t, r[k]]))]));
+  const row = (nuclide, fields) => {
+    const got = rows.get(nuclide);
+    assert.ok(got, nuclide);
+    assert.deepEqual(Object.fromEntries(Object.keys(fields).map((t) => [t, got[t]])), fields, nuclide);
+  };
+  row('Sn-120', { 'legend text': 'stable', 'chart text': 'stable', 'half-life': 'stable',
+                  'half-life (s)': '', 'half-life value': '', 'half-life estimated': '',
+                  'mass excess (keV)': '-91097.7', 'mass excess uncertainty (keV)': '0.9',
+                  'mass excess estimated': '0', 'abundance (%)': '32.58',
+                  'abundance uncertainty (%)': '0.09', 'discovery year': '1926' });
+  row('Sn-120m', { state: '1', 'chart text': '11.8 µs', 'half-life': '11.8 ± 0.5 µs',
+                   'half-life (s)': '0.0000118', 'half-life value': '11.8',
+                   'half-life uncertainty': '0.5', 'half-life unit': 'µs', 'half-life limit': '',
+                   'half-life estimated': '0', 'spin and parity': '7-', 'decay modes': 'IT=100',
+                   'excitation energy (keV)': '2481.63', 'excitation energy uncertainty (keV)': '0.06',
+                   'excitation energy estimated': '0', 'abundance (%)': '' });
+  row('U-238', { 'half-life (s)': '140838560738000000', 'half-life value': '4.463',
+                 'half-life uncertainty': '0.003', 'half-life unit': 'Gy',
+                 'decay modes': 'A=100;SF=5.44e-5 7;2B-=2.2e-10 3', 'mass excess (keV)': '47307.7',
+                 'abundance (%)': '99.2742', 'abundance uncertainty (%)': '0.001' });
+  row('Li-3', { 'half-life': 'particle-unstable', 'half-life (s)': '', 'spin and parity': '3/2-',
+                'spin and parity estimated': '1', 'mass excess (keV)': '28670',
+                'mass excess uncertainty (keV)': '2000', 'mass excess estimated': '1' });
+  // Texts that a spreadsheet would take for formulas are written as texts.
+  row('H-3', { 'chart text': "'=1+1", 'half-life (s)': '388781328.32' });
+  row('Li-8', { 'chart text': "'@SUM(A1)" });
+  row('Be-10', { 'chart text': "'-12 keV" });
+  for (const r of records) {
+    for (const f of r) {
+      assert.ok(!/^[=+@\t\r]/.test(f) && (!f.startsWith('-') || /^-\d+(\.\d+)?(e-?\d+)?$/.test(f)),
+        `${r[4]}: ${JSON.stringify(f)}`);
+    }
+  }
+  // Every number of every state is the nuclide table's.
+  const tablePath = process.env.CHARTVIEW_NUCLIDE_TABLE;
+  assert.ok(tablePath, 'CHARTVIEW_NUCLIDE_TABLE names the table the page was made with');
+  const [columns, ...states] = csvRecords(fs.readFileSync(tablePath, 'utf8'));
+  const table = new Map(states.map((r) => {
+    const state = Object.fromEntries(columns.map((c, k) => [c, r[k]]));
+    return [[state.Z, state.N, state.state].join(' '), state];
+  }));
+  const number = (text) => (text === '' ? '' : Number(text));
+  const shownUnit = { us: 'µs', m: 'min' };
+  let checked = 0;
+  for (const r of rows.values()) {
+    const t = table.get([r.Z, r.N, r.state].join(' '));
+    if (!t) continue;
+    const has = !['', 'stbl', 'p-unst'].includes(t.half_life);
+    const seconds = ['', 'inf'].includes(t.half_life_s) || !has ? '' : Number(t.half_life_s);
+    const got = number(r['half-life (s)']);
+    assert.ok(got === seconds || Math.abs(got / seconds - 1) < 1e-11, `${r.name}: ${got} s, not ${seconds}`);
+    const unc = t.half_life_unc.replace('#', '');
+    const fields = {
+      'half-life value': has ? Number(t.half_life.replace(/^[<>~]/, '')) : '',
+      'half-life limit': has && /^[<>~]/.test(t.half_life) ? t.half_life[0] : '',
+      'half-life uncertainty': has && /^[\d.]+$/.test(unc) ? Number(unc) : '',
+      'half-life unit': has ? shownUnit[t.half_life_unit] || t.half_life_unit : '',
+      'half-life estimated': has ? Number(t.half_life_estimated) : '',
+      'mass excess (keV)': number(t.mass_excess_keV),
+      'mass excess uncertainty (keV)': number(t.mass_excess_unc_keV),
+      'mass excess estimated': Number(t.mass_excess_estimated),
+      'excitation energy (keV)': t.state === '0' ? '' : number(t.excitation_keV),
+      'excitation energy uncertainty (keV)': t.state === '0' ? '' : number(t.excitation_unc_keV),
+      'excitation energy estimated': t.state === '0' || t.excitation_keV === '' ? '' :
+        Number(t.excitation_estimated),
+      'abundance (%)': number(t.abundance),
+      'abundance uncertainty (%)': t.abundance_unc === '' ? '' :
+        Number(t.abundance_unc) / 10 ** (t.abundance.split('.')[1] || '').length,
+      'discovery year': number(t.discovery),
+      'decay modes': t.decay_modes,
+      'spin and parity': t.jpi.replace(/[#*]/g, '').trim(),
+    };
+    for (const [title, expected] of Object.entries(fields)) {
+      const value = typeof expected === 'number' ? number(r[title]) : r[title];
+      const close = typeof expected === 'number' && Math.abs(value - expected) <= 1e-12 * Math.abs(expected);
+      assert.ok(value === expected || close, `${r.name}, ${title}: ${r[title]}, not ${expected}`);
+    }
+    ++checked;
+  }
+  assert.equal(checked, cells);
 });
 
 test('nothing was fetched and no script failed on the way', async () => {

@@ -327,11 +327,49 @@ test('a chain follows the main mode to its end, and stops at a loop', () => {
     .length, 6);
 });
 
-test('CSV fields are quoted where they must be', () => {
+test('CSV fields: numbers as numbers, texts quoted where they must be, never a formula', () => {
   assert.equal(L.csvLine([50, 70, 'Sn-120', null, undefined, '']), '50,70,Sn-120,,,\r\n');
+  assert.equal(L.csvLine([-91097.7, 0.0009, 1e-21, 388781328.32, NaN, Infinity]),
+    '-91097.7,0.0009,1e-21,388781328.32,,\r\n');
   assert.equal(L.csvLine(['a,b', 'say "hi"', 'two\nlines', 'µs']),
     '"a,b","say ""hi""","two\nlines",µs\r\n');
-  assert.equal(L.csvLine(['=1+1']), '=1+1\r\n');
+  const cases = [
+    // a text, as written
+    ['=1+1', "'=1+1"], ['+33 1 23', "'+33 1 23"], ['-12 keV', "'-12 keV"], ['@SUM(A1)', "'@SUM(A1)"],
+    ['\tcmd', "'\tcmd"], ['\r=1', '"\'\r=1"'], ['=HYPERLINK("x","y")', '"\'=HYPERLINK(""x"",""y"")"'],
+    ['-', "'-"], ["'quoted", "'quoted"], ['a=1', 'a=1'], [' =1', ' =1'], ['1-2', '1-2'],
+    ['B-=100', 'B-=100'], ['(1-,2-)', '"(1-,2-)"'],
+  ];
+  for (const [text, written] of cases) assert.equal(L.csvLine([text]), written + '\r\n', text);
+});
+
+test('a value as printed, as numbers: value, uncertainty, unit, a limit', () => {
+  const v = (relation, value, uncertainty, unit) => ({ relation, value, uncertainty, unit });
+  const cases = [
+    ['12.32 ± 0.02 y', v('', 12.32, 0.02, 'y')], ['609.8 ± 0.6 s', v('', 609.8, 0.6, 's')],
+    ['> 4.6 zs', v('>', 4.6, null, 'zs')], ['< 10 ps', v('<', 10, null, 'ps')],
+    ['≈ 40 s', v('~', 40, null, 's')], ['2 ms (> 260 ns)', v('', 2, null, 'ms')],
+    ['11.8 ± 0.5 µs', v('', 11.8, 0.5, 'µs')], ['50.3 ± 0.2 min', v('', 50.3, 0.2, 'min')],
+    ['-91097.7 ± 0.9 keV', v('', -91097.7, 0.9, 'keV')], ['28670 ± 2000 keV', v('', 28670, 2000, 'keV')],
+    ['12 +18 −8 keV', v('', 12, null, 'keV')], ['.5 ± .1 s', v('', 0.5, 0.1, 's')],
+    ['32.58(9) %', v('', 32.58, 0.09, '%')], ['99.2742(10) %', v('', 99.2742, 0.001, '%')],
+    ['0.0145(78) %', v('', 0.0145, 0.0078, '%')], ['100 %', v('', 100, null, '%')],
+    ['7(12) %', v('', 7, 12, '%')], ['4.463 ± 0.003 Gy', v('', 4.463, 0.003, 'Gy')],
+    ['1.5e-3 ± 2e-4 s', v('', 0.0015, 0.0002, 's')], ['12', v('', 12, null, '')],
+  ];
+  for (const [text, expected] of cases) assert.deepEqual(L.measured(text), expected, text);
+  for (const text of ['stable', 'stable (> 45 Py)', 'particle-unstable', '', null, undefined, 'x 12']) {
+    assert.deepEqual(L.measured(text), v('', null, null, ''), String(text));
+  }
+  // In seconds, to the table's 12 digits.
+  const units = { y: 31556926, s: 1, ms: 1e-3, 'µs': 1e-6, min: 60, zs: 1e-21, Gy: 3.1556926e16 };
+  const s = (text) => L.seconds(L.measured(text), units);
+  assert.equal(s('12.32 ± 0.02 y'), 388781328.32);
+  assert.equal(s('4.463 ± 0.003 Gy'), 1.40838560738e17);  // the table's U-238
+  assert.equal(s('> 4.6 zs'), 4.6e-21);
+  assert.equal(s('11.8 ± 0.5 µs'), 0.0000118);
+  assert.equal(s('50.3 ± 0.2 min'), 3018);
+  for (const text of ['stable', '12', '3 parsecs', '3 toString', '3 __proto__']) assert.equal(s(text), null, text);
 });
 
 test('a nuclide\'s notes: those naming its element first, then the rest of its mass number', () => {
