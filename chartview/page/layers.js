@@ -13,8 +13,9 @@ ChartPage.labels = function (page) {
   const group = document.createElementNS(ChartPage.NS, 'g');
   group.setAttribute('class', 'labels');
   page.svg.appendChild(group);
-  function label(parent, text, x, y, size, colour) {
+  function label(parent, text, x, y, size, colour, dim) {
     const t = document.createElementNS(ChartPage.NS, 'text');
+    if (dim) t.setAttribute('class', 'dim');
     t.setAttribute('x', x);
     t.setAttribute('y', y);
     t.setAttribute('font-size', size);
@@ -35,7 +36,8 @@ ChartPage.labels = function (page) {
         if (i < 0) continue;
         const x = C.x[i] + w / 2, y = C.y[i];
         const ink = L.inkOn(colours[C.e[i]]);
-        label(fragment, (z + n) + ' ' + chart.symbolOf(z), x, y + w * 0.21, w * 0.17, ink);
+        const dim = page.dimmed(i);
+        label(fragment, (z + n) + ' ' + chart.symbolOf(z), x, y + w * 0.21, w * 0.17, ink, dim);
         const isomer = chart.find(z, n, 1) >= 0;
         const lines = [];
         if (pixels >= 90 && C.t[i]) lines.push(C.t[i]);
@@ -48,7 +50,7 @@ ChartPage.labels = function (page) {
         const size = w * 0.105;
         let at = isomer ? 0.9 : 0.55;
         for (const line of lines) {
-          label(fragment, line, x, y + w * at, size, ink);
+          label(fragment, line, x, y + w * at, size, ink, dim);
           at += 0.15;
         }
       }

@@ -376,6 +376,71 @@ const PageLogic = (() => {
     return s.z + ',' + s.n + ',' + s.state;
   }
 
+  // A number as the page prints it and as people type it: digits, a
+  // point, an exponent.
+  const numberText = '-?(?:\\d+\\.?\\d*|\\.\\d+)(?:e[-+]?\\d+)?';
+
+  // The families of decay modes the filter offers that a mode, as the table
+  // names it, belongs to. A delayed emission is part of the beta decay it
+  // follows ('B-n' is β− and β-delayed), and the table's B+ is EC and β+
+  // together, so 'B+' holds B+, EC, EC+B+ and e+: 'B-', 'B+', '2B' (2B-,
+  // 2B+, 2EC), 'delayed' (a beta decay followed by particles or fission),
+  // 'A', 'IT', 'SF', 'p' (p, 2p, 3p), 'n' (n, 2n, ...), 'cluster' (14C,
+  // 24Ne+26Ne, ...).
+  function modeFamilies(mode) {
+    const m = String(mode).trim();
+    let beta;
+    if ((beta = /^(2B-|2B\+|2EC|B-|B\+|EC\+B\+|EC|e\+)(.*)$/.exec(m))) {
+      if (beta[1].startsWith('2')) return ['2B'];
+      const family = beta[1] === 'B-' ? 'B-' : 'B+';
+      return beta[2] === '' ? [family] : [family, 'delayed'];
+    }
+    if (m === 'A' || m === 'IT' || m === 'SF') return [m];
+    if (/^\d*p$/.test(m)) return ['p'];
+    if (/^\d*n$/.test(m)) return ['n'];
+    if (/^\d+[A-Z][a-z]?(\+\d+[A-Z][a-z]?)*$/.test(m)) return ['cluster'];
+    return [];
+  }
+
+  // A time as typed into the filter ("1 ms", "1.5e-3 s", "10 y", "5 min",
+  // "2 µs" or "2 us", a bare number of seconds) in seconds; null when empty,
+  // NaN when it is not one. units: the seconds of each unit by name.
+  function parseDuration(text, units) {
+    const t = String(text).trim();
+    if (t === '') return null;
+    const m = new RegExp('^(' + numberText + ')\\s*(\\S*)$', 'i').exec(t);
+    if (!m || Number(m[1]) < 0) return NaN;
+    if (m[2] === '') return Number(m[1]);
+    // As the half-lives are made seconds, so that 10 us is 10 µs.
+    return Object.hasOwn(units, m[2]) ? seconds({ value: Number(m[1]), unit: m[2] }, units) : NaN;
+  }
+
+  // Whether a state passes the filter. filter: { halfLife, z, n, a: each
+  // [low, high], either null where open, or null; family: '' for any,
+  // 'stable', or one of modeFamilies'; main: whether only the main mode
+  // counts }. state: { z, n, seconds (Infinity when stable, null when
+  // unknown), stable, modes: the names of its modes, main: the main one's
+  // index or -1 }, modes null where the nuclide table does not know it.
+  function passesFilter(filter, state) {
+    const open = (range) => !range || (range[0] === null && range[1] === null);
+    const within = (range, value) => open(range) || (value !== null &&
+      (range[0] === null || value >= range[0]) && (range[1] === null || value <= range[1]));
+    if (!within(filter.z, state.z) || !within(filter.n, state.n) ||
+        !within(filter.a, state.z + state.n)) {
+      return false;
+    }
+    if (!within(filter.halfLife, state.seconds)) return false;
+    if (!filter.family) return true;
+    if (!state.modes) return false;
+    // A stable state is of no family but its own: its modes, if the table
+    // lists any, were never seen.
+    if (filter.family === 'stable' || state.stable) {
+      return filter.family === 'stable' && Boolean(state.stable);
+    }
+    const modes = !filter.main ? state.modes : state.main < 0 ? [] : [state.modes[state.main]];
+    return modes.some((mode) => modeFamilies(mode).includes(filter.family));
+  }
+
   // The ink that reads on a colour ("#rrggbb"): white on a dark one, dark
   // grey on a light one.
   function inkOn(colour) {
@@ -384,8 +449,6 @@ const PageLogic = (() => {
     return luma < 140 ? '#fff' : '#282828';
   }
 
-  // A number as the page prints it (digits, a point, an exponent).
-  const numberText = '-?(?:\\d+\\.?\\d*|\\.\\d+)(?:e[-+]?\\d+)?';
   const measuredText = new RegExp('^(?:([<>≈]) )?(' + numberText + ')(?:\\((\\d+)\\))?' +
     '(?: ± (' + numberText + '))?(?: \\+\\S+ −\\S+)?(?: ([^\\s()]+))?(?: \\(.+\\))?$', 'i');
 
@@ -463,7 +526,7 @@ const PageLogic = (() => {
     zOfSymbol, zOfElement, parseNuclide, parseSearch, inSet, setName, nuclideName, decodeFragment,
     parseFragment, formatFragment,
     viewOfBox, boxOfView, boxAround, zoomStep, widthWithin, zoomBox, fingers, pinchBox, gridRange, nextAlong,
-    daughterOf, daughterFinder, decayChain, inkOn, measured, seconds, csvLine, notesFor, searchNotes,
+    daughterOf, daughterFinder, decayChain, modeFamilies, parseDuration, passesFilter, inkOn, measured, seconds, csvLine, notesFor, searchNotes,
   };
 })();
 

@@ -27,6 +27,7 @@
   svg.appendChild(marker);
   page.panel = parts.panel(page);
   page.legend = parts.legend(page);
+  page.filter = parts.filter(page);
   page.colours = parts.colours(page);
   page.save = parts.save(page);
   page.search = parts.search(page);
@@ -53,6 +54,9 @@
     page.say(chart.nameOf(i) + ' selected: ' + chart.elementName(C.z[i]) + ', Z ' + C.z[i] +
       ', N ' + C.n[i] + (C.s[i] ? ', isomer' : '') + '; ' + chart.legendText(i) + '.');
   };
+  // Whether cell i is dimmed: outside the filter, the set marked or the
+  // legend entry highlighted.
+  page.dimmed = (i) => !page.filter.passes(i) || page.search.dims(i) || page.legend.dims(i);
   page.say = (text) => {
     status.textContent = text;
   };
@@ -71,7 +75,7 @@
   };
 
   for (const handler of [page.hover, page.panZoom, page.keys, page.search, page.panel, page.legend,
-                         page.colours, page.save, page.zoomButtons, page.fragment]) {
+                         page.filter, page.colours, page.save, page.zoomButtons, page.fragment]) {
     handler.enable();
   }
   page.colours.paint();

@@ -124,11 +124,12 @@ ChartPage.save = function (page) {
     { title: 'abundance uncertainty (%)', value: part('abundance', 'uncertainty') },
     { title: 'discovery year', value: text('year') },
   ];
-  // One line a state drawn, numbers as numbers.
+  // One line a state drawn (that the filter leaves), numbers as numbers.
   function saveCsv() {
     const fields = ['Z', 'N', 'A', 'state', 'name', 'legend', 'legend text', 'chart text'];
     let csv = L.csvLine(fields.concat(columns.map((f) => f.title)));
     for (let i = 0; i < chart.count; ++i) {
+      if (!page.filter.passes(i)) continue;
       const row = [C.z[i], C.n[i], C.z[i] + C.n[i], C.s[i], chart.nameOf(i), C.e[i],
                    C.e[i] === 0 ? '' : chart.legendOf(C.e[i]).text, C.t[i]];
       const r = chart.propsOf(i);

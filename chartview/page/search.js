@@ -18,10 +18,13 @@ ChartPage.search = function (page) {
   unmark.hidden = true;
   form.after(unmark);
   let marked = [];  // the cells of the set marked
+  const inMark = new Set();
 
   function clearMark() {
     for (const i of marked) chart.els[i].classList.remove('in-set');
     marked = [];
+    inMark.clear();
+    if (svg.dataset.set !== undefined) page.view.requestRender();
     delete svg.dataset.set;
     unmark.hidden = true;
   }
@@ -42,6 +45,7 @@ ChartPage.search = function (page) {
       bounds.y1 = Math.max(bounds.y1, C.y[i] + C.w[i]);
     }
     marked = cells;
+    for (const i of cells) inMark.add(i);
     const name = L.setName(set, chart.elements);
     svg.dataset.set = name;
     unmark.textContent = name + ' ×';
@@ -104,5 +108,7 @@ ChartPage.search = function (page) {
   }), {
     // The cells of the set marked, none if none is.
     marked: () => marked.slice(),
+    // Whether cell i is dimmed by the mark of a set it is not in.
+    dims: (i) => marked.length > 0 && !inMark.has(i),
   });
 };

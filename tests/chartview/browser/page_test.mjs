@@ -611,6 +611,113 @@ test('clicking a legend entry highlights its nuclides, clicking again ends it', 
   assert.equal(await opacity(50, 70), '1');
 });
 
+// The nuclide table the page was made from, by "Z N state".
+let nuclideTable = null;
+function tableStates() {
+  if (!nuclideTable) {
+    const tablePath = process.env.CHARTVIEW_NUCLIDE_TABLE;
+    assert.ok(tablePath, 'CHARTVIEW_NUCLIDE_TABLE names the table the page was made with');
+    const [columns, ...states] = csvRecords(fs.readFileSync(tablePath, 'utf8'));
+    nuclideTable = new Map(states.map((r) => {
+      const state = Object.fromEntries(columns.map((c, k) => [c, r[k]]));
+      return [[state.Z, state.N, state.state].join(' '), state];
+    }));
+  }
+  return nuclideTable;
+}
+
+test('the filter dims the states outside it, and the counts say how many remain', async () => {
+  await page.click('#zoom-reset');
+  await page.click('#filters summary');
+  const table = tableStates();
+  const set = async (fields) => {
+    for (const [name, value] of Object.entries(fields)) {
+      if (name === 'family') {
+        await page.select(`#filter [name="${name}"]`, value);
+      } else if (name === 'main') {
+        const on = await page.$eval('#filter [name="main"]', (b) => b.checked);
+        if (on !== value) await page.click('#filter [name="main"]');
+      } else {
+        await page.$eval(`#filter [name="${name}"]`, (el) => {
+          el.value = '';
+          el.dispatchEvent(new Event('input', { bubbles: true }));
+        });
+        if (value !== '') await page.type(`#filter [name="${name}"]`, value);
+      }
+    }
+  };
+  // Each cell, its legend entry, whether it is dimmed, from the table what it is.
+  const cells = async () => (await page.$$eval('rect.nuclide', (all) => all.map((el) =>
+    [el.dataset.z, el.dataset.n, el.dataset.state, el.dataset.entry, getComputedStyle(el).opacity])))
+    .map(([z, n, state, entry, opacity]) => {
+      const t = table.get([z, n, state].join(' '));
+      return { z: +z, n: +n, entry: +entry, dimmed: Number(opacity) < 0.5,
+               seconds: !t || t.half_life_s === '' ? null : t.half_life_s === 'inf' ? Infinity :
+                 Number(t.half_life_s),
+               stable: t && t.half_life === 'stbl', modes: t ? t.decay_modes.split(';')
+                 .map((m) => m.trim().split(/[=~<>? ]/)[0]).filter((m) => m) : [],
+               main: t ? t.decay : '' };
+    });
+  const counts = () => page.$$eval('#legend-panel button', (all) =>
+    Object.fromEntries(all.map((b) => [b.dataset.entry, b.querySelector('.count').textContent])));
+  const totals = await counts();
+  const cases = [
+    // the filter's fields, which cells stay bright (as the table says)
+    [{ halfFrom: '1 s', halfTo: '1 d', family: 'B-' },
+      (c) => c.seconds >= 1 && c.seconds <= 86400 && !c.stable && c.modes.some((m) => m.startsWith('B-'))],
+    [{ halfFrom: '', halfTo: '', family: 'SF' }, (c) => !c.stable && c.modes.includes('SF')],
+    [{ main: true }, (c) => !c.stable && c.main === 'SF'],
+    [{ main: false, family: 'B+' },
+      (c) => !c.stable && c.modes.some((m) => /^(B\+|EC|e\+)/.test(m))],
+    // A beta decay with something after it (EC+B+ is one beta decay).
+    [{ family: 'delayed' }, (c) => !c.stable && c.modes.some((m) => {
+      const rest = m.replace(/^(EC\+B\+|B-|B\+|EC|e\+)/, '');
+      return rest !== m && rest !== '';
+    })],
+    [{ family: 'stable' }, (c) => c.stable],
+    [{ family: '', ZFrom: '50', ZTo: '60', AFrom: '120' }, (c) => c.z >= 50 && c.z <= 60 && c.z + c.n >= 120],
+    [{ ZFrom: '', ZTo: '', AFrom: '', NFrom: '126', NTo: '126' }, (c) => c.n === 126],
+    // A bound that does not read is marked and left out.
+    [{ NFrom: '', NTo: '', halfFrom: '1 parsec', halfTo: '10 us' }, (c) => c.seconds !== null && c.seconds <= 1e-5,
+      ['halfFrom']],
+    [{ halfFrom: '1 Gy', halfTo: '' }, (c) => c.seconds >= 3.1556926e16],
+  ];
+  for (const [fields, bright, invalid = []] of cases) {
+    await set(fields);
+    assert.deepEqual(await page.$$eval('#filter .invalid', (all) => all.map((el) => el.name)), invalid);
+    const all = await cells();
+    const wrong = all.filter((c) => c.dimmed === bright(c));
+    assert.deepEqual(wrong.slice(0, 5), [], `${JSON.stringify(fields)}: ${wrong.length} cells wrong`);
+    const left = all.filter((c) => !c.dimmed);
+    assert.ok(left.length > 0 && left.length < all.length, JSON.stringify(fields));
+    assert.equal(await page.$eval('#filters .remaining', (p) => p.textContent),
+      `${left.length.toLocaleString('en')} of ${all.length.toLocaleString('en')} states shown.`);
+    const now = await counts();
+    for (const [entry, total] of Object.entries(totals)) {
+      assert.equal(now[entry], `${left.filter((c) => c.entry === +entry).length}/${total}`, entry);
+    }
+  }
+  // The CSV holds the states the filter leaves.
+  const saved = nextDownload();
+  await page.click('#save-csv');
+  const records = csvRecords((await saved).bytes.toString('utf8'));
+  assert.equal(records.length - 1, (await cells()).filter((c) => !c.dimmed).length);
+  // Labels of cells outside are dimmed too.
+  await set({ halfFrom: '100 d', halfTo: '1 y' });
+  await find('Po-210');
+  for (let k = 0; k < 4; ++k) await page.click('#zoom-in');
+  await drawn();
+  const labels = await page.$$eval('#chart .labels text', (all) => all.map((t) =>
+    [t.textContent, getComputedStyle(t).opacity]));
+  assert.ok(labels.some(([t, o]) => t === '210 Po' && o === '1'), 'Po-210 lives 138 days');
+  assert.ok(labels.some(([t, o]) => t === '208 Po' && Number(o) < 0.5), 'Po-208 lives 2.9 years');
+  await page.click('#filters .clear');
+  assert.deepEqual(await counts(), totals);
+  assert.equal((await cells()).filter((c) => c.dimmed).length, 0);
+  assert.equal(await page.$eval('#filters .remaining', (p) => p.textContent), 'Every state shown.');
+  await page.click('#filters summary');
+});
+
 test('colour is not the only carrier: a colour-blind palette and marks', async () => {
   const fill = () => page.$eval('rect[data-z="50"][data-n="73"][data-state="0"]',
     (el) => getComputedStyle(el).fill);
@@ -880,13 +987,7 @@ test('save the chart\'s states as CSV: numbers as numbers, one row a state, no f
     }
   }
   // Every number of every state is the nuclide table's.
-  const tablePath = process.env.CHARTVIEW_NUCLIDE_TABLE;
-  assert.ok(tablePath, 'CHARTVIEW_NUCLIDE_TABLE names the table the page was made with');
-  const [columns, ...states] = csvRecords(fs.readFileSync(tablePath, 'utf8'));
-  const table = new Map(states.map((r) => {
-    const state = Object.fromEntries(columns.map((c, k) => [c, r[k]]));
-    return [[state.Z, state.N, state.state].join(' '), state];
-  }));
+  const table = tableStates();
   const number = (text) => (text === '' ? '' : Number(text));
   const shownUnit = { us: 'µs', m: 'min' };
   let checked = 0;
@@ -1050,6 +1151,10 @@ test('each interaction is switched off and on again on its own, the others worki
       ['panel', () => tab.click('#info button.link'), picked],
       ['legend', () => tab.click('#legend-panel button[data-entry="1"]'),
         () => tab.$eval('#legend-panel button[data-entry="1"]', (b) => b.getAttribute('aria-pressed'))],
+      ['filter', async () => {
+        await tab.$eval('#filters', (d) => { d.open = true; });
+        await tab.type('#filter [name="ZFrom"]', '50');
+      }, () => tab.$$eval('rect.nuclide.out', (all) => all.length)],
       ['colours', async () => {
         await tab.select('#palette', 'chart');
         await tab.select('#palette', 'distinct');

@@ -372,6 +372,74 @@ test('a value as printed, as numbers: value, uncertainty, unit, a limit', () => 
   for (const text of ['stable', '12', '3 parsecs', '3 toString', '3 __proto__']) assert.equal(s(text), null, text);
 });
 
+test('the families of decay modes: a delayed emission is part of its beta decay, B+ is EC and beta+', () => {
+  const cases = [
+    ['B-', ['B-']], ['B-n', ['B-', 'delayed']], ['B-2n', ['B-', 'delayed']], ['B-A', ['B-', 'delayed']],
+    ['B-SF', ['B-', 'delayed']], ['B+', ['B+']], ['EC', ['B+']], ['e+', ['B+']], ['EC+B+', ['B+']],
+    ['B+p', ['B+', 'delayed']], ['B+pA', ['B+', 'delayed']], ['B+SF', ['B+', 'delayed']],
+    ['2B-', ['2B']], ['2B+', ['2B']], ['2EC', ['2B']], ['A', ['A']], ['IT', ['IT']], ['SF', ['SF']],
+    ['p', ['p']], ['2p', ['p']], ['3p', ['p']], ['n', ['n']], ['2n', ['n']], ['14C', ['cluster']],
+    ['24Ne+26Ne', ['cluster']], ['28Mg+30Mg', ['cluster']], ['B', []], ['?', []], ['', []],
+  ];
+  for (const [mode, families] of cases) assert.deepEqual(L.modeFamilies(mode), families, mode);
+});
+
+test('a time typed into the filter, in seconds', () => {
+  const units = { y: 31556926, s: 1, ms: 1e-3, us: 1e-6, 'µs': 1e-6, m: 60, min: 60 };
+  const cases = [
+    ['1 ms', 1e-3], ['1ms', 1e-3], [' 1.5e-3 s ', 1.5e-3], ['10 y', 315569260], ['5 min', 300],
+    ['5 m', 300], ['2 µs', 2e-6], ['2 us', 2e-6], ['42', 42], ['.5 s', 0.5], ['0', 0],
+  ];
+  for (const [text, expected] of cases) {
+    assert.ok(Math.abs(L.parseDuration(text, units) - expected) <= 1e-15 * expected, text);
+  }
+  // Rounded as the half-lives are: 10 us is a half-life of 10 µs.
+  assert.equal(L.parseDuration('10 us', units), L.seconds(L.measured('10 µs'), units));
+  assert.equal(L.parseDuration('', units), null);
+  assert.equal(L.parseDuration('  ', units), null);
+  for (const text of ['1 parsec', '-1 s', 'ms', '1 s s', '1 toString', 'x', '1 MS']) {
+    assert.ok(Number.isNaN(L.parseDuration(text, units)), text);
+  }
+});
+
+test('a state passes the filter by half-life, decay mode, Z, N and A', () => {
+  const none = { halfLife: null, family: '', main: false, z: null, n: null, a: null };
+  const f = (more) => Object.assign({}, none, more);
+  // Li-11: beta- 100 %, of which beta-n 86 %; a stable Sn-120; U-238; an
+  // unknown one; one the nuclide table does not know.
+  const li11 = { z: 3, n: 8, seconds: 8.75e-3, stable: 0, modes: ['B-', 'B-n', 'B-2n'], main: 0 };
+  const sn120 = { z: 50, n: 70, seconds: Infinity, stable: 1, modes: [], main: -1 };
+  const u238 = { z: 92, n: 146, seconds: 1.4e17, stable: 0, modes: ['A', 'SF', '2B-'], main: 0 };
+  const unknown = { z: 118, n: 177, seconds: null, stable: 0, modes: [], main: -1 };
+  const unlisted = { z: 10, n: 10, seconds: null, stable: 0, modes: null, main: -1 };
+  const cases = [
+    // filter, the states that pass, of li11, sn120, u238, unknown, unlisted
+    [none, [1, 1, 1, 1, 1]],
+    [f({ halfLife: [1e-3, 1] }), [1, 0, 0, 0, 0]],
+    [f({ halfLife: [1, null] }), [0, 1, 1, 0, 0]],
+    [f({ halfLife: [null, 1e18] }), [1, 0, 1, 0, 0]],
+    [f({ halfLife: [8.75e-3, 8.75e-3] }), [1, 0, 0, 0, 0]],
+    [f({ family: 'B-' }), [1, 0, 0, 0, 0]],
+    [f({ family: 'delayed' }), [1, 0, 0, 0, 0]],
+    [f({ family: 'delayed', main: true }), [0, 0, 0, 0, 0]],
+    [f({ family: 'SF' }), [0, 0, 1, 0, 0]],
+    [f({ family: 'SF', main: true }), [0, 0, 0, 0, 0]],
+    [f({ family: 'A', main: true }), [0, 0, 1, 0, 0]],
+    [f({ family: '2B' }), [0, 0, 1, 0, 0]],
+    [f({ family: 'stable' }), [0, 1, 0, 0, 0]],
+    [f({ z: [3, 50] }), [1, 1, 0, 0, 1]],
+    [f({ z: [50, null] }), [0, 1, 1, 1, 0]],
+    [f({ n: [null, 70] }), [1, 1, 0, 0, 1]],
+    [f({ a: [11, 11] }), [1, 0, 0, 0, 0]],
+    [f({ a: [100, 300], family: 'A' }), [0, 0, 1, 0, 0]],
+    [f({ z: [0, 200], halfLife: [null, null] }), [1, 1, 1, 1, 1]],
+  ];
+  for (const [filter, expected] of cases) {
+    assert.deepEqual([li11, sn120, u238, unknown, unlisted].map((s) => (L.passesFilter(filter, s) ? 1 : 0)),
+      expected, JSON.stringify(filter));
+  }
+});
+
 test('a nuclide\'s notes: those naming its element first, then the rest of its mass number', () => {
   const entries = [
     { a: 120, z: 52, text: '$(120 Te) one' }, { a: 121, z: 50, text: '$(121 Sn)' },
