@@ -34,6 +34,7 @@ ChartPage.filter = function (page) {
     '</form>';
   document.getElementById('legend-panel').after(box);
   const form = box.querySelector('form');
+  const summary = box.querySelector('summary');
   const remaining = box.querySelector('.remaining');
   const clearButton = box.querySelector('.clear');
   let passing = null;  // by cell: whether it passes, null while no filter is set
@@ -101,6 +102,8 @@ ChartPage.filter = function (page) {
       shown.toLocaleString('en') + ' of ' + chart.count.toLocaleString('en') + ' states shown.' :
       'Every state shown.';
     remaining.textContent = text;
+    summary.textContent = filter ? 'Filter: ' + text : 'Filter';
+    box.classList.toggle('set', Boolean(filter));
     page.say(text);
   }
   function clear() {

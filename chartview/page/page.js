@@ -35,6 +35,7 @@
   page.panZoom = parts.panZoom(page);
   page.zoomButtons = parts.zoomButtons(page);
   page.fragment = parts.fragment(page);
+  page.printing = parts.printing(page);
 
   // ---- The selection: one state, marked, described, in the fragment and
   // said to a screen reader. ----
@@ -75,7 +76,8 @@
   };
 
   for (const handler of [page.hover, page.panZoom, page.keys, page.search, page.panel, page.legend,
-                         page.filter, page.colours, page.save, page.zoomButtons, page.fragment]) {
+                         page.filter, page.colours, page.save, page.zoomButtons, page.fragment,
+                         page.printing]) {
     handler.enable();
   }
   page.colours.paint();

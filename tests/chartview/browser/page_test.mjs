@@ -1034,23 +1034,55 @@ test('nothing was fetched and no script failed on the way', async () => {
   assert.deepEqual(errors, []);
 });
 
-test('on paper: the chart, the legend and the panel, without the toolbar', async () => {
-  await page.emulateMediaType('print');
-  try {
-    const shown = await page.evaluate(() => Object.fromEntries(
-      ['header', '#chart', '#legend-panel', '#info', '#axis-n'].map((s) => {
-        const el = document.querySelector(s);
-        const r = el.getBoundingClientRect();
-        return [s, getComputedStyle(el).display !== 'none' && r.width > 0 && r.height > 0];
-      })));
-    assert.deepEqual(shown, { 'header': false, '#chart': true, '#legend-panel': true,
-                              '#info': true, '#axis-n': false });
-    const pdf = await page.pdf({ format: 'A4' });
-    assert.equal(Buffer.from(pdf.subarray(0, 5)).toString(), '%PDF-');
-  } finally {
-    await page.emulateMediaType(null);
-  }
-});
+test('on paper: the whole chart on the first sheet, uncut, then the legend and the panel',
+  async () => {
+    await find('Sn-120');
+    const zoomed = (await viewBox()).join(' ');
+    const whole = await page.evaluate(() => {
+      const layout = JSON.parse(document.getElementById('chart-data').textContent).layout;
+      return [0, 0, layout.width, layout.height].join(' ');
+    });
+    assert.notEqual(zoomed, whole);
+    // The pointer on another cell: the paper shows the selected one.
+    await page.mouse.move(...(await cornerOf(50, 74)));
+    assert.match(await info(), /^Sn-124/);
+    await page.emulateMediaType('print');
+    try {
+      await page.waitForFunction((w) => document.getElementById('chart').getAttribute('viewBox') === w,
+        {}, whole);
+      const shown = await page.evaluate(() => Object.fromEntries(
+        ['header', '#chart', '#legend-panel', '#info', '#axis-n', '#chart .labels'].map((s) => {
+          const el = document.querySelector(s);
+          const r = el.getBoundingClientRect();
+          return [s, getComputedStyle(el).display !== 'none' && r.width > 0 && r.height > 0];
+        })));
+      assert.deepEqual(shown, { 'header': false, '#chart': true, '#legend-panel': true,
+                                '#info': true, '#axis-n': false, '#chart .labels': false });
+      // The drawing at the top of the sheet, within it, and the rest on the next.
+      const sheet = await page.evaluate(() => {
+        const r = document.getElementById('chart').getBoundingClientRect();
+        return { top: r.top, right: r.right, bottom: r.bottom, width: innerWidth, height: innerHeight,
+                 breakAfter: getComputedStyle(document.getElementById('view')).breakAfter };
+      });
+      assert.ok(sheet.top < 1 && sheet.right <= sheet.width + 0.5 && sheet.bottom <= sheet.height + 0.5,
+        JSON.stringify(sheet));
+      assert.equal(sheet.breakAfter, 'page');
+      assert.match(await info(), /^Sn-120/);
+      // Printed for real: the whole drawing while the browser prints, two sheets at least.
+      await page.evaluate(() => addEventListener('beforeprint', () => {
+        window.printedViewBox = document.getElementById('chart').getAttribute('viewBox');
+      }, { once: true }));
+      const pdf = Buffer.from(await page.pdf({ format: 'A4' }));
+      assert.equal(pdf.subarray(0, 5).toString(), '%PDF-');
+      assert.ok(pdf.toString('latin1').match(/\/Type\s*\/Page\b/g).length >= 2);
+      assert.equal(await page.evaluate(() => window.printedViewBox), whole);
+    } finally {
+      await page.emulateMediaType(null);
+    }
+    // Back on screen, the view as it was.
+    await page.waitForFunction((z) => document.getElementById('chart').getAttribute('viewBox') === z,
+      {}, zoomed);
+  });
 
 test('a picture of the page, opened at U-238', { skip: !screenshot && 'no CHARTVIEW_SCREENSHOT' },
   async () => {
