@@ -54,6 +54,11 @@ ChartPage.chart = function (data) {
       cellAt.set(key(C.z[i], C.n[i], C.s[i]), i);
     }
     group.appendChild(fragment);
+    // A ground state whose middle an isomer's square covers.
+    for (let i = 0; i < count; ++i) {
+      const ground = C.s[i] > 0 ? cellAt.get(key(C.z[i], C.n[i], 0)) : undefined;
+      if (ground !== undefined) els[ground].classList.add('under-isomer');
+    }
   }
   // The cell of a state, or -1 where the chart does not draw it.
   function find(z, n, state) {

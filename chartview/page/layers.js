@@ -1,6 +1,26 @@
 // What is drawn over the chart for each view, layers of the view drawn in
 // its frame: the labels inside the cells large enough on screen to read
-// them, and the axes at the edges of the view while zoomed in.
+// them, and the axes at the edges of the view while zoomed in. And the
+// drawing's own lines made hairlines once.
+
+// The drawing's lines (the axes, their ticks, the magic numbers' lines),
+// rectangles one unit wide, made lines of one pixel at any zoom, so that
+// zoomed in they stay lines and become no bars.
+ChartPage.hairlines = function (page) {
+  for (const r of page.svg.querySelectorAll(':scope > rect[width="1"], :scope > rect[height="1"]')) {
+    const x = +r.getAttribute('x'), y = +r.getAttribute('y');
+    const w = +r.getAttribute('width'), h = +r.getAttribute('height');
+    const line = document.createElementNS(ChartPage.NS, 'line');
+    const across = w === 1;  // a line down the drawing, one unit across
+    line.setAttribute('x1', across ? x + 0.5 : x);
+    line.setAttribute('y1', across ? y : y + 0.5);
+    line.setAttribute('x2', across ? x + 0.5 : x + w);
+    line.setAttribute('y2', across ? y + h : y + 0.5);
+    line.setAttribute('stroke', r.getAttribute('fill'));
+    line.setAttribute('class', 'hairline');
+    r.replaceWith(line);
+  }
+};
 
 // Mass number and symbol in every ground state's cell from 40 pixels on,
 // then its chart text (from 90) and its half-life (from 120, where no

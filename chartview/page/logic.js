@@ -441,6 +441,41 @@ const PageLogic = (() => {
     return modes.some((mode) => modeFamilies(mode).includes(filter.family));
   }
 
+  // Paul Tol's muted scheme, nine colours that readers of any colour vision
+  // tell apart, and its pale grey.
+  const tolMuted = ['#cc6677', '#332288', '#ddcc77', '#117733', '#88ccee', '#882255', '#44aa99',
+                    '#999933', '#aa4499'];
+  const paleGrey = '#dddddd';
+
+  // The colour-blind palette by legend entry (0 the states not assigned, then
+  // count - 1 entries): the pale grey, then the scheme's colours in order.
+  // The entry of the stable nuclides (stable, or -1 for none) is black, as
+  // on the chart's own colours, apart from every other by its lightness
+  // alone; the scheme's indigo, the colour next to black, is then left out.
+  function distinctColours(count, stable) {
+    const colours = stable > 0 ? tolMuted.filter((c) => c !== '#332288') : tolMuted;
+    const out = [paleGrey];
+    for (let k = 1, next = 0; k < count; ++k) out.push(k === stable ? '#000000' : colours[next++]);
+    return out;
+  }
+
+  // The legend entry of the stable nuclides: the one most of whose states are
+  // stable and that holds the most stable states; -1 where none does.
+  // entries[i] is the legend entry of state i, stable[i] whether it is stable.
+  function stableEntry(entries, stable) {
+    const all = new Map();
+    const stables = new Map();
+    entries.forEach((e, i) => {
+      all.set(e, (all.get(e) || 0) + 1);
+      if (stable[i]) stables.set(e, (stables.get(e) || 0) + 1);
+    });
+    let best = -1;
+    for (const [e, n] of stables) {
+      if (e > 0 && 2 * n > all.get(e) && (best < 0 || n > stables.get(best))) best = e;
+    }
+    return best;
+  }
+
   // The ink that reads on a colour ("#rrggbb"): white on a dark one, dark
   // grey on a light one.
   function inkOn(colour) {
@@ -526,7 +561,8 @@ const PageLogic = (() => {
     zOfSymbol, zOfElement, parseNuclide, parseSearch, inSet, setName, nuclideName, decodeFragment,
     parseFragment, formatFragment,
     viewOfBox, boxOfView, boxAround, zoomStep, widthWithin, zoomBox, fingers, pinchBox, gridRange, nextAlong,
-    daughterOf, daughterFinder, decayChain, modeFamilies, parseDuration, passesFilter, inkOn, measured, seconds, csvLine, notesFor, searchNotes,
+    daughterOf, daughterFinder, decayChain, modeFamilies, parseDuration, passesFilter,
+    distinctColours, stableEntry, inkOn, measured, seconds, csvLine, notesFor, searchNotes,
   };
 })();
 

@@ -13,6 +13,7 @@
   const page = { svg: svg };
   parts.page = page;
   page.chart = parts.chart(data);
+  parts.hairlines(page);
   const chart = page.chart;
   const C = chart.cells;
   // Made in this order, which is the order of what they add to the drawing:

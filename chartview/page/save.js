@@ -40,8 +40,8 @@ ChartPage.save = function (page) {
     copy.setAttribute('height', shown.height);
     copy.removeAttribute('class');
     copy.removeAttribute('data-highlight');
-    const originals = svg.querySelectorAll('rect, text');
-    const copies = copy.querySelectorAll('rect, text');
+    const originals = svg.querySelectorAll('rect, text, line');
+    const copies = copy.querySelectorAll('rect, text, line');
     const scale = page.view.scale();
     originals.forEach((el, k) => {
       const style = getComputedStyle(el);

@@ -730,11 +730,105 @@ test('colour is not the only carrier: a colour-blind palette and marks', async (
     (all) => all.map((s) => getComputedStyle(s).backgroundColor));
   assert.equal(new Set(swatches).size, 10, swatches.join(' '));
   await page.click('#marks');
-  assert.match(await fill(), /url\(.*#mark-2"?\)/);
-  assert.equal(await page.$$eval('#chart pattern', (all) => all.length), 10);
+  assert.match(await fill(), /url\(.*#mark-2-corners"?\)/);  // Sn-123 has an isomer
+  // A mark for each entry, and each again for the corners beside an isomer's square.
+  assert.equal(await page.$$eval('#chart pattern', (all) => all.length), 20);
   await page.click('#marks');
   await page.select('#palette', 'chart');
   assert.equal(await fill(), before);
+});
+
+// The colour of a pixel of the page on screen, [r, g, b].
+async function pixelAt(tab, x, y) {
+  const png = await tab.screenshot({ clip: { x: x, y: y, width: 1, height: 1 }, encoding: 'base64' });
+  return tab.evaluate(async (data) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + data;
+    await image.decode();
+    const canvas = document.createElement('canvas');
+    canvas.width = canvas.height = 1;
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    return [...context.getImageData(0, 0, 1, 1).data.slice(0, 3)];
+  }, png);
+}
+// The relative luminance of a colour ("rgb(r, g, b)"), as WCAG defines it.
+function luminance(colour) {
+  const [r, g, b] = colour.match(/\d+/g).map((v) => {
+    const c = v / 255;
+    return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+  });
+  return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+}
+
+test('colour-blind palette: the stable nuclides black, apart from every other entry', async () => {
+  await page.select('#palette', 'distinct');
+  try {
+    const swatches = await page.$$eval('#legend-panel button', (all) => Object.fromEntries(all.map((b) =>
+      [b.dataset.entry, getComputedStyle(b.querySelector('.swatch')).backgroundColor])));
+    assert.equal(swatches['1'], 'rgb(0, 0, 0)');  // entry 1: stable
+    assert.equal(await page.$eval('rect[data-z="50"][data-n="70"][data-state="0"]',
+      (el) => getComputedStyle(el).fill), 'rgb(0, 0, 0)');
+    for (const [entry, colour] of Object.entries(swatches)) {
+      if (entry === '1') continue;
+      const contrast = (luminance(colour) + 0.05) / 0.05;
+      assert.ok(contrast >= 2, `entry ${entry}, ${colour}: ${contrast.toFixed(2)} to 1 against black`);
+    }
+  } finally {
+    await page.select('#palette', 'chart');
+  }
+});
+
+test('marks stay in sight beside an isomer\'s square, and zoomed in the lines stay lines', async () => {
+  await find('Sn-120');
+  for (let k = 0; k < 3; ++k) await page.click('#zoom-in');
+  await page.select('#palette', 'distinct');
+  await page.click('#marks');
+  await page.mouse.move(1399, 5);
+  try {
+    await drawn();
+    // Sn-120 (stable, black, white circles) has an isomer's square in its
+    // middle: its marks are in its corners, white on black.
+    const under = await page.$eval('rect[data-z="50"][data-n="70"][data-state="0"]',
+      (el) => [el.classList.contains('under-isomer'), getComputedStyle(el).fill]);
+    assert.equal(under[0], true);
+    assert.match(under[1], /url\(.*#mark-1-corners"?\)/);
+    const box = await (await cell(50, 70)).boundingBox();
+    const isomer = await (await cell(50, 70, 1)).boundingBox();
+    const corner = [box.x + box.width * 0.11, box.y + box.height * 0.11];
+    assert.ok(corner[0] < isomer.x && corner[1] < isomer.y, 'the corner is outside the square');
+    const ink = await pixelAt(page, Math.round(corner[0]), Math.round(corner[1]));
+    assert.ok(ink.every((v) => v > 200), `the mark in the corner: ${ink}`);
+    // Sn-112 (no isomer drawn) keeps its mark in the middle.
+    assert.match(await page.$eval('rect[data-z="50"][data-n="62"][data-state="0"]',
+      (el) => getComputedStyle(el).fill), /url\(.*#mark-1"?\)/);
+  } finally {
+    await page.click('#marks');
+    await page.select('#palette', 'chart');
+  }
+  // At the greatest zoom over the lightest nuclides the drawing's axis
+  // under them is a line of a pixel or two, not a bar.
+  await page.goto(url + '#H-2&zoom=200&at=1,-0.7');
+  await drawn();
+  assert.equal(await page.$$eval('#chart > rect[width="1"], #chart > rect[height="1"]', (all) => all.length), 0);
+  const line = await page.evaluate(() => {
+    const ctm = document.getElementById('chart').getScreenCTM();
+    // The axis along the bottom of the grid: the longest line across.
+    const across = [...document.querySelectorAll('#chart > line')].filter((l) =>
+      l.getAttribute('y1') === l.getAttribute('y2'));
+    const axis = across.sort((a, b) => (b.getAttribute('x2') - b.getAttribute('x1')) -
+      (a.getAttribute('x2') - a.getAttribute('x1')))[0];
+    const p = new DOMPoint(0, +axis.getAttribute('y1')).matrixTransform(ctm);
+    const v = document.getElementById('view').getBoundingClientRect();
+    return { y: p.y, x: v.left + v.width * 0.6, top: v.top, bottom: v.bottom };
+  });
+  assert.ok(line.y > line.top && line.y < line.bottom - 40, `the axis at ${line.y} on screen`);
+  let dark = 0;
+  for (let y = Math.round(line.y) - 20; y <= Math.round(line.y) + 20; ++y) {
+    if ((await pixelAt(page, line.x, y)).every((v) => v < 120)) ++dark;
+  }
+  assert.ok(dark >= 1 && dark <= 2, `${dark} dark rows across the axis`);
+  await page.goto(url + '#Sn-120');
 });
 
 test('the controls have names for screen readers', async () => {

@@ -249,6 +249,33 @@ test('the next state along a row or a column, over gaps, not past the edge', () 
   assert.deepEqual(asked.filter(([z, n]) => z < 0 || n < 0), []);
 });
 
+test('the colour-blind palette: the stable nuclides\' entry black, the others Tol\'s colours', () => {
+  const tol = ['#cc6677', '#332288', '#ddcc77', '#117733', '#88ccee', '#882255', '#44aa99', '#999933',
+               '#aa4499'];
+  assert.deepEqual(L.distinctColours(10, -1), ['#dddddd', ...tol]);
+  const withoutIndigo = tol.filter((c) => c !== '#332288');
+  assert.deepEqual(L.distinctColours(10, 1), ['#dddddd', '#000000', ...withoutIndigo]);
+  assert.deepEqual(L.distinctColours(10, 4), ['#dddddd', ...withoutIndigo.slice(0, 3), '#000000',
+                                              ...withoutIndigo.slice(3)]);
+  for (const stable of [-1, 1, 5, 9]) {
+    const colours = L.distinctColours(10, stable);
+    assert.equal(new Set(colours).size, 10, String(stable));
+  }
+  // The entry most of whose states are stable, holding the most of them.
+  const cases = [
+    // entries, stable, the entry
+    [[1, 1, 2, 2, 2], [1, 1, 0, 0, 0], 1],
+    [[1, 1, 2, 2, 2], [1, 0, 1, 1, 0], 2],
+    [[1, 1, 2, 2, 3], [1, 0, 0, 0, 1], 3],  // half is not most
+    [[1, 2, 3], [0, 0, 0], -1],
+    [[0, 0, 1], [1, 1, 0], -1],  // the states not assigned are no entry
+    [[], [], -1],
+  ];
+  for (const [entries, stable, expected] of cases) {
+    assert.equal(L.stableEntry(entries, stable.map(Boolean)), expected, JSON.stringify([entries, stable]));
+  }
+});
+
 test('the ink on a colour: white on dark ones, dark grey on light ones', () => {
   for (const colour of ['#000000', '#332288', '#882255', '#0000ff']) assert.equal(L.inkOn(colour), '#fff');
   for (const colour of ['#ffffff', '#dddddd', '#ddcc77', '#88ccee', '#ffff00']) {
