@@ -113,6 +113,20 @@ async function find(text, { pointer = [1399, 5] } = {}) {
   await page.keyboard.press('Enter');
 }
 const noFocus = () => page.evaluate(() => document.activeElement.blur());
+// run(tab) on a tab of its own, 1400 x 900, which no script error may
+// leave, closed at the end.
+async function inTab(run) {
+  const tab = await browser.newPage();
+  const tabErrors = [];
+  tab.on('pageerror', (error) => tabErrors.push(error.message));
+  try {
+    await tab.setViewport({ width: 1400, height: 900 });
+    await run(tab);
+    assert.deepEqual(tabErrors, []);
+  } finally {
+    await tab.close();
+  }
+}
 test('opens from disk without fetching anything or a script error', async () => {
   assert.deepEqual(requests, [url]);
   assert.deepEqual(errors, []);
@@ -417,11 +431,7 @@ test('a million notes of one mass number: the hover is quick, 50 at a time', { t
   async () => {
     const many = process.env.CHARTVIEW_MANY_NOTES_PAGE;
     assert.ok(many, 'CHARTVIEW_MANY_NOTES_PAGE names the page with a million notes');
-    const tab = await browser.newPage();
-    const tabErrors = [];
-    tab.on('pageerror', (error) => tabErrors.push(error.message));
-    try {
-      await tab.setViewport({ width: 1400, height: 900 });
+    await inTab(async (tab) => {
       await tab.goto(pathToFileURL(many).href + '#H-2&zoom=30&at=1,1', { timeout: 60000 });
       await drawn(tab);
       const notes = () => tab.$$eval('#info pre.note', (all) => all.map((p) => p.textContent));
@@ -454,10 +464,7 @@ test('a million notes of one mass number: the hover is quick, 50 at a time', { t
       assert.equal((await notes()).length, 100);
       assert.ok(performance.now() - start < 3000);
       assert.equal(await rest(), '999,900 more entries of A = 1. Show the next 50');
-      assert.deepEqual(tabErrors, []);
-    } finally {
-      await tab.close();
-    }
+    });
   });
 
 test('the search box finds words of the notes and lists their nuclides', async () => {
@@ -555,11 +562,7 @@ test('a fragment that is not valid percent-encoding throws nothing', async () =>
 });
 
 test('a fragment\'s huge zoom or place is held to the chart, and stays so after a zoom', async () => {
-  const other = await browser.newPage();
-  const otherErrors = [];
-  other.on('pageerror', (error) => otherErrors.push(error.message));
-  try {
-    await other.setViewport({ width: 1400, height: 900 });
+  await inTab(async (other) => {
     const box = () => other.$eval('#chart', (el) => el.getAttribute('viewBox').split(' ').map(Number));
     await other.goto(url);
     const size = await other.evaluate(() =>
@@ -583,10 +586,7 @@ test('a fragment\'s huge zoom or place is held to the chart, and stays so after 
       const written = new URL(other.url()).hash;
       assert.match(written, /^#Sn-120&zoom=[\d.]+&at=-?[\d.]+,-?[\d.]+$/, fragment);
     }
-    assert.deepEqual(otherErrors, []);
-  } finally {
-    await other.close();
-  }
+  });
 });
 
 test('clicking a legend entry highlights its nuclides, clicking again ends it', async () => {
@@ -1243,11 +1243,7 @@ test('on a phone: the panel under the chart, pinch to zoom, one finger pans', as
 });
 
 test('each interaction is switched off and on again on its own, the others working meanwhile', async () => {
-  const tab = await browser.newPage();
-  const tabErrors = [];
-  tab.on('pageerror', (error) => tabErrors.push(error.message));
-  try {
-    await tab.setViewport({ width: 1400, height: 900 });
+  await inTab(async (tab) => {
     await tab.goto(url + '#Sn-120');
     const picked = () => tab.$$eval('.selected',
       (all) => all.map((el) => [el.dataset.z, el.dataset.n, el.dataset.state].join(' ')));
@@ -1312,8 +1308,5 @@ test('each interaction is switched off and on again on its own, the others worki
       await drawn(tab);
       assert.notDeepEqual(await shown(), before, `${part} switched on again`);
     }
-    assert.deepEqual(tabErrors, []);
-  } finally {
-    await tab.close();
-  }
+  });
 });
