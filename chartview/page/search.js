@@ -17,13 +17,11 @@ ChartPage.search = function (page) {
   unmark.id = 'unmark';
   unmark.hidden = true;
   form.after(unmark);
-  let marked = [];  // the cells of the set marked
-  const inMark = new Set();
+  const marked = new Set();  // the cells of the set marked
 
   function clearMark() {
     for (const i of marked) chart.els[i].classList.remove('in-set');
-    marked = [];
-    inMark.clear();
+    marked.clear();
     if (svg.dataset.set !== undefined) page.view.requestRender();
     delete svg.dataset.set;
     unmark.hidden = true;
@@ -44,8 +42,7 @@ ChartPage.search = function (page) {
       bounds.x1 = Math.max(bounds.x1, C.x[i] + C.w[i]);
       bounds.y1 = Math.max(bounds.y1, C.y[i] + C.w[i]);
     }
-    marked = cells;
-    for (const i of cells) inMark.add(i);
+    for (const i of cells) marked.add(i);
     const name = L.setName(set, chart.elements);
     svg.dataset.set = name;
     unmark.textContent = name + ' ×';
@@ -106,9 +103,7 @@ ChartPage.search = function (page) {
     start: () => usable(true),
     stop: () => usable(false),
   }), {
-    // The cells of the set marked, none if none is.
-    marked: () => marked.slice(),
     // Whether cell i is dimmed by the mark of a set it is not in.
-    dims: (i) => marked.length > 0 && !inMark.has(i),
+    dims: (i) => marked.size > 0 && !marked.has(i),
   });
 };
