@@ -1,12 +1,15 @@
 // The chart as an HTML page; see chart_page.h.
 #include "chartview/chart_page.h"
 
+#include <charconv>
+
 #include "chartview/chart_svg.h"
 #include "chartview/cp437.h"
 #include "chartview/elements.h"
 #include "chartview/page_assets.h"
 #include "chartview/state_texts.h"
 #include "formats/chart_file.h"
+#include "nuclides/properties.h"
 
 namespace viewer {
 namespace {
@@ -220,6 +223,28 @@ std::string properties_json(const std::vector<NuclideState>& states, const Chart
   return json + "}";
 }
 
+// The seconds of each unit of time, by the evaluation's name of it ("us",
+// "m") and by the page's ("µs", "min"): the page reads its half-lives with
+// them.
+std::string time_units_json() {
+  std::string json = "{";
+  for (const nuclides::TimeUnit& unit : nuclides::time_units()) {
+    char seconds[32];
+    const auto written = std::to_chars(seconds, seconds + sizeof seconds, unit.seconds);
+    const std::string_view value(seconds, static_cast<std::size_t>(written.ptr - seconds));
+    const std::string shown = shown_unit(unit.name);
+    std::vector<std::string_view> names = {unit.name};
+    if (shown != unit.name) names.push_back(shown);
+    for (std::string_view name : names) {
+      if (json.size() > 1) json += ',';
+      json += json_string(name, TextBytes::kUtf8);
+      json += ':';
+      json += value;
+    }
+  }
+  return json + "}";
+}
+
 std::string notes_json(const PageExtras& extras) {
   if (extras.notes == nullptr) return "null";
   std::string json =
@@ -316,7 +341,8 @@ std::string chart_page(const std::vector<NuclideState>& states, const Chart& cha
           ",\"cells\":" + cells_json(states, chart, layout) +
           ",\"props\":" + properties_json(states, chart, layout, extras.table) +
           ",\"propsSource\":" + json_string(extras.table_source, TextBytes::kUtf8) +
-          ",\"notes\":" + notes_json(extras) + "}</script>\n";
+          ",\"timeUnits\":" + time_units_json() + ",\"notes\":" + notes_json(extras) +
+          "}</script>\n";
   page += "<script>\n";
   page += page_assets::kLogic;
   page += "</script>\n<script>\n";

@@ -54,6 +54,11 @@ ChartPage.chart = function (data) {
       cellAt.set(key(C.z[i], C.n[i], C.s[i]), i);
     }
     group.appendChild(fragment);
+    // A ground state whose middle an isomer's square covers.
+    for (let i = 0; i < count; ++i) {
+      const ground = C.s[i] > 0 ? cellAt.get(key(C.z[i], C.n[i], 0)) : undefined;
+      if (ground !== undefined) els[ground].classList.add('under-isomer');
+    }
   }
   // The cell of a state, or -1 where the chart does not draw it.
   function find(z, n, state) {
@@ -132,6 +137,13 @@ ChartPage.chart = function (data) {
 
   const notes = data.notes ?
     data.notes.entries.map((e) => ({ a: e[0], z: e[1], text: e[2] })) : null;
+  // The note entries of each mass number, in file order: a hover looks at
+  // those of its A only, however many the file holds.
+  const notesOfA = new Map();
+  for (const entry of notes || []) {
+    if (!notesOfA.has(entry.a)) notesOfA.set(entry.a, []);
+    notesOfA.get(entry.a).push(entry);
+  }
 
   return {
     data, layout, elements, cells: C, props: P, notes, count, els,
@@ -143,5 +155,7 @@ ChartPage.chart = function (data) {
     propsOf: (i) => propsOf.get(i),
     propsAt: (z, n, state) => propsAt.get(key(z, n, state)),
     find, statesOf, place, daughters, mainDaughter, parents,
+    // The note entries of the nuclide (z, n): its element's first.
+    notesOf: (z, n) => L.notesFor(notesOfA.get(z + n) || [], z + n, z),
   };
 };

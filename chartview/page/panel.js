@@ -11,6 +11,10 @@ ChartPage.panel = function (page) {
   const notes = chart.notes;
   const info = document.getElementById('info');
   const links = new WeakMap();  // button -> the cell it selects
+  const actions = new WeakMap();  // button -> what it does (the next note entries)
+  // The note entries shown at a time: a personal file may hold a million
+  // for one mass number.
+  const notesAtOnce = 50;
 
   function link(parent, i, text) {
     const b = add(parent, 'button', text || chart.nameOf(i), 'link');
@@ -19,16 +23,19 @@ ChartPage.panel = function (page) {
     return b;
   }
   function click(e) {
-    const i = links.get(e.target.closest('button'));
+    const b = e.target.closest('button');
+    const i = links.get(b);
     if (i !== undefined) page.select(i, 'show');
+    else if (actions.has(b)) actions.get(b)();
   }
 
   // State i described, or the hint of what to do for -1.
   function show(i) {
     info.replaceChildren();
     if (i < 0) {
-      add(info, 'p', 'Point at a nuclide, or type one (Sn-120, 120Sn, sn120, Z=50 N=70)' +
-        (notes ? ' or a word of your notes.' : '.'), 'hint');
+      add(info, 'p', 'Point at a nuclide, or type one (Sn-120, 120Sn, uranium-235, Z=50 N=70), ' +
+        'an element (U) or a line to mark (Z=50, N=82, A=100)' +
+        (notes ? ', or a word of your notes.' : '.'), 'hint');
       return;
     }
     const z = C.z[i], n = C.n[i], state = C.s[i];
@@ -130,18 +137,40 @@ ChartPage.panel = function (page) {
     }
   }
 
+  // The note entries of the nuclide, its element's first, notesAtOnce at a
+  // time: how many more there are is said, with a button for the next ones.
   function showNotesOf(z, n) {
-    const found = L.notesFor(notes, z + n, z);
+    const found = chart.notesOf(z, n);
+    const a = z + n;
     add(info, 'h3', 'Your notes');
-    if (!found.own.length && !found.others.length) {
-      add(info, 'p', 'No entry for A = ' + (z + n) + ' in ' + chart.data.notes.file + '.', 'hint');
+    const total = found.own.length + found.others.length;
+    if (!total) {
+      add(info, 'p', 'No entry for A = ' + a + ' in ' + chart.data.notes.file + '.', 'hint');
       return;
     }
-    for (const e of found.own) add(info, 'pre', e.text, 'note');
-    if (found.others.length) {
-      add(info, 'p', 'Other entries of A = ' + (z + n) + ':', 'hint');
-      for (const e of found.others) add(info, 'pre', e.text, 'note');
+    const list = add(info, 'div', undefined, 'notes');
+    const rest = add(info, 'p', undefined, 'hint more');
+    let shown = 0;
+    function next() {
+      for (const end = Math.min(total, shown + notesAtOnce); shown < end; ++shown) {
+        const own = shown < found.own.length;
+        if (shown === found.own.length) add(list, 'p', 'Other entries of A = ' + a + ':', 'hint');
+        add(list, 'pre', (own ? found.own[shown] : found.others[shown - found.own.length]).text,
+          'note');
+      }
+      rest.replaceChildren();
+      if (shown === total) {
+        rest.remove();
+        return;
+      }
+      const left = total - shown;
+      rest.appendChild(document.createTextNode(left.toLocaleString('en') + ' more ' +
+        (left === 1 ? 'entry' : 'entries') + ' of A = ' + a + '. '));
+      const b = add(rest, 'button', 'Show the next ' + Math.min(left, notesAtOnce), 'link');
+      b.type = 'button';
+      actions.set(b, next);
     }
+    next();
   }
 
   return Object.assign(ChartPage.handler({ listen: [[info, 'click', click]] }), {
@@ -166,6 +195,19 @@ ChartPage.panel = function (page) {
         if (entry.z >= 0 && first !== undefined) link(li, first, header);
         else add(li, 'span', header);
       }
+    },
+    // A set of nuclides the search marked (name: "Z = 50 (tin)"), each a
+    // link to its cell.
+    showSet(name, cells) {
+      info.replaceChildren();
+      add(info, 'h2', name);
+      add(info, 'p', cells.length + (cells.length === 1 ? ' nuclide' : ' nuclides') +
+        ' of this chart, marked; the button beside the search box ends the mark.', 'hint');
+      const p = add(info, 'p', undefined, 'set');
+      cells.forEach((i, k) => {
+        if (k) p.appendChild(document.createTextNode(', '));
+        link(p, i);
+      });
     },
     showHint(text) {
       info.replaceChildren();

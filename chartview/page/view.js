@@ -89,6 +89,8 @@ ChartPage.view = function (page) {
     addLayer: (draw) => layers.push(draw),
     box: () => Object.assign({}, box),
     moveTo: (x, y) => show({ x: x, y: y, w: box.w, h: box.h }),
+    // The part of the drawing from (x0, y0) to (x1, y1) shown whole.
+    showAround: (bounds) => show(L.boxAround(layout, bounds, limits)),
     zoomIn: (at) => zoom(L.zoomStep, at),
     zoomOut: (at) => zoom(1 / L.zoomStep, at),
     whole: () => show(Object.assign({}, full)),
@@ -99,6 +101,12 @@ ChartPage.view = function (page) {
     // fingers now at a and b.
     pinchTo: (start, a, b) =>
       show(L.pinchBox(start, a, b, svg.getBoundingClientRect(), full.w, limits)),
+    // On paper (on true) the whole drawing, its axes and legend uncut,
+    // whatever part is on screen; back on screen, that part again.
+    paper(on) {
+      svg.setAttribute('viewBox', on ? [0, 0, full.w, full.h].join(' ') :
+        [box.x, box.y, box.w, box.h].join(' '));
+    },
     // Cell i centred in the first frame, once the page is laid out (which
     // the script does not wait for at load).
     centreAtFirstFrame(i) {
@@ -119,4 +127,29 @@ ChartPage.zoomButtons = function (page) {
     [document.getElementById('zoom-out'), 'click', zoomOut],
     [document.getElementById('zoom-reset'), 'click', whole],
   ] });
+};
+
+// Printing: the whole chart on the first sheet, then the panel of the
+// state selected (not the one pointed at) with the legend. The browser
+// says so before and after it prints, and by the print media's query
+// (which is what a test that shows the page as printed changes).
+ChartPage.printing = function (page) {
+  const media = window.matchMedia('print');
+  let on = false;
+  function paper(now) {
+    if (now === on) return;
+    on = now;
+    page.view.paper(on);
+    if (on) {
+      page.hover.clear();
+      page.panel.show(page.selected());
+    }
+  }
+  const before = () => paper(true);
+  const after = () => paper(false);
+  return ChartPage.handler({
+    listen: [[window, 'beforeprint', before], [window, 'afterprint', after],
+             [media, 'change', (e) => paper(e.matches)]],
+    stop: after,
+  });
 };
