@@ -1,4 +1,5 @@
-// The search box: a nuclide in any of its forms is selected and centred;
+// The search box: a nuclide in any of its forms is selected and centred
+// (a state of the table that the chart does not draw, on its nuclide's cell);
 // else, with notes, the entries holding the words typed are listed in the
 // panel. What is not found is said, in the panel and to a screen reader.
 ChartPage.search = function (page) {
@@ -11,7 +12,7 @@ ChartPage.search = function (page) {
     e.preventDefault();
     const text = input.value.trim();
     const nuclide = L.parseNuclide(text, chart.elements);
-    const i = nuclide ? chart.find(nuclide.z, nuclide.n, nuclide.state) : -1;
+    const i = nuclide ? chart.stateAt(nuclide.z, nuclide.n, nuclide.state) : -1;
     input.classList.toggle('notfound', i < 0);
     if (i >= 0) {
       page.select(i, 'centre');
