@@ -246,7 +246,7 @@ constexpr std::string_view kKeys = R"html(<dialog id="keys" aria-labelledby="key
 <table>
 <tr><td><kbd>&#8592;</kbd> <kbd>&#8594;</kbd> <kbd>&#8593;</kbd> <kbd>&#8595;</kbd></td><td>the next nuclide along N or Z</td></tr>
 <tr><td><kbd>m</kbd></td><td>the next state of the nuclide: ground state, isomers</td></tr>
-<tr><td><kbd>d</kbd></td><td>the daughter of the main decay mode</td></tr>
+<tr><td><kbd>d</kbd></td><td>the nuclide most of its decays end at</td></tr>
 <tr><td><kbd>p</kbd></td><td>the first parent</td></tr>
 <tr><td><kbd>+</kbd> <kbd>-</kbd></td><td>zoom in, out (also the wheel, or two fingers)</td></tr>
 <tr><td><kbd>Esc</kbd></td><td>leave the search box; close this list</td></tr>

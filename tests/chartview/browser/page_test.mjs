@@ -564,7 +564,7 @@ test('Esc leaves the search box, ? shows the keys and Esc closes them', async ()
   assert.equal(await page.evaluate(() => document.activeElement.id), '');
   await page.keyboard.press('?');
   assert.equal(await page.$eval('#keys', (d) => d.open), true);
-  assert.match(await page.$eval('#keys', (d) => d.textContent), /main decay mode/);
+  assert.match(await page.$eval('#keys', (d) => d.textContent), /most of its decays end at/);
   await page.keyboard.press('Escape');
   assert.equal(await page.$eval('#keys', (d) => d.open), false);
   await page.click('#show-keys');
