@@ -31,11 +31,11 @@ struct StateTexts {
   bool mass_excess_estimated = false;
   std::string excitation;  // "2481.63 ± 0.06 keV" for an isomer, else empty
   bool excitation_estimated = false;
-  std::string abundance;  // "32.58(9) %", empty when none
-  bool stable = false;    // its modes, if any, were never seen
+  std::string abundance;        // "32.58(9) %", empty when none
+  bool stable = false;          // its modes, if any, were never seen
   std::vector<ModeText> modes;  // the branches, each total followed by its parts
-  int main_mode = -1;    // index into modes of the main mode, -1 when none
-  int main_branch = -1;  // index into modes of the branch most decays end by, -1 when none
+  int main_mode = -1;           // index into modes of the main mode, -1 when none
+  int main_branch = -1;         // index into modes of the branch most decays end by, -1 when none
 };
 
 StateTexts state_texts(const formats::NuclideProperties& state);

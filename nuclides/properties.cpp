@@ -112,7 +112,8 @@ std::optional<Intensity> intensity_of(const DecayMode& mode) {
   const std::size_t exponent = text.find_first_of("eE");
   const std::string_view mantissa = text.substr(0, exponent);
   const std::size_t point = mantissa.find('.');
-  out.decimals = point == std::string_view::npos ? 0 : static_cast<int>(mantissa.size() - point - 1);
+  out.decimals =
+      point == std::string_view::npos ? 0 : static_cast<int>(mantissa.size() - point - 1);
   if (exponent != std::string_view::npos) {
     int power = 0;
     std::string_view digits = text.substr(exponent + 1);
@@ -128,7 +129,8 @@ std::optional<Intensity> intensity_of(const DecayMode& mode) {
     if (rest.front() == '+' || rest.front() == '-') rest.remove_prefix(1);
     const std::size_t length = number_length(rest);
     if (length == 0) break;
-    out.uncertainty = std::max(out.uncertainty, unit * to_double(rest.substr(0, length)).value_or(0));
+    out.uncertainty =
+        std::max(out.uncertainty, unit * to_double(rest.substr(0, length)).value_or(0));
     rest.remove_prefix(length);
   }
   return out;
@@ -273,7 +275,8 @@ std::vector<DecayBranch> decay_branches(const std::vector<DecayMode>& modes) {
   for (std::size_t i = 0; i < modes.size(); ++i) {
     const std::span<const std::string_view> totals = totals_of(modes[i].mode);
     for (std::size_t j = 0; j < i && total_of[i] < 0; ++j) {
-      if (total_of[j] < 0 && std::find(totals.begin(), totals.end(), modes[j].mode) != totals.end()) {
+      if (total_of[j] < 0 &&
+          std::find(totals.begin(), totals.end(), modes[j].mode) != totals.end()) {
         total_of[i] = static_cast<int>(j);
       }
     }
@@ -333,9 +336,8 @@ int main_branch(const std::vector<DecayBranch>& branches) {
       continue;
     }
     if (!given) continue;
-    const bool beats = best_percent ? given->percent > *best_percent
-                                    : !unknown_remainder || (given->percent >= 50 &&
-                                                             branch.mode.relation != "<");
+    const bool beats =
+        best_percent ? given->percent > *best_percent : !unknown_remainder || given->percent >= 50;
     if (beats) {
       best = static_cast<int>(i);
       best_percent = given->percent;
