@@ -57,17 +57,9 @@ std::string own_table() {
   h1.jpi = "1/2+*";
   h1.discovery = 1999;
   h1.decay_modes = "B+=100";
-  formats::NuclideProperties li11;
-  li11.a = 11;
-  li11.z = 3;
-  li11.n = 8;
-  li11.symbol = "Li";
-  li11.half_life_s = "0.00875";
-  li11.decay = "B-";
-  li11.half_life = "8.75";
-  li11.half_life_unit = "ms";
-  li11.decay_modes = "B-=100;B-n=86.3 9";
-  return formats::encode_nuclide_table({h1, li11});
+  // A, Z, N, state, symbol, seconds, main mode, half-life, unit, ..., modes.
+  return formats::encode_nuclide_table({h1}) +
+         "11,3,8,0,Li,0.00875,B-,8.75,ms,,0,,,0,,,0,,,,,B-=100;B-n=86.3 9\n";
 }
 
 TEST(PageData, TheBundledTableGivesThePropertiesAndIsCited) {
