@@ -82,7 +82,6 @@ ChartPage.chart = function (data) {
   // ---- What is known of each state: properties, decays, notes. ----
   const P = data.props;  // null without the table of nuclide properties
   const propsOf = new Map();  // index -> row of P
-  const propsAt = new Map();  // key -> row of P
   const tableAt = new Map();  // key -> index of a state of the table the chart does not draw
   // The decay branches of each state (nuclides::BranchRole: 0 a mode of its
   // own, 1 a total whose parts end elsewhere, 2 a delayed emission, 3 a
@@ -102,7 +101,6 @@ ChartPage.chart = function (data) {
     }));
     for (let r = 0; r < P.z.length; ++r) {
       const k = key(P.z[r], P.n[r], P.s[r]);
-      propsAt.set(k, r);
       let i = find(P.z[r], P.n[r], P.s[r]);
       if (i < 0) {
         // On its nuclide's cell: the ground state's, else the first drawn.
@@ -199,7 +197,6 @@ ChartPage.chart = function (data) {
     legendOf: (entry) => legendOf.get(entry),
     indexOf: (el) => indexOf.get(el),
     propsOf: (i) => propsOf.get(i),
-    propsAt: (z, n, state) => propsAt.get(key(z, n, state)),
     // Whether the chart draws state i.
     drawn: (i) => i >= 0 && i < count,
     find, stateAt, statesOf, place, daughters, mainBranch, mainDaughter, parents,

@@ -1,7 +1,8 @@
 // The keys: the arrows move the selection along N and Z, m to the next
 // state of the nuclide (drawn or only in the table), d to where most of its
-// decays end, p to its first parent, + and - zoom, ? shows the list of keys (also its button). The
-// search box and the palette's list take their own keys; Esc leaves them.
+// decays end, p to its first parent, + and - zoom, ? shows the list of keys
+// (also its button). The search box and the palette's list take their own
+// keys; Esc leaves them.
 // (A focused button or checkbox leaves the page's keys working.)
 ChartPage.keys = function (page) {
   const L = PageLogic;

@@ -2,8 +2,9 @@
 // user types and what the fragment says, naming nuclides and decay modes,
 // the daughters of decay modes and the chains they make (how each ends),
 // the view as numbers (its zoom, a pinch, the grid in a box), the next
-// state along a row or column, the ink on a colour, CSV lines. The page loads this file as a plain script
-// before its parts; node's test runner loads it as a module (see the end).
+// state along a row or column, the ink on a colour, CSV lines. The page
+// loads this file as a plain script before its parts; node's test runner
+// loads it as a module (see the end).
 'use strict';
 
 const PageLogic = (() => {

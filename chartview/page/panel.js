@@ -98,7 +98,7 @@ ChartPage.panel = function (page) {
         }
       }
       if (ds.some((d) => d.mode.label.includes('ε'))) {
-        add(dd, 'div', 'ε: electron capture or β+', 'mode hint');
+        add(dd, 'div', 'ε: electron capture or β+', 'hint');
       }
     }
     shown('Mass excess', value('massExcess'), value('massExcessEstimated'));

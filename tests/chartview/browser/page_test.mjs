@@ -367,14 +367,16 @@ const delayedEmitters = [
   ['N-17', ['β− 100 %', '  β− only 4.9(7) % → O-17', '  β−n 95.1(7) % → O-16',
             '  β−α 0.0025(4) % → C-13'], 'O-16'],
   ['Ne-17', ['EC + β+ 100 %', '  EC + β+ only 2.1(29) % → F-17', '  εp 94.4(29) % → O-16',
-             '  εα 3.51(1) % → N-13', '  εpα 0.014(4) % → C-12', 'ε: electron capture or β+'],
-   'O-16'],
+             '  εα 3.51(1) % → N-13', '  εpα 0.014(4) % → C-12'], 'O-16'],
 ];
 for (const [nuclide, lines, end] of delayedEmitters) {
   test(`${nuclide}: each branch to where it ends; d, the chain and the parents follow the largest`,
     async () => {
       await find(nuclide);
       assert.deepEqual(await decayLines(), lines);
+      // ε, where a name has it, is said.
+      assert.equal(await page.$$eval('#info dd div.hint', (all) => all.map((d) => d.textContent)
+        .join('')), lines.some((l) => l.includes('ε')) ? 'ε: electron capture or β+' : '');
       assert.match(await chainText(), new RegExp('^' + nuclide + ' → ' + end + '( → | \\(stable\\))'));
       await noFocus();
       await page.keyboard.press('d');
