@@ -16,9 +16,6 @@ namespace {
 
 std::string number(int value) { return std::to_string(value); }
 
-// Col2.if1 holds Z and N in a byte each.
-constexpr int kMaxNuclideNumber = 255;
-
 // Appends the values as a JSON array.
 template <typename T, typename F>
 void json_array(std::string& out, const std::vector<T>& values, F&& each) {
@@ -115,27 +112,14 @@ std::string cells_json(const std::vector<NuclideState>& states, const Chart& cha
   return json + "\"t\":" + texts + "}";
 }
 
-// The properties of every state of the table whose nuclide the drawing has.
-std::string properties_json(const std::vector<NuclideState>& states, const Chart& chart,
-                            const ChartLayout& layout, const nuclides::NuclideTable* table) {
+// The properties of every state of the table, drawn or not: the page opens
+// each of them, and its parents, daughters and chains are the table's.
+std::string properties_json(const nuclides::NuclideTable* table) {
   if (table == nullptr) return "null";
-  const std::vector<bool> drawn = drawn_states(states, chart, layout);
-  std::vector<bool> shown(static_cast<std::size_t>(kMaxNuclideNumber + 1) *
-                              static_cast<std::size_t>(kMaxNuclideNumber + 1),
-                          false);
-  auto at = [](int z, int n) {
-    return static_cast<std::size_t>(z) * static_cast<std::size_t>(kMaxNuclideNumber + 1) +
-           static_cast<std::size_t>(n);
-  };
-  for (std::size_t i = 0; i < states.size(); ++i) {
-    if (drawn[i] && states[i].z <= kMaxNuclideNumber && states[i].n <= kMaxNuclideNumber) {
-      shown[at(states[i].z, states[i].n)] = true;
-    }
-  }
   std::string z = "[", n = "[", s = "[", half_life = "[", half_life_estimated = "[", spin = "[",
               spin_estimated = "[", mass = "[", mass_estimated = "[", excitation = "[",
               excitation_estimated = "[", abundance = "[", year = "[", modes = "[", main = "[",
-              decay = "[", stable = "[";
+              main_branch = "[", decay = "[", stable = "[";
   std::vector<std::string*> columns = {&z,
                                        &n,
                                        &s,
@@ -151,6 +135,7 @@ std::string properties_json(const std::vector<NuclideState>& states, const Chart
                                        &year,
                                        &modes,
                                        &main,
+                                       &main_branch,
                                        &decay,
                                        &stable};
   auto text = [](const std::string& value) {
@@ -158,10 +143,6 @@ std::string properties_json(const std::vector<NuclideState>& states, const Chart
   };
   bool first = true;
   for (const formats::NuclideProperties& state : table->states()) {
-    if (state.z < 0 || state.n < 0 || state.z > kMaxNuclideNumber || state.n > kMaxNuclideNumber ||
-        !shown[at(state.z, state.n)]) {
-      continue;
-    }
     if (!first) {
       for (std::string* column : columns) *column += ',';
     }
@@ -183,14 +164,20 @@ std::string properties_json(const std::vector<NuclideState>& states, const Chart
     modes += '[';
     for (std::size_t k = 0; k < texts.modes.size(); ++k) {
       if (k > 0) modes += ',';
+      const ModeText& mode = texts.modes[k];
       modes += '[';
-      modes += json_string(texts.modes[k].mode, TextBytes::kUtf8);
+      modes += json_string(mode.mode, TextBytes::kUtf8);
       modes += ',';
-      modes += json_string(texts.modes[k].text, TextBytes::kUtf8);
+      modes += json_string(mode.intensity, TextBytes::kUtf8);
+      if (mode.role != nuclides::BranchRole::kMode) {
+        modes += ',';
+        modes += number(static_cast<int>(mode.role));
+      }
       modes += ']';
     }
     modes += ']';
     main += number(texts.main_mode);
+    main_branch += number(texts.main_branch);
     decay += text(state.decay_modes);
     stable += texts.stable ? '1' : '0';
   }
@@ -209,6 +196,7 @@ std::string properties_json(const std::vector<NuclideState>& states, const Chart
                          "year",
                          "modes",
                          "main",
+                         "mainBranch",
                          "decay",
                          "stable"};
   std::string json = "{";
@@ -283,7 +271,7 @@ constexpr std::string_view kKeys = R"html(<dialog id="keys" aria-labelledby="key
 <table>
 <tr><td><kbd>&#8592;</kbd> <kbd>&#8594;</kbd> <kbd>&#8593;</kbd> <kbd>&#8595;</kbd></td><td>the next nuclide along N or Z</td></tr>
 <tr><td><kbd>m</kbd></td><td>the next state of the nuclide: ground state, isomers</td></tr>
-<tr><td><kbd>d</kbd></td><td>the daughter of the main decay mode</td></tr>
+<tr><td><kbd>d</kbd></td><td>the nuclide most of its decays end at</td></tr>
 <tr><td><kbd>p</kbd></td><td>the first parent</td></tr>
 <tr><td><kbd>+</kbd> <kbd>-</kbd></td><td>zoom in, out (also the wheel, or two fingers)</td></tr>
 <tr><td><kbd>Esc</kbd></td><td>leave the search box; close this list</td></tr>
@@ -339,7 +327,7 @@ std::string chart_page(const std::vector<NuclideState>& states, const Chart& cha
           ",\"layout\":" + layout_json(layout) + ",\"elements\":" + elements_json() +
           ",\"legend\":" + legend_json(chart, layout) +
           ",\"cells\":" + cells_json(states, chart, layout) +
-          ",\"props\":" + properties_json(states, chart, layout, extras.table) +
+          ",\"props\":" + properties_json(extras.table) +
           ",\"propsSource\":" + json_string(extras.table_source, TextBytes::kUtf8) +
           ",\"timeUnits\":" + time_units_json() + ",\"notes\":" + notes_json(extras) +
           "}</script>\n";

@@ -8,12 +8,15 @@
 // elements and the legend, every drawn nuclide state as columns of equal
 // length (cells.z, .n, .s the state, .e the legend entry 0-9, .x, .y, .w the
 // cell or isomer mark in drawing units, .t the chart's text or null), and,
-// when given, the properties of every state of the nuclides drawn (props:
-// columns z, n, s, then the texts of chartview/state_texts.h: halfLife,
-// spin, massExcess, excitation, abundance, their *Estimated flags (0 or 1),
-// year, modes ([table's name, text] each), main (the main mode's index or
-// -1), decay (the modes as the table writes them) and stable (0 or 1: a
-// stable state's modes were never seen); propsSource, what they
+// when given, the properties of every state of the table, drawn or not
+// (props: columns z, n, s, then the texts of chartview/state_texts.h:
+// halfLife, spin, massExcess, excitation, abundance, their *Estimated flags
+// (0 or 1), year, modes (the decay branches, [table's name, intensity]
+// each, and a third number where the branch is a part or a total: the
+// nuclides::BranchRole), main (the main mode's index or -1),
+// mainBranch (the index of the branch most decays end by, which a chain
+// follows, or -1), decay (the modes as the table writes them) and stable (0
+// or 1: a stable state's modes were never seen); propsSource, what they
 // come from) and the user's notes (notes.entries: [A, Z or -1, text]).
 //
 // Once built, the page keeps the contract of the SVG: every drawn state a

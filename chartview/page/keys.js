@@ -1,9 +1,9 @@
 // The keys: the arrows move the selection along N and Z, m to the next
-// state of the nuclide, d to its main decay's daughter, p to its first
-// parent, + and - zoom, ? shows the list of keys (also its button). The
-// boxes typed into (the search, the filter's) and the lists take their own
-// keys; Esc leaves them. (A focused button or checkbox leaves the page's
-// keys working.)
+// state of the nuclide (drawn or only in the table), d to where most of its
+// decays end, p to its first parent, + and - zoom, ? shows the list of keys
+// (also its button). The boxes typed into (the search, the filter's) and
+// the lists take their own keys; Esc leaves them. (A focused button or
+// checkbox leaves the page's keys working.)
 ChartPage.keys = function (page) {
   const L = PageLogic;
   const chart = page.chart;

@@ -1,9 +1,10 @@
 // The parts of chartview's page that need no document: reading what the
-// user types and what the fragment says, naming nuclides, the daughters of
-// decay modes and the chains they make, the view as numbers (its zoom, a
-// pinch, the grid in a box), the next state along a row or column, the
-// ink on a colour, CSV lines. The page loads this file as a plain script
-// before its parts; node's test runner loads it as a module (see the end).
+// user types and what the fragment says, naming nuclides and decay modes,
+// the daughters of decay modes and the chains they make (how each ends),
+// the view as numbers (its zoom, a pinch, the grid in a box), the next
+// state along a row or column, the ink on a colour, CSV lines. The page
+// loads this file as a plain script before its parts; node's test runner
+// loads it as a module (see the end).
 'use strict';
 
 const PageLogic = (() => {
@@ -354,6 +355,42 @@ const PageLogic = (() => {
     };
   }
 
+  // A decay mode as the table names it, as the page shows it. The
+  // evaluation's B+ is electron capture and beta+ together (EC + β+), its
+  // e+ beta+ alone (β+), EC electron capture; a delayed emission after a
+  // beta decay is written with the decay's sign: β−n, β−2n, β−α, and εp,
+  // εα, εSF after EC or β+ (ε, as 2ε for the double decay 2B+); an alpha
+  // particle A is α wherever no element's symbol begins with it.
+  function modeLabel(mode) {
+    const m = String(mode).trim();
+    if (m === 'B+' || m === 'EC+B+') return 'EC + β+';
+    if (m === 'e+') return 'β+';
+    if (m === '2B+') return '2ε';
+    const alpha = (text) => text.replace(/A(?![a-z])/g, 'α');
+    const beta = /^(2?)B([-+])(.*)$/.exec(m);
+    if (beta) return beta[1] + (beta[2] === '-' ? 'β−' : 'ε') + alpha(beta[3]);
+    return alpha(m);
+  }
+
+  // What is said after the last state of a chain: ' (stable)', ' →
+  // spontaneous fission', ' → delayed fission (β−SF)', ' → Li-7 (not in the
+  // table)', ' (no decay mode known)'; '' where it ends otherwise (a mode
+  // that names no nuclide). last: { stable, mode: the table's name of its
+  // main branch or null, daughter: that branch's { z, n, state } or null,
+  // known: whether the table has the daughter }.
+  function chainEnd(elements, last) {
+    if (last.stable) return ' (stable)';
+    if (last.mode === null) return ' (no decay mode known)';
+    const m = String(last.mode).trim();
+    if (m === 'SF') return ' → spontaneous fission';
+    if (/SF$/.test(m)) return ' → delayed fission (' + modeLabel(m) + ')';
+    if (last.daughter && !last.known) {
+      return ' → ' + nuclideName(elements, last.daughter.z, last.daughter.n, 0) +
+        ' (not in the table)';
+    }
+    return '';
+  }
+
   // The chain from start along each state's main mode: the states met in
   // order, start first. next(state) gives the daughter of a state's main
   // mode, or null where the chain ends (a stable state, fission, a
@@ -561,8 +598,9 @@ const PageLogic = (() => {
     zOfSymbol, zOfElement, parseNuclide, parseSearch, inSet, setName, nuclideName, decodeFragment,
     parseFragment, formatFragment,
     viewOfBox, boxOfView, boxAround, zoomStep, widthWithin, zoomBox, fingers, pinchBox, gridRange, nextAlong,
-    daughterOf, daughterFinder, decayChain, modeFamilies, parseDuration, passesFilter,
-    distinctColours, stableEntry, inkOn, measured, seconds, csvLine, notesFor, searchNotes,
+    daughterOf, daughterFinder, modeLabel, chainEnd, decayChain, modeFamilies, parseDuration,
+    passesFilter, distinctColours, stableEntry, inkOn, measured, seconds, csvLine, notesFor,
+    searchNotes,
   };
 })();
 

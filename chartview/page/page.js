@@ -42,11 +42,12 @@
   // said to a screen reader. ----
   let selected = -1;
   page.selected = () => selected;
-  // how: 'centre' centres it, 'show' brings it into sight, else the view stays.
+  // how: 'centre' centres it, 'show' brings it into sight, else the view
+  // stays. A state the chart does not draw marks its nuclide's cell.
   page.select = function (i, how) {
-    if (selected >= 0) chart.els[selected].classList.remove('selected');
+    if (selected >= 0) chart.els[selected]?.classList.remove('selected');
     selected = i;
-    chart.els[i].classList.add('selected');
+    chart.els[i]?.classList.add('selected');
     chart.place(marker, i);
     page.hover.clear();
     page.panel.show(i);

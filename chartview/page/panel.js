@@ -52,26 +52,24 @@ ChartPage.panel = function (page) {
     row('State', state === 0 ? 'ground state' : state === 1 ? 'isomer' : 'isomer ' + state);
     const r = chart.propsOf(i);
     if (r !== undefined) showProperties(row, i, r);
-    const legendRow = row('Legend', '');
-    ChartPage.swatch(legendRow, C.e[i]);
-    legendRow.appendChild(document.createTextNode(
-      C.e[i] === 0 ? 'not assigned' : 'entry ' + C.e[i] + ': ' + chart.legendOf(C.e[i]).text));
-    row('Chart text', C.t[i] !== null ? C.t[i] : '(none)');
-    // The other states: those drawn as links, those only the table knows
-    // with their half-life.
-    const others = [];
-    for (let s = 0; s < 10; ++s) {
-      if (s === state) continue;
-      const j = chart.find(z, n, s);
-      const p = chart.propsAt(z, n, s);
-      if (j >= 0 || p !== undefined) others.push([s, j, p]);
+    if (chart.drawn(i)) {
+      const legendRow = row('Legend', '');
+      ChartPage.swatch(legendRow, C.e[i]);
+      legendRow.appendChild(document.createTextNode(
+        C.e[i] === 0 ? 'not assigned' : 'entry ' + C.e[i] + ': ' + chart.legendOf(C.e[i]).text));
+      row('Chart text', C.t[i] !== null ? C.t[i] : '(none)');
+    } else {
+      row('Legend', chart.legendText(i));
     }
+    // The other states, drawn or only in the table, each a link with its
+    // half-life.
+    const others = chart.statesOf(z, n).filter((j) => j !== i);
     if (others.length) {
       const dd = row(state === 0 ? 'Isomers' : 'Other states', '');
-      others.forEach(([s, j, p], k) => {
+      others.forEach((j, k) => {
         if (k) dd.appendChild(document.createTextNode(', '));
-        if (j >= 0) link(dd, j);
-        else dd.appendChild(document.createTextNode(L.nuclideName(chart.elements, z, n, s)));
+        link(dd, j);
+        const p = chart.propsOf(j);
         if (p !== undefined && P.halfLife[p]) {
           dd.appendChild(document.createTextNode(' (' + P.halfLife[p] + ')'));
         }
@@ -81,8 +79,9 @@ ChartPage.panel = function (page) {
     if (notes) showNotesOf(z, n);
   }
 
-  // Half-life, Jπ, every decay mode with its intensity and daughter, mass
-  // excess, excitation energy (isomers), abundance, discovery.
+  // Half-life, Jπ, every decay branch with its intensity and daughter (the
+  // parts of a mode under it), mass excess, excitation energy (isomers),
+  // abundance, discovery.
   function showProperties(row, i, r) {
     const value = (field) => P[field][r];
     const shown = (term, text, estimated) => {
@@ -95,14 +94,18 @@ ChartPage.panel = function (page) {
     if (ds.length) {
       const dd = row(ds.length > 1 ? 'Decay modes' : 'Decay mode', '');
       for (const d of ds) {
-        const line = add(dd, 'div', d.mode.text, 'mode');
+        // A part (1 a total, 0 a mode of its own) stands under its total.
+        const line = add(dd, 'div', d.mode.text, d.mode.role > 1 ? 'mode part' : 'mode');
         if (d.to >= 0) {
           line.appendChild(document.createTextNode(' → '));
           link(line, d.to);
         } else if (d.daughter) {
           line.appendChild(document.createTextNode(' → ' +
-            L.nuclideName(chart.elements, d.daughter.z, d.daughter.n, 0) + ' (not in the chart)'));
+            L.nuclideName(chart.elements, d.daughter.z, d.daughter.n, 0) + ' (not in the table)'));
         }
+      }
+      if (ds.some((d) => d.mode.label.includes('ε'))) {
+        add(dd, 'div', 'ε: electron capture or β+', 'hint');
       }
     }
     shown('Mass excess', value('massExcess'), value('massExcessEstimated'));
@@ -111,7 +114,9 @@ ChartPage.panel = function (page) {
     shown('Discovered', value('year') === null ? null : String(value('year')), false);
   }
 
-  // Where the state comes from, and where its main decays lead.
+  // Where the state comes from (every state of the table that decays to
+  // it), and where its main decays lead: along the branch most decays end
+  // by, to a stable state, fission or the end of what the table knows.
   function showDecays(i) {
     const ps = chart.parents(i);
     if (ps.length) {
@@ -120,20 +125,30 @@ ChartPage.panel = function (page) {
       ps.forEach((q, k) => {
         if (k) p.appendChild(document.createTextNode(', '));
         link(p, q.from);
-        p.appendChild(document.createTextNode(' (' + q.mode.text.split(' ')[0] + ')'));
+        p.appendChild(document.createTextNode(' (' + q.mode.label + ')'));
       });
     }
     const chain = L.decayChain({ i: i, z: C.z[i], n: C.n[i], state: C.s[i] }, (s) => {
       const to = chart.mainDaughter(s.i);
       return to < 0 ? null : { i: to, z: C.z[to], n: C.n[to], state: C.s[to] };
     });
-    if (chain.length > 2) {
+    const last = chain[chain.length - 1].i;
+    const r = chart.propsOf(last);
+    const branch = chart.mainBranch(last);
+    const end = L.chainEnd(chart.elements, {
+      stable: r !== undefined && P.stable[r] === 1, mode: branch ? branch.mode.mode : null,
+      daughter: branch ? branch.daughter : null, known: branch !== null && branch.to >= 0,
+    });
+    // A chain of one state says no more than its decay modes, unless it
+    // ends in fission.
+    if (chain.length > 1 || /fission/.test(end)) {
       add(info, 'h3', 'Chain of main decays');
       const p = add(info, 'p', undefined, 'chain');
       chain.forEach((s, k) => {
         if (k) p.appendChild(document.createTextNode(' → '));
         link(p, s.i);
       });
+      if (end) p.appendChild(document.createTextNode(end));
     }
   }
 

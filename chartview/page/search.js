@@ -1,8 +1,9 @@
-// The search box: a nuclide in any of its forms is selected and centred;
-// an element, a row, a column or a mass number ("U", "Z=50", "N=82",
-// "A=100") is marked, the rest of the chart dimmed, and shown whole,
-// until a button beside the box (or the next search) ends it; else, with
-// notes, the entries holding the words typed are listed in the panel.
+// The search box: a nuclide in any of its forms is selected and centred
+// (a state of the table that the chart does not draw, on its nuclide's
+// cell); an element, a row, a column or a mass number ("U", "Z=50",
+// "N=82", "A=100") is marked, the rest of the chart dimmed, and shown
+// whole, until a button beside the box (or the next search) ends it; else,
+// with notes, the entries holding the words typed are listed in the panel.
 // What is not found is said, in the panel and to a screen reader.
 ChartPage.search = function (page) {
   const L = PageLogic;
@@ -63,7 +64,7 @@ ChartPage.search = function (page) {
     const text = input.value.trim();
     const asked = L.parseSearch(text, chart.elements);
     const nuclide = asked && asked.nuclide;
-    const i = nuclide ? chart.find(nuclide.z, nuclide.n, nuclide.state) : -1;
+    const i = nuclide ? chart.stateAt(nuclide.z, nuclide.n, nuclide.state) : -1;
     input.classList.remove('notfound');
     if (i >= 0) {
       clearMark();

@@ -67,10 +67,12 @@ ChartPage.view = function (page) {
     show(L.zoomBox(box, factor, at || [box.x + box.w / 2, box.y + box.h / 2], full.w, limits));
   }
   // Brings cell i into sight, large enough to see: centred if always, else
-  // only where it is not in sight (under the axes is not in sight).
+  // only where it is not in sight (under the axes is not in sight). A state
+  // the chart does not draw is its nuclide's cell, where there is one.
   function centre(i, always) {
     const C = chart.cells;
     const x = C.x[i], y = C.y[i], w = C.w[i];
+    if (!w) return;
     const cellPixels = w * scale();
     if (cellPixels < sightPixels) zoom(sightPixels / cellPixels);
     const covered = page.axes.covered();

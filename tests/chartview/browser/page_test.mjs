@@ -1,15 +1,19 @@
 // Drives chartview's HTML page in the system's headless chromium through
 // the DevTools protocol (puppeteer-core), under node's own test runner:
 // hover, click, search in every accepted form and in the notes, the
-// properties of the nuclide table, daughters, parents and chains, the
-// fragment with the view, keys, legend highlight, palettes and marks, zoom,
-// labels and axes; saving the view as SVG, PNG and CSV; a phone's screen
-// with touch; paper; and that the page fetches nothing.
+// properties of the nuclide table, the decay branches as the evaluation
+// means them, daughters, parents and chains, every state of the table
+// opened whether drawn or not, the fragment with the view, keys, legend
+// highlight, palettes and marks, zoom, labels and axes; saving the view as
+// SVG, PNG and CSV; a phone's screen with touch; paper; and that the page
+// fetches nothing.
 //
-//   CHARTVIEW_PAGE=PAGE.html [CHARTVIEW_SCREENSHOT=SCREENSHOT.png] node --test page_test.mjs
+//   CHARTVIEW_PAGE=PAGE.html CHARTVIEW_GROUND_PAGE=GROUND.html
+//     [CHARTVIEW_SCREENSHOT=SCREENSHOT.png] node --test page_test.mjs
 //
 // PAGE is the page of the example data (personal\decay.html) made with
-// --notes nuclides, as run-page-test makes it. The tests run one after the
+// --notes nuclides, GROUND that of a chart of its ground states alone
+// (okapix-make-chart without --isomers), as run-page-test makes them. The tests run one after the
 // other in this order, on one tab whose state each leaves to the next (a
 // test that fails leaves the others to run). Every browser it starts is
 // closed, also when a test fails.
@@ -23,7 +27,9 @@ import puppeteer from 'puppeteer-core';
 
 const pagePath = process.env.CHARTVIEW_PAGE;
 const screenshot = process.env.CHARTVIEW_SCREENSHOT || '';
+const groundPath = process.env.CHARTVIEW_GROUND_PAGE;
 assert.ok(pagePath, 'CHARTVIEW_PAGE names the page to test');
+assert.ok(groundPath, 'CHARTVIEW_GROUND_PAGE names the page of ground states to test');
 const url = pathToFileURL(pagePath).href;
 const browserPath = process.env.CHROMIUM || '/usr/bin/chromium';
 
@@ -219,13 +225,18 @@ test('an isomer is its own cell, found as Sn-121m; m steps through the states', 
   assert.match(await info(), /isomer/);
   assert.equal(named(), '#Sn-121m');
   await noFocus();
-  await page.keyboard.press('m');
-  assert.deepEqual(await selected(), ['50 71 0']);
-  await page.keyboard.press('m');
-  assert.deepEqual(await selected(), ['50 71 1']);
+  // Every state of the table, those the chart does not draw on their
+  // nuclide's cell: Sn-121m2, m3 and m4, then the ground state.
+  for (const [name, marked] of [['#Sn-121m2', '50 71 0'], ['#Sn-121m3', '50 71 0'],
+                                ['#Sn-121m4', '50 71 0'], ['#Sn-121', '50 71 0'],
+                                ['#Sn-121m', '50 71 1']]) {
+    await page.keyboard.press('m');
+    assert.equal(named(), name);
+    assert.deepEqual(await selected(), [marked], name);
+  }
   await find('He-4');
   await noFocus();
-  await page.keyboard.press('m');  // no isomer in this chart: it stays
+  await page.keyboard.press('m');  // no isomer in the table: it stays
   assert.deepEqual(await selected(), ['2 2 0']);
 });
 
@@ -374,7 +385,7 @@ test('daughters are links; the parents, and the chain of main decays to a stable
   await find('U-238');
   assert.equal(await page.$eval('#info p.chain', (p) => p.textContent),
     'U-238 → Th-234 → Pa-234 → U-234 → Th-230 → Ra-226 → Rn-222 → Po-218 → Pb-214 → ' +
-    'Bi-214 → Po-214 → Pb-210 → Bi-210 → Po-210 → Pb-206');
+    'Bi-214 → Po-214 → Pb-210 → Bi-210 → Po-210 → Pb-206 (stable)');
   const modes = await page.$$('#info dd div.mode button');
   assert.equal(await modes[0].evaluate((b) => b.textContent), 'Th-234');
   await modes[0].click();
@@ -410,6 +421,183 @@ test('d goes to the main daughter, p to the first parent', async () => {
   await page.keyboard.press('d');  // stable: it stays
   assert.deepEqual(await selected(), ['82 126 0']);
 });
+
+// The decay lines of the panel, a part indented under its total; the
+// parents and the chain of main decays as text ('' where there are none).
+const decayLines = (tab = page) => tab.$$eval('#info dd div.mode',
+  (all) => all.map((d) => (d.classList.contains('part') ? '  ' : '') + d.textContent));
+const headed = (title, tab = page) => tab.$eval('#info', (el, t) => {
+  const h = [...el.querySelectorAll('h3')].find((x) => x.textContent === t);
+  return h ? h.nextElementSibling.textContent : '';
+}, title);
+const chainText = (tab = page) => headed('Chain of main decays', tab);
+
+// Each against NUBASE2020's decay field of the nuclide: a delayed emission
+// is a part of its beta decay, "B-=100;B-n=86.3" 100 % beta-, 86.3 % of
+// which emit a neutron after it; what is left is beta- alone.
+const delayedEmitters = [
+  // nuclide, its decay lines, the nuclide most of its decays end at
+  ['Li-11', ['β− 100 %', '  β− only 6.0(10) % → Be-11', '  β−n 86.3(9) % → Be-10',
+             '  β−2n 4.1(4) % → Be-9', '  β−3n 1.9(2) % → Be-8', '  β−α 1.7(3) % → He-7',
+             '  β−d 0.0130(13) % → Li-9', '  β−t 0.0093(8) % → Li-8'], 'Be-10'],
+  ['C-16', ['β− 100 %', '  β− only 1.0(3) % → N-16', '  β−n 99.0(3) % → N-15'], 'N-15'],
+  ['B-15', ['β− 100 %', '  β− only ≤ 1.3 % → C-15', '  β−n 98.7(10) % → C-14',
+            '  β−2n < 1.5 % → C-13'], 'C-14'],
+  ['N-17', ['β− 100 %', '  β− only 4.9(7) % → O-17', '  β−n 95.1(7) % → O-16',
+            '  β−α 0.0025(4) % → C-13'], 'O-16'],
+  ['Ne-17', ['EC + β+ 100 %', '  EC + β+ only 2.1(29) % → F-17', '  εp 94.4(29) % → O-16',
+             '  εα 3.51(1) % → N-13', '  εpα 0.014(4) % → C-12'], 'O-16'],
+];
+for (const [nuclide, lines, end] of delayedEmitters) {
+  test(`${nuclide}: each branch to where it ends; d, the chain and the parents follow the largest`,
+    async () => {
+      await find(nuclide);
+      assert.deepEqual(await decayLines(), lines);
+      // ε, where a name has it, is said.
+      assert.equal(await page.$$eval('#info dd div.hint', (all) => all.map((d) => d.textContent)
+        .join('')), lines.some((l) => l.includes('ε')) ? 'ε: electron capture or β+' : '');
+      assert.match(await chainText(), new RegExp('^' + nuclide + ' → ' + end + '( → | \\(stable\\))'));
+      await noFocus();
+      await page.keyboard.press('d');
+      assert.equal(named(), '#' + end);
+      const label = lines.find((l) => l.endsWith('→ ' + end)).trim().split(' ')[0];
+      assert.ok((await headed('Parents')).includes(nuclide + ' (' + label + ')'),
+        await headed('Parents'));
+    });
+}
+
+test('B+ is electron capture and beta+ together, e+ beta+ alone, EC electron capture', async () => {
+  for (const [nuclide, lines] of [
+    ['K-40', ['β− 89.28(13) % → Ca-40', 'EC + β+ 10.72(13) % → Ar-40']],
+    ['La-138', ['EC + β+ 65.5(4) % → Ba-138', 'β− 34.5(4) % → Ce-138']],
+    ['Be-7', ['EC 100 % → Li-7']],
+    ['Ta-180', ['EC 85(3) % → Hf-180', 'β− 15(3) % → W-180']],
+    // The shares end where their total ends.
+    ['Na-22', ['EC + β+ 100 % → Ne-22', '  β+ 90.57(8) %', '  EC 9.43(6) %']],
+  ]) {
+    await find(nuclide);
+    assert.deepEqual(await decayLines(), lines, nuclide);
+  }
+  // A parent named by what it decays by: Ar-40 of K-40 by EC + β+, Ne-22 of
+  // Na-22 once.
+  await find('Ar-40');
+  assert.match(await headed('Parents'), /K-40 \(EC \+ β\+\)/);
+  await find('Ne-22');
+  assert.equal((await headed('Parents')).split('Na-22').length, 2, await headed('Parents'));
+});
+
+test('a chain says how it ends: at a stable state, in fission', async () => {
+  for (const [nuclide, chain] of [
+    ['Li-11', 'Li-11 → Be-10 → B-10 (stable)'],
+    ['Sn-121', 'Sn-121 → Sb-121 (stable)'],
+    // Its beta- less the delayed fission, then Fm-256's fission.
+    ['Es-256', 'Es-256 → Fm-256 → spontaneous fission'],
+    ['Am-242m2', 'Am-242m2 → spontaneous fission'],
+  ]) {
+    await find(nuclide);
+    assert.equal(await chainText(), chain, nuclide);
+  }
+  await find('Es-256');
+  assert.deepEqual(await decayLines(), ['β− ≈ 100 %', '  β− only ≈ 99.998 % → Fm-256',
+                                        '  β−SF 0.002 %']);
+});
+
+test('every state of the table opens, drawn or not: a second isomer, each isomer a link',
+  async () => {
+    await page.click('#zoom-reset');
+    // Am-242m2, which the chart does not draw: its panel, its nuclide's cell
+    // marked, its name in the fragment.
+    await find('Am-242m2');
+    assert.match(await info(), /^Am-242m2Element/);
+    assert.deepEqual(await selected(), ['95 147 0']);
+    assert.equal(named(), '#Am-242m2');
+    assert.match(await said(), /^Am-242m2 selected: .*; not drawn on this chart\.$/);
+    const text = await page.$eval('#info', (el) => el.innerText);
+    for (const part of ['isomer 2', 'not drawn on this chart', 'SF ≈ 100 %',
+                        'IT (intensity unknown) → Am-242', '2200 ± 80 keV']) {
+      assert.ok(text.includes(part), `no "${part}" in ${text}`);
+    }
+    const [marker, cell] = await page.evaluate(() => [
+      document.getElementById('marker').getAttribute('visibility') + ' ' +
+        document.getElementById('marker').getAttribute('x'),
+      document.querySelector('rect[data-z="95"][data-n="147"][data-state="0"]').getAttribute('x')]);
+    assert.equal(marker, 'visible ' + cell);
+    // Each listed isomer of Ta-180 a link, the drawn one and those not drawn.
+    await find('Ta-180');
+    // The buttons of the row "Isomers": their names, or a click on the k-th.
+    const isomers = (k) => page.$eval('#info dl', (dl, k) => {
+      const buttons = [...[...dl.children]
+        .find((d) => d.previousElementSibling?.textContent === 'Isomers').querySelectorAll('button')];
+      if (k >= 0) buttons[k].click();
+      return buttons.map((b) => b.textContent);
+    }, k);
+    assert.deepEqual(await isomers(-1), ['Ta-180m', 'Ta-180m2', 'Ta-180m3', 'Ta-180m4']);
+    await isomers(1);
+    assert.equal(named(), '#Ta-180m2');
+    assert.match(await info(), /^Ta-180m2Element/);
+    assert.deepEqual(await decayLines(), ['IT 100 % → Ta-180']);
+    await noFocus();
+    await page.keyboard.press('d');
+    assert.deepEqual(await selected(), ['73 107 0']);
+    // From a fragment, at load.
+    const other = await browser.newPage();
+    try {
+      await other.setViewport({ width: 1400, height: 900 });
+      await other.goto(url + '#Ta-180m2');
+      assert.match(await other.$eval('#info', (el) => el.textContent), /^Ta-180m2Element/);
+      assert.deepEqual(await other.$$eval('.selected', (all) => all.map((el) =>
+        [el.dataset.z, el.dataset.n, el.dataset.state].join(' '))), ['73 107 0']);
+    } finally {
+      await other.close();
+    }
+  });
+
+test('on a chart of ground states: an isomer found opens on its nuclide, parents from the table',
+  async () => {
+    const tab = await browser.newPage();
+    const tabErrors = [];
+    tab.on('pageerror', (error) => tabErrors.push(error.message));
+    try {
+      await tab.setViewport({ width: 1400, height: 900 });
+      await tab.goto(pathToFileURL(groundPath).href);
+      assert.equal(await tab.$$eval('rect.nuclide[data-state="1"]', (all) => all.length), 0);
+      const search = async (text) => {
+        await tab.$eval('#search', (el) => { el.value = ''; });
+        await tab.type('#search', text);
+        await tab.keyboard.press('Enter');
+      };
+      const marked = () => tab.$$eval('.selected', (all) => all.map((el) =>
+        [el.dataset.z, el.dataset.n, el.dataset.state].join(' ')));
+      await search('Tc-99m');
+      assert.match(await tab.$eval('#info', (el) => el.textContent), /^Tc-99mElement/);
+      assert.deepEqual(await marked(), ['43 56 0']);
+      assert.equal(new URL(tab.url()).hash.split('&')[0], '#Tc-99m');
+      assert.equal(await tab.$eval('#marker', (el) => el.getAttribute('visibility')), 'visible');
+      assert.deepEqual(await decayLines(tab), ['IT ≈ 100 % → Tc-99', 'β− 0.0037(6) % → Ru-99']);
+      // Centred, as a search centres a nuclide.
+      const [box, view] = await tab.evaluate(() => [
+        document.querySelector('rect[data-z="43"][data-n="56"]').getBoundingClientRect().toJSON(),
+        document.getElementById('view').getBoundingClientRect().toJSON()]);
+      assert.ok(Math.abs(box.x + box.width / 2 - (view.x + view.width / 2)) < 20, `x ${box.x}`);
+      // U-238m decays to U-238 by IT, drawn or not; its link opens it.
+      await search('U-238');
+      assert.match(await headed('Parents', tab), /U-238m \(IT\)/);
+      assert.match(await headed('Parents', tab), /Pu-242 \(α\)/);
+      await tab.evaluate(() => [...document.querySelectorAll('#info button.link')]
+        .find((b) => b.textContent === 'U-238m').click());
+      assert.equal(new URL(tab.url()).hash.split('&')[0], '#U-238m');
+      assert.deepEqual(await marked(), ['92 146 0']);
+      assert.deepEqual(await decayLines(tab), ['IT 97.4(4) % → U-238', 'SF 2.6(4) %']);
+      await tab.evaluate(() => document.activeElement.blur());
+      await tab.keyboard.press('d');
+      assert.equal(new URL(tab.url()).hash.split('&')[0], '#U-238');
+      await tab.keyboard.press('m');
+      assert.equal(new URL(tab.url()).hash.split('&')[0], '#U-238m');
+      assert.deepEqual(tabErrors, []);
+    } finally {
+      await tab.close();
+    }
+  });
 
 test('the panel shows the notes of the nuclide as text, its element first', async () => {
   await find('Sn-120');
@@ -497,7 +685,7 @@ test('Esc leaves the search box, ? shows the keys and Esc closes them', async ()
   assert.equal(await page.evaluate(() => document.activeElement.id), '');
   await page.keyboard.press('?');
   assert.equal(await page.$eval('#keys', (d) => d.open), true);
-  assert.match(await page.$eval('#keys', (d) => d.textContent), /main decay mode/);
+  assert.match(await page.$eval('#keys', (d) => d.textContent), /most of its decays end at/);
   await page.keyboard.press('Escape');
   assert.equal(await page.$eval('#keys', (d) => d.open), false);
   await page.click('#show-keys');

@@ -354,6 +354,36 @@ test('a chain follows the main mode to its end, and stops at a loop', () => {
     .length, 6);
 });
 
+test('a decay mode named as the evaluation means it', () => {
+  const cases = [
+    // the table's name, as shown
+    ['B-', 'β−'], ['B+', 'EC + β+'], ['EC+B+', 'EC + β+'], ['EC', 'EC'], ['e+', 'β+'],
+    ['2B-', '2β−'], ['2B+', '2ε'], ['B-n', 'β−n'], ['B-2n', 'β−2n'], ['B-A', 'β−α'],
+    ['B-d', 'β−d'], ['B-t', 'β−t'], ['B-SF', 'β−SF'], ['B+p', 'εp'], ['B+2p', 'ε2p'],
+    ['B+A', 'εα'], ['B+pA', 'εpα'], ['B+SF', 'εSF'], ['A', 'α'], ['IT', 'IT'], ['SF', 'SF'],
+    ['p', 'p'], ['2n', '2n'], ['14C', '14C'], ['24Ne+26Ne', '24Ne+26Ne'], ['B', 'B'],
+    // An element whose symbol begins with A stays.
+    ['28Al', '28Al'], ['36Ar', '36Ar'],
+  ];
+  for (const [mode, label] of cases) assert.equal(L.modeLabel(mode), label, mode);
+});
+
+test('a chain says how it ends', () => {
+  const end = (last) => L.chainEnd(elements, Object.assign(
+    { stable: false, mode: null, daughter: null, known: false }, last));
+  const cases = [
+    [{ stable: true, mode: 'B-' }, ' (stable)'],  // a mode never seen
+    [{ mode: 'SF' }, ' → spontaneous fission'],
+    [{ mode: 'B-SF' }, ' → delayed fission (β−SF)'],
+    [{ mode: 'B+SF' }, ' → delayed fission (εSF)'],
+    [{}, ' (no decay mode known)'],
+    [{ mode: 'B-n', daughter: { z: 3, n: 9, state: 0 } }, ' → Li-12 (not in the table)'],
+    [{ mode: 'B-', daughter: { z: 4, n: 6, state: 0 }, known: true }, ''],
+    [{ mode: '24Ne+26Ne' }, ''],
+  ];
+  for (const [last, text] of cases) assert.equal(end(last), text, JSON.stringify(last));
+});
+
 test('CSV fields: numbers as numbers, texts quoted where they must be, never a formula', () => {
   assert.equal(L.csvLine([50, 70, 'Sn-120', null, undefined, '']), '50,70,Sn-120,,,\r\n');
   assert.equal(L.csvLine([-91097.7, 0.0009, 1e-21, 388781328.32, NaN, Infinity]),
