@@ -14,7 +14,8 @@ const std::string kOldChart = "an older chart file\r\n";
 const std::string kVersion = "OKAPIX, VERSION 2.0\n";
 const std::string kNoStates =
     "ERROR: THE FILE Refdata\\Col2.if1 HOLDS NO NUCLIDE STATE (ONE RECORD IS 9 BYTES)";
-const std::string kNoEntry = "ERROR: THE FILE Refdata\\Fat.if1 HOLDS NO ENTRY (ONE ENTRY IS 2 BYTES)";
+const std::string kNoEntry =
+    "ERROR: THE FILE Refdata\\Fat.if1 HOLDS NO ENTRY (ONE ENTRY IS 2 BYTES)";
 const std::string kNoCheck =
     "IFILES\\CHECK.IF1 NOT PRESENT ON DISK...\nThere is no file Refdata\\Check.if1: its bytes 2 "
     "and 3 end every chart file (the line above, TABULON's own, says IFILES).";
@@ -47,6 +48,9 @@ struct FailureCase {
   const char* name;
   std::function<void(ChartDir&)> prepare;  // after the defaults are written
   std::string output;
+  // Whether a line that says why the source is wrong follows output (its
+  // words: line_hint_test.cpp).
+  bool then_why = false;
 };
 void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 
@@ -62,7 +66,13 @@ TEST_P(FailureTest, LeavesTheOlderChartFileAndNoTemporary) {
   std::vector<std::string> before = chart.listing();
 
   ProgramResult result = chart.run();
-  EXPECT_EQ(result.output, GetParam().output);
+  const testing_support::LastLine why = testing_support::split_last_line(result.output);
+  if (GetParam().then_why) {
+    EXPECT_EQ(why.before, GetParam().output);
+    EXPECT_TRUE(why.line.starts_with("Line ")) << why.line;
+  } else {
+    EXPECT_EQ(result.output, GetParam().output);
+  }
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(chart.bin(), kOldChart);
   EXPECT_EQ(chart.listing(), before);
@@ -103,9 +113,9 @@ std::vector<FailureCase> failure_cases() {
            "ERROR: Refdata\\Col2.if1 HOLDS 21743 NUCLIDE STATES, BUT A .BIN FILE HAS ROOM FOR "
            "21742 AT MOST\n"},
       {"LayoutError", [bad_layout](ChartDir& c) { c.write_source(bad_layout.build()); },
-       layout_failure_output("Error in line 10 => I should have found: 3 'any color'")},
+       layout_failure_output("Error in line 10 => I should have found: 3 'any color'"), true},
       {"UnknownColour", [bad_colour](ChartDir& c) { c.write_source(bad_colour.build()); },
-       header_failure_output("\n\n5 MAUVE\r\n => I don't know this color.")},
+       header_failure_output("\n\n5 MAUVE\r\n => I don't know this color."), true},
       {"CheckMissing",
        [](ChartDir& c) { std::filesystem::remove(c.dir.path() / "Refdata/Check.if1"); },
        // The legacy line names the wrong folder; the next names the file.
@@ -192,8 +202,8 @@ TEST(ReferenceFilesTest, EachCombinationEndsWithTheFirstMessageInTheOrderOfTheRu
         }
         const ProgramResult result = chart.run();
         const std::string name = std::string("Col2.if1 ") + kind_names[static_cast<int>(col2)] +
-                                 ", Fat.if1 " + kind_names[static_cast<int>(fat)] +
-                                 ", Check.if1 " + kind_names[static_cast<int>(check)];
+                                 ", Fat.if1 " + kind_names[static_cast<int>(fat)] + ", Check.if1 " +
+                                 kind_names[static_cast<int>(check)];
         EXPECT_EQ(result.output, expected) << name;
         if (expected == success_output(1)) continue;
         EXPECT_EQ(result.status, 1) << name;

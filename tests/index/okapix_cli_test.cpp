@@ -305,7 +305,9 @@ TEST(OkapixIndexing, PersonalFileWinsOverAChartSource) {
   EXPECT_FALSE(dir.exists("personal/both.bin"));
 }
 
-// Lines that break a rule: the message, with the true line number.
+// Lines that break a rule: the message, with the true line number, and the
+// line that says why, which names the line again (its words for each rule:
+// tests/chart/line_hint_test.cpp).
 TEST(OkapixScanErrors, EachRuleHasItsMessage) {
   const std::string good = "$(1 H)\r\n";
   struct Case {
@@ -345,7 +347,14 @@ TEST(OkapixScanErrors, EachRuleHasItsMessage) {
     dir.write("personal/bad.per", c.text);
     dir.write("personal/bad.fat", "older index");
     ProgramResult result = okapix(dir, {"bad"});
-    EXPECT_EQ(result.output, kVersion + kScanning + c.message + "\n") << c.name;
+    std::string output = result.output;
+    if (c.message.find("ERREUR IN LINE") != std::string::npos) {
+      const testing_support::LastLine why = testing_support::split_last_line(output);
+      const std::string line = c.message.substr(c.message.rfind(' ') + 1);
+      EXPECT_TRUE(why.line.starts_with("Line " + line + " of personal\\bad.per ")) << why.line;
+      output = why.before;
+    }
+    EXPECT_EQ(output, kVersion + kScanning + c.message + "\n") << c.name;
     EXPECT_EQ(result.status, 1) << c.name;
     EXPECT_EQ(dir.read("personal/bad.fat"), "older index") << c.name;
     EXPECT_EQ(dir.list().size(), 3u) << c.name;
@@ -417,7 +426,9 @@ TEST(OkapixScanErrors, LineNumbersAreNeverWrappedAt16Bits) {
   text += "$(1 Qq)\n";
   dir.write("personal/big.per", text);
   ProgramResult result = okapix(dir, {"big"});
-  EXPECT_EQ(result.output, kVersion + kScanning + "\nUNKNOWN SYMBOL, ERREUR IN LINE 70000\n");
+  const testing_support::LastLine why = testing_support::split_last_line(result.output);
+  EXPECT_EQ(why.before, kVersion + kScanning + "\nUNKNOWN SYMBOL, ERREUR IN LINE 70000\n");
+  EXPECT_TRUE(why.line.starts_with("Line 70000 of ")) << why.line;
   // In the file, LIGNES stays modulo 65536.
   text.resize(text.size() - 8);
   dir.write("personal/big.per", text);
