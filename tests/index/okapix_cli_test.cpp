@@ -162,6 +162,48 @@ TEST(OkapixCommandLine, ControlCharactersOfTheNameAreShownSpelledOut) {
                 "ERROR: CANNOT WRITE THE FILE PERSONAL\\^[[1m.fat (Is a directory)\n");
 }
 
+// A name in UTF-8, of characters of two, three and four bytes (on Windows
+// the program takes its command line as wide characters, not in the code
+// page of the system, which has no "?" for them): the files of that name,
+// and the messages that name it as it was typed.
+TEST(OkapixCommandLine, ANameInAnyScriptIsTheFileOfThatName) {
+  for (const std::string name : {"z\xC3\xBCrich", "\xE6\x97\xA5\xE6\x9C\xAC", "\xF0\x9F\x8C\x8D"}) {
+    TempDataDir dir;
+    dir.write("personal/" + name + ".per", "$(1 H)\r\n");
+    ProgramResult result = okapix(dir, {name});
+    EXPECT_EQ(result.output, kVersion + kScanning + kSuccessTail) << name;
+    EXPECT_EQ(result.status, 0) << name;
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"personal", "personal/" + name + ".fat",
+                                                    "personal/" + name + ".per"}))
+        << name;
+    result = okapix(dir, {name + name});
+    EXPECT_EQ(result.output,
+              kVersion + "personal\\" + name + name + ".cmp DOESN'T EXIST...\n" +
+                  okapix_testing::neither_file_line(dir.path(), "personal\\" + name + name))
+        << name;
+  }
+}
+
+// Windows file names hold none of < > : " | ? * (it would take "*" and "?"
+// as patterns, ":" as a stream of another file): a name with one is refused
+// with the reason. A POSIX file system holds them, and the run goes on.
+TEST(OkapixCommandLine, ANameThatTheFileSystemCannotHoldIsRefused) {
+  for (const std::string name : {"a*b", "a:b", "a<b>", "a|b", "a\"b", "a?b"}) {
+    TempDataDir dir;
+    dir.write("personal/" + name + ".per", "$(1 H)\r\n");
+    ProgramResult result = okapix(dir, {name});
+    if (okapix_testing::under_wine()) {
+      EXPECT_EQ(result.output, kVersion + "ERROR: CANNOT READ THE FILE personal\\" + name +
+                                   ".per (Not a name that the file system can hold)\n")
+          << name;
+      EXPECT_EQ(result.status, 1) << name;
+    } else {
+      EXPECT_EQ(result.output, kVersion + kScanning + kSuccessTail) << name;
+      EXPECT_TRUE(dir.exists("personal/" + name + ".fat")) << name;
+    }
+  }
+}
+
 TEST(OkapixCommandLine, NamesOfAnyLengthAreHandled) {
   TempDataDir dir;
   dir.make_dir("personal");
