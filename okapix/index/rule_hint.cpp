@@ -137,7 +137,14 @@ std::string length_hint(std::string_view read, std::int64_t line, std::string_vi
 std::string rule_hint(std::string_view read, std::int64_t line, std::string_view file) {
   const std::string_view visible = read.substr(0, read.find('\0'));
   const std::size_t marker = visible.find("$(");
-  switch (check_read(visible).broken) {
+  const RuleBreak broken = check_read(visible).broken;
+  if (broken != RuleBreak::kLineTooLong && visible.size() < read.size() &&
+      check_read(read).broken != broken) {
+    // The bytes behind the zero byte would have made it another line.
+    return fill(messages::kWhyZeroByte,
+                {{"line", line}, {"file", file}, {"at", visible.size() + 1}});
+  }
+  switch (broken) {
     case RuleBreak::kLineTooLong:
       return length_hint(read, line, file);
     case RuleBreak::kUnknownSymbol:

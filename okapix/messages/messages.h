@@ -81,6 +81,11 @@ inline constexpr std::string_view kWhyLawrencium =
 inline constexpr std::string_view kWhySymbolForm =
     "Line {line} of {file} names {symbol}, but not as OKAPIX reads it: one blank after the mass "
     "number, then the symbol, then \")\" right after it, as in \"$(60 Co)\".";
+// A line whose byte {at} is a zero byte, behind which the rules see nothing
+// of the line (but its length), where the rest would have held what they ask.
+inline constexpr std::string_view kWhyZeroByte =
+    "Line {line} of {file} holds a zero byte, its byte {at}, and OKAPIX reads a line only up to "
+    "one: what stands before it breaks the rules of a line with \"$(\" or \"$T(\".";
 // An entry's header line whose mass number, {number} as the line writes
 // it, is missing, below 1, or past {most}.
 inline constexpr std::string_view kWhyNoMassNumber =

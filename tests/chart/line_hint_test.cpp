@@ -82,6 +82,16 @@ std::vector<HintCase> hint_cases() {
        "Line 1" + file + "holds \"$T(" + paren},
       {"TextMarkerLaterInTheLine", Ends::kInTheScan, second("see $T(x\r\n"), "ERREUR IN LINE 2",
        "Line 2" + file + "holds \"$T(" + paren},
+      // A zero byte ends what the rules see of a line: named where the
+      // bytes behind it would have made the line another.
+      {"ParenthesisBehindAZeroByte", Ends::kInTheScan,
+       second(std::string("$(12 C\0) carbon\r\n", 17)), "ERREUR IN LINE 2",
+       "Line 2" + file +
+           "holds a zero byte, its byte 7, and OKAPIX reads a line only up to one: what stands "
+           "before it breaks the rules of a line with \"$(\" or \"$T(\"."},
+      {"NoParenthesisOnEitherSideOfAZeroByte", Ends::kInTheScan,
+       second(std::string("$(12 C\0 carbon\r\n", 16)), "ERREUR IN LINE 2",
+       "Line 2" + file + "holds \"$(" + paren},
       // The length of a line, its line end included.
       {"LineOf93Bytes", Ends::kInTheScan, second(std::string(91, 'x') + "\r\n"), too_long + "2",
        "Line 2" + file + "is 93 bytes long with its line end" + limits},
