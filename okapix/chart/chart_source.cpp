@@ -64,7 +64,7 @@ class BlockLines {
       companions::end_run(std::string(messages::kLayoutMismatch) + "\n" +
                           fill(messages::kWhySourceEnds, {{"file", source_.name()},
                                                           {"count", taken_},
-                                                          {"lines", kFixedBlockLines},
+                                                          {"lines", kFixedBlockLineCount},
                                                           {"headers", kHeaderLineCount},
                                                           {"classes", kColourClassCount}}));
     }
@@ -87,7 +87,6 @@ class BlockLines {
   }
 
  private:
-  static constexpr int kFixedBlockLines = kHeaderLineCount + 1 + 2 * kColourClassCount;
   ChartSource& source_;
   int taken_ = 0;
 };
@@ -108,8 +107,9 @@ void test_source_layout(ChartSource& source, companions::Console& console) {
   console.write_line(messages::kTestingFile);
   BlockLines lines(source);
   for (int r = 1; r <= kHeaderLineCount; ++r) {
-    if (lines.next()[0] != '-')
+    if (lines.next()[0] != '-') {
       lines.fail(messages::kExpectedHeaderLine, messages::kWhyHeaderLine, r);
+    }
   }
   lines.next();  // the title line, any text
   test_digit_lines(lines, messages::kExpectedColour, messages::kWhyColourLine);
