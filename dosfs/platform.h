@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "file.h"
 
@@ -90,6 +91,13 @@ void unguard_part(int guard);
 // The file of the running program, or an empty path where the system does
 // not say.
 std::filesystem::path program_path();
+
+// Text between the programs and the system (host_text.h): the arguments of
+// main, the program's name left out, and host paths, as UTF-8 text in the
+// programs whatever the system holds them as.
+std::vector<std::string> command_line(int argc, char** argv);
+std::filesystem::path path_of_text(std::string_view text);
+std::string text_of_path(const std::filesystem::path& path);
 
 // Held temporaries (replace_file.h).
 //

@@ -288,6 +288,17 @@ std::filesystem::path program_path() {
   return error ? std::filesystem::path() : path;
 }
 
+// Names are bytes here, taken as they are: UTF-8 where the user's locale is.
+std::vector<std::string> command_line(int argc, char** argv) {
+  return std::vector<std::string>(argv + 1, argv + argc);
+}
+
+std::filesystem::path path_of_text(std::string_view text) {
+  return std::filesystem::path(std::string(text));
+}
+
+std::string text_of_path(const std::filesystem::path& path) { return path.native(); }
+
 // Held temporaries.
 
 namespace {

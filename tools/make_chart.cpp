@@ -8,6 +8,7 @@
 
 #include "common/run_end.h"
 #include "common/version.h"
+#include "dosfs/host_text.h"
 #include "dosfs/read_whole.h"
 #include "dosfs/replace_file.h"
 #include "formats/chart_file.h"
@@ -265,7 +266,7 @@ std::string nuclide_name(const formats::NuclideProperties& s) {
 
 // The whole file of a path of this system, or the end of the run.
 std::string read_file(dosfs::FileSystem& fs, const std::string& path) {
-  std::filesystem::path host = std::filesystem::path(path);
+  std::filesystem::path host = dosfs::host_path(path);
   dosfs::File file =
       fs.open_native(host.is_relative() ? fs.root() / host : host, dosfs::OpenMode::kRead);
   dosfs::WholeFile whole;
@@ -405,7 +406,7 @@ Chart chart_of_user_table(const Options& o, const nuclides::NuclideTable& table,
 }
 
 std::string file_name(const std::string& path) {
-  return std::filesystem::path(path).filename().string();
+  return dosfs::path_text(dosfs::host_path(path).filename());
 }
 
 std::string make_source(const Options& o, const Chart& chart) {
@@ -442,9 +443,9 @@ int make_chart(const std::vector<std::string>& arguments, std::ostream& out, std
   Options o = parse_options(arguments);
   // The inputs first (the nuclide table, the user's table), then the chart
   // made of them, then the source written.
-  nuclides::LoadedTable loaded =
-      nuclides::load_table(fs, o.data ? std::optional<std::filesystem::path>(*o.data)
-                                      : std::optional<std::filesystem::path>());
+  nuclides::LoadedTable loaded = nuclides::load_table(
+      fs, o.data ? std::optional<std::filesystem::path>(dosfs::host_path(*o.data))
+                 : std::optional<std::filesystem::path>());
   if (!loaded.error.empty()) companions::end_run(loaded.error);
   const nuclides::NuclideTable& table = loaded.table;
   std::vector<UserRow> rows;
@@ -469,7 +470,7 @@ int make_chart(const std::vector<std::string>& arguments, std::ostream& out, std
   std::string source = make_source(o, chart);
   if (o.output) {
     frame::RunOutput output(kOutputTexts);
-    output.name(*o.output, fs.root() / *o.output);
+    output.name(*o.output, fs.root() / dosfs::host_path(*o.output));
     output.write_whole(fs, source);
     out << *o.output << " written: " << chart.lines.size() << " nuclides\n";
   } else {

@@ -41,6 +41,7 @@
 
 #include "common/run_end.h"
 #include "common/version.h"
+#include "dosfs/host_text.h"
 #include "dosfs/replace_file.h"
 #include "formats/chart_file.h"
 #include "formats/little_endian.h"
@@ -102,7 +103,7 @@ std::vector<NuclideProperties> reference_states(const nuclides::NuclideTable& ta
   for (const NuclideProperties& s : states) {
     if (s.a > kMaxMassNumber || s.z > formats::kMaxRecordNumber ||
         s.n > formats::kMaxRecordNumber || s.state > formats::kMaxRecordState) {
-      fail(path.string() + ": A " + std::to_string(s.a) + ", Z " + std::to_string(s.z) +
+      fail(dosfs::path_text(path) + ": A " + std::to_string(s.a) + ", Z " + std::to_string(s.z) +
            ", state " + std::to_string(s.state) +
            " is out of range for the host's tables (A up to " + std::to_string(kMaxMassNumber) +
            ", Z and N up to " + std::to_string(formats::kMaxRecordNumber) + ", state up to " +
@@ -110,7 +111,7 @@ std::vector<NuclideProperties> reference_states(const nuclides::NuclideTable& ta
     }
   }
   if (states.size() > formats::kMaxNuclideStates) {
-    fail(path.string() + ": " + std::to_string(states.size()) + " states, more than the " +
+    fail(dosfs::path_text(path) + ": " + std::to_string(states.size()) + " states, more than the " +
          std::to_string(formats::kMaxNuclideStates) + " a chart file can address");
   }
   std::sort(states.begin(), states.end(),
@@ -216,7 +217,7 @@ void write_outputs(dosfs::FileSystem& fs, const std::vector<Output>& outputs,
   std::vector<frame::RunOutput> places(outputs.size(), frame::RunOutput(tools::kOutputTexts));
   std::vector<dosfs::ReplaceFile> files(outputs.size());
   for (std::size_t i = 0; i < outputs.size(); ++i) {
-    places[i].name(outputs[i].path.string(), fs.root() / outputs[i].path);
+    places[i].name(dosfs::path_text(outputs[i].path), fs.root() / outputs[i].path);
     dosfs::Status status = files[i].create_at(fs, places[i].place());
     if (status.ok()) status = files[i].file().write(outputs[i].bytes);
     if (!status.ok()) fail(places[i].cannot_write(status) + (i == 0 ? old_usage_hint : ""));
@@ -245,9 +246,9 @@ int make_refdata(const std::vector<std::string>& arguments, std::ostream& out, s
       if (argument == "--data" || argument.starts_with("--data=")) {
         if (data) companions::end_run("--data is given twice", companions::kExitUsage);
         if (argument != "--data") {
-          data = argument.substr(7);
+          data = dosfs::host_path(argument.substr(7));
         } else if (i + 1 < arguments.size()) {
-          data = arguments[++i];
+          data = dosfs::host_path(arguments[++i]);
         } else {
           companions::end_run("--data needs a value", companions::kExitUsage);
         }
@@ -266,12 +267,13 @@ int make_refdata(const std::vector<std::string>& arguments, std::ostream& out, s
     if (!loaded.error.empty()) fail(loaded.error);
     std::vector<NuclideProperties> states = reference_states(loaded.table, loaded.path);
 
-    const std::filesystem::path directory = places[0];
+    const std::filesystem::path directory = dosfs::host_path(places[0]);
     std::string col2 = formats::encode_col2_of(states);
     std::vector<Output> outputs = {{directory / "Col2.if1", col2},
                                    {directory / "Fat.if1", make_fat(states)},
                                    {directory / "Check.if1", make_check(states, col2)}};
-    if (places.size() == 2) outputs.push_back({places[1], make_chart_source(states)});
+    if (places.size() == 2)
+      outputs.push_back({dosfs::host_path(places[1]), make_chart_source(states)});
     // The command line of old took the table first.
     std::string hint = directory.extension() == ".csv"
                            ? "; the nuclide table is given with --data FILE, before REFDATA_DIR"

@@ -38,6 +38,8 @@ namespace okapix {
 inline constexpr std::size_t kMaxSourceRead = 198;
 inline constexpr int kHeaderLineCount = 6;
 inline constexpr int kColourClassCount = 9;
+// The header lines, the title line, the colour lines and the legend lines.
+inline constexpr int kFixedBlockLineCount = kHeaderLineCount + 1 + 2 * kColourClassCount;
 
 class ChartSource {
  public:
