@@ -100,10 +100,11 @@ Cp437Text to_cp437(std::string_view utf8) {
   for (std::size_t i = 0; i < utf8.size();) {
     std::optional<Utf8Char> c = next_utf8(utf8.substr(i));
     if (!c) {
-      text.bytes.clear();
+      if (text.valid) text.bad_at = i;
       text.valid = false;
-      text.bad_at = i;
-      return text;
+      text.bytes += '?';
+      ++i;
+      continue;
     }
     std::optional<unsigned char> byte = cp437_byte(c->code_point);
     if (!byte) {

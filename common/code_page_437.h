@@ -35,8 +35,8 @@ std::optional<Utf8Char> next_utf8(std::string_view bytes);
 
 // A UTF-8 text in code page 437: every character the code page has as its
 // byte, every other one as '?', counted in missing with the first of them
-// in first_missing. valid is false (and bytes is empty) where utf8 is not
-// UTF-8; bad_at is then the offset of its first byte that is not.
+// in first_missing. valid is false where utf8 is not UTF-8: bad_at is then
+// the offset of its first byte that is not, and each such byte is a '?'.
 struct Cp437Text {
   std::string bytes;
   bool valid = true;

@@ -435,7 +435,12 @@ TEST_F(MakeChartTest, TextsUpToTheLimitOfTheChartFile) {
   EXPECT_EQ(refused.status, 1);
   EXPECT_TRUE(refused.output.starts_with("okapix-make-chart: the texts of 3558 nuclides take "))
       << refused.output;
-  EXPECT_NE(refused.output.find("; use --text none. Nothing written."), std::string::npos)
+  // Counted for the reference tables there; the advice one that can be
+  // followed (--text and --text-column do not go together).
+  EXPECT_NE(refused.output.find(" a chart file of 5576 states (those of Refdata/Col2.if1) has "
+                                "for them, and OKAPIX would refuse the source; use --text none "
+                                "in place of --text-column t. Nothing written."),
+            std::string::npos)
       << refused.output;
   EXPECT_EQ(dir_->read("personal/limit.cmp"), at_limit);
 
