@@ -118,7 +118,7 @@ constexpr std::string_view kLacksCharacters =
 constexpr std::string_view kNoUtf8 =
     "{where}: '{text}' is not UTF-8 text; '?' stands for each byte that is not";
 constexpr std::string_view kTitleOfColumn =
-    "the column name '{name}' cannot be the chart's title ({why}); the title is '{title}' (give "
+    "the column name '{name}' cannot be the chart's title: {why}; the title is '{title}' (give "
     "one with --title)";
 constexpr std::string_view kSameLegend =
     "the legend entries {first} ('{first_text}') and {second} ('{second_text}') both read "

@@ -26,8 +26,9 @@ constexpr std::size_t kFixedBlockLines = kFirstLegendLine + formats::kLegendEntr
 bool is_control(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
 
 // text on lines of width characters at most, broken at blanks (runs of
-// blanks count as one), a word longer than a line where the line ends; the
+// blanks count as one), a word longer than a line where the lines end; the
 // lines after the first begin with indent. An empty text is one empty line.
+// REQUIRES: width > indent.size() + 1.
 std::vector<std::string> wrap(std::string_view text, std::size_t width, std::string_view indent) {
   std::vector<std::string> lines;
   std::string line;
@@ -50,9 +51,11 @@ std::vector<std::string> wrap(std::string_view text, std::size_t width, std::str
       if (line.size() + blank + word.size() <= width) {
         line.append(blank, ' ').append(word);
         word = {};
-      } else if (!empty()) {
+      } else if (!empty() && word.size() <= width - indent.size()) {
         next_line();
       } else {
+        // A word longer than a line begins where the line stands.
+        line.append(blank, ' ');
         const std::size_t take = width - line.size();
         line.append(word.substr(0, take));
         word.remove_prefix(take);

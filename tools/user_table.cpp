@@ -169,7 +169,7 @@ char separator_of(std::string_view header_line) {
   return semicolon && header_line.find(',') == std::string_view::npos ? ';' : ',';
 }
 
-// In a line of more fields than the header: the first two neighbours that
+// In a line of more fields than the header: the last two neighbours that
 // read as one number with a decimal comma ("1", "5" of 1,5), or nullopt.
 std::optional<std::pair<std::string, std::string>> decimal_comma_in(
     const std::vector<std::string>& fields) {
@@ -181,7 +181,9 @@ std::optional<std::pair<std::string, std::string>> decimal_comma_in(
     }
     return true;
   };
-  for (std::size_t i = 0; i + 1 < fields.size(); ++i) {
+  // From the right: the columns of numbers that name the nuclide (A, Z)
+  // come first in most tables, the values after them.
+  for (std::size_t i = fields.size() - 1; i-- > 0;) {
     std::string_view whole = trim(fields[i]);
     std::string_view fraction = trim(fields[i + 1]);
     std::size_t exponent = fraction.find_first_of("eE");

@@ -36,9 +36,9 @@ TEST(CodePage437Test, TextsWithCharactersItLacksOrThatAreNoUtf8) {
       {"\xCE\xB1 \xCE\xB2 \xCE\xB3", true, "\xE0 ? ?", 2, 0x03B2},  // alpha; beta, gamma lacking
       {"\xE6\x97\xA5", true, "?", 1, 0x65E5},
       {"\xF0\x9F\x98\x80", true, "?", 1, 0x1F600},
-      {"ab\xE9z", false, "ab?z", 0, 0},       // Latin-1, not UTF-8
+      {"ab\xE9z", false, "ab?z", 0, 0},      // Latin-1, not UTF-8
       {"ab\xC3", false, "ab?", 0, 0},        // a cut character
-      {"\xC0\xAF", false, "??", 0, 0},      // an overlong slash
+      {"\xC0\xAF", false, "??", 0, 0},       // an overlong slash
       {"\xED\xA0\x80", false, "???", 0, 0},  // a surrogate
   };
   for (const auto& c : cases) {
