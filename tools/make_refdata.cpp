@@ -88,8 +88,9 @@ constexpr std::string_view kHelp[] = {
     "",
     "TABULON's own reference files are not part of these programs: these are",
     "realistic stand-ins, made from NUBASE2020, for tests and examples. Every",
-    "file is written whole or not at all, and none is replaced unless all",
-    "could be written.",
+    "file is written whole or not at all, and the files are one set: none is",
+    "replaced unless all could be written, and where one cannot be put in place",
+    "after others were, those are put back (or the message names them).",
     "",
     "Exit status: 0 written, 1 a file that cannot be read or written, 2 bad",
     "arguments.",
@@ -333,7 +334,8 @@ int run_make_refdata(const std::vector<std::string>& arguments, std::ostream& ou
           companions::end_run("--data needs a value", companions::kExitUsage);
         }
       } else if (argument.starts_with('-') && argument != "-") {
-        companions::end_run("unknown option " + argument, companions::kExitUsage);
+        companions::end_run("unknown option " + companions::shown_text(argument),
+                            companions::kExitUsage);
       } else {
         places.push_back(argument);
       }
