@@ -5,10 +5,10 @@
 
 #include "chartview/chart_svg.h"
 #include "chartview/cp437.h"
-#include "chartview/elements.h"
 #include "chartview/page_assets.h"
 #include "chartview/state_texts.h"
 #include "formats/chart_file.h"
+#include "nuclides/elements.h"
 #include "nuclides/properties.h"
 
 namespace viewer {
@@ -31,12 +31,12 @@ void json_number(std::string& out, int value) { out += number(value); }
 
 std::string elements_json() {
   std::string json = "[";
-  for (int z = 0; z <= kMaxElementZ; ++z) {
+  for (int z = 0; z <= nuclides::kMaxElementZ; ++z) {
     if (z > 0) json += ",";
     json += '[';
-    json += json_string(element_symbol(z));
+    json += json_string(nuclides::element_symbol(z));
     json += ',';
-    json += json_string(element_name(z));
+    json += json_string(nuclides::element_name(z));
     json += ']';
   }
   return json + "]";

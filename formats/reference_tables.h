@@ -42,6 +42,12 @@
 
 namespace formats {
 
+// The folder below the host's data directory and the names of its files.
+inline constexpr std::string_view kRefdataFolder = "Refdata";
+inline constexpr std::string_view kCol2Name = "Col2.if1";
+inline constexpr std::string_view kFatName = "Fat.if1";
+inline constexpr std::string_view kCheckName = "Check.if1";
+
 // Col2.if1.
 inline constexpr std::size_t kNuclideRecordSize = 9;
 inline constexpr std::size_t kRecordZ = 0;

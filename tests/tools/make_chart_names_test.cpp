@@ -28,9 +28,11 @@ TEST(MakeChartNames, FilesNamedInAnyScriptAreReadAndWritten) {
   const std::string source = "personal/\xE6\x97\xA5\xE6\x9C\xAC.cmp";  // 日本.cmp
   made = run_program(MAKE_CHART_BINARY, {"--data", table, "-o", source}, dir.path(), {}, true);
   ASSERT_EQ(made.status, 0) << made.output;
-  EXPECT_TRUE(made.output.starts_with(source + " written: ")) << made.output;
-  // The header line names the table by its name as given.
-  EXPECT_NE(dir.read(source).find("-data: " + table + "\r\n"), std::string::npos);
+  EXPECT_NE(made.output.find(source + " written: "), std::string::npos) << made.output;
+  // The header line names the table by its name as given, in the chart's
+  // code page 437: the letters it lacks are question marks, and said.
+  EXPECT_NE(dir.read(source).find("-data: d\x84ten-?-?.csv\r\n"), std::string::npos);
+  EXPECT_NE(made.output.find("U+8868"), std::string::npos) << made.output;
 }
 
 }  // namespace
