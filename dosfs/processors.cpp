@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform.h"
@@ -174,6 +175,47 @@ unsigned usable_processors() {
     processors = std::min(processors, *quota);
   }
   return processors;
+}
+
+PlacedThread::PlacedThread(PlacedThread&& other) noexcept
+    : record_(std::exchange(other.record_, nullptr)) {}
+
+PlacedThread& PlacedThread::operator=(PlacedThread&& other) noexcept {
+  if (this != &other) {
+    join();
+    record_ = std::exchange(other.record_, nullptr);
+  }
+  return *this;
+}
+
+PlacedThread::~PlacedThread() { join(); }
+
+int PlacedThread::join() {
+  if (record_ == nullptr) return -1;
+  return platform::join_thread(std::exchange(record_, nullptr));
+}
+
+ThreadPlaces::ThreadPlaces() : mask_(platform::processors_in_mask()) {
+  processors_ = mask_;
+  const int here = platform::current_processor();
+  const auto caller =
+      std::find(processors_.begin(), processors_.end(), static_cast<unsigned>(here));
+  if (here >= 0 && caller != processors_.end()) {
+    std::rotate(processors_.begin(), caller, processors_.end());
+  }
+}
+
+int ThreadPlaces::processor_of(unsigned member) const {
+  if (processors_.empty()) return -1;
+  return static_cast<int>(processors_[member % processors_.size()]);
+}
+
+PlacedThread ThreadPlaces::start(unsigned member, std::function<void()> work) const {
+  PlacedThread thread;
+  if (platform::start_thread(std::move(work), processor_of(member), mask_, thread.record_) != 0) {
+    thread.record_ = nullptr;
+  }
+  return thread;
 }
 
 }  // namespace dosfs
