@@ -49,7 +49,9 @@ void check_walks(std::string_view personal) {
   const okapix::LineWalk plain = okapix::walk_lines(begin, limit, okapix::kMaxOtherLine, '$',
                                                     plain_lines, okapix::WalkInstructions::kPlain);
   for (okapix::WalkInstructions instructions :
-       {okapix::WalkInstructions::kBest, okapix::WalkInstructions::kBaseline}) {
+       {okapix::WalkInstructions::kBest, okapix::WalkInstructions::kAvx512,
+        okapix::WalkInstructions::kAvx2, okapix::WalkInstructions::kBaseline}) {
+    if (!okapix::has_walk_instructions(instructions)) continue;
     TakenLines lines(begin);
     const okapix::LineWalk walk =
         okapix::walk_lines(begin, limit, okapix::kMaxOtherLine, '$', lines, instructions);
