@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,6 +70,27 @@ unsigned long process_id();
 // The processors that this process may run on (its affinity mask where the
 // system has one); 0 when it cannot be told.
 unsigned processors_of_this_process();
+
+// Threads (processors.h).
+
+// The numbers of the processors of this process's affinity mask, in order;
+// empty where the system does not tell them.
+std::vector<unsigned> processors_in_mask();
+// The processor that the calling thread runs on now; -1 where the system does
+// not tell.
+int current_processor();
+// A thread that start_thread() started, until join_thread() takes it.
+struct ThreadRecord;
+// Starts work on a new thread that begins on processor first, where the
+// system can start it there (else, or with first -1, where the system starts
+// it), and that may then run on any of the processors all (the whole mask of
+// this process; empty: as the system leaves it) before work begins. 0 and the
+// thread in thread, or the errno of a thread that was not started.
+int start_thread(std::function<void()> work, int first, const std::vector<unsigned>& all,
+                 ThreadRecord*& thread);
+// Waits for the thread to end and frees its record; gives the processor on
+// which it began, or -1 where the system does not tell.
+int join_thread(ThreadRecord* thread);
 
 // Parts of files mapped for reading (mapped_part.h). Offsets of a mapping
 // are multiples of map_granularity().

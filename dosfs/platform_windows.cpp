@@ -17,8 +17,11 @@
 #include <cerrno>
 #include <csignal>
 #include <limits>
+#include <memory>
+#include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "platform.h"
 
@@ -368,6 +371,35 @@ unsigned processors_of_this_process() {
     return static_cast<unsigned>(__builtin_popcountll(static_cast<unsigned long long>(process)));
   }
   return std::thread::hardware_concurrency();
+}
+
+// Threads are started where the system starts them: the reads of a file
+// that threads would share are taken one at a time here (reads_in_parallel),
+// so no team of readers is placed.
+std::vector<unsigned> processors_in_mask() { return {}; }
+
+int current_processor() { return -1; }
+
+struct ThreadRecord {
+  std::thread thread;
+};
+
+int start_thread(std::function<void()> work, int, const std::vector<unsigned>&,
+                 ThreadRecord*& thread) {
+  auto record = std::make_unique<ThreadRecord>();
+  try {
+    record->thread = std::thread(std::move(work));
+  } catch (const std::system_error& error) {
+    return error.code().value() != 0 ? error.code().value() : EAGAIN;
+  }
+  thread = record.release();
+  return 0;
+}
+
+int join_thread(ThreadRecord* thread) {
+  thread->thread.join();
+  delete thread;
+  return -1;
 }
 
 // Parts of files are read, not mapped: a mapped file could not be cut short
