@@ -279,7 +279,8 @@ void write_outputs(dosfs::FileSystem& fs, const std::vector<Output>& outputs,
   std::vector<frame::RunOutput> places(outputs.size(), frame::RunOutput(tools::kOutputTexts));
   std::vector<Older> older;
   for (std::size_t i = 0; i < outputs.size(); ++i) {
-    places[i].name(companions::shown_text(dosfs::path_text(outputs[i].path)), fs.root() / outputs[i].path);
+    places[i].name(companions::shown_text(dosfs::path_text(outputs[i].path)),
+                   fs.root() / outputs[i].path);
     older.push_back(older_file(fs, places[i].place()));
   }
   std::vector<dosfs::ReplaceFile> files(outputs.size());
