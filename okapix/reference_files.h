@@ -10,14 +10,15 @@
 
 #include "dosfs/file.h"
 #include "formats/chart_file.h"
+#include "formats/reference_tables.h"
 #include "okapix/chart/compile_chart.h"
 #include "okapix/chart/nuclide_tables.h"
 
 namespace okapix {
 
-inline constexpr std::string_view kCol2Path = "Refdata\\Col2.if1";
-inline constexpr std::string_view kFatPath = "Refdata\\Fat.if1";
-inline constexpr std::string_view kCheckPath = "Refdata\\Check.if1";
+using formats::kCheckPath;
+using formats::kCol2Path;
+using formats::kFatPath;
 
 // Loads Refdata\Col2.if1 and Refdata\Fat.if1 of fs; ends the run with a
 // message when either cannot be opened or read, or when Col2.if1 holds more
