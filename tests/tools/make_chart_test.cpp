@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -358,11 +359,14 @@ TEST_F(MakeChartTest, TextsUpToTheLimitOfTheChartFile) {
   EXPECT_EQ(refused.status, 1);
   EXPECT_TRUE(refused.output.starts_with("okapix-make-chart: the texts of 3558 nuclides take "))
       << refused.output;
-  // Counted for the reference tables there; the advice one that can be
-  // followed (--text and --text-column do not go together).
-  EXPECT_NE(refused.output.find(" a chart file of 5576 states (those of Refdata/Col2.if1) has "
-                                "for them, and OKAPIX would refuse the source; use --text none "
-                                "in place of --text-column t. Nothing written."),
+  // Counted for the reference tables there, named by a path of the system
+  // (Refdata\Col2.if1 on Windows); the advice one that can be followed
+  // (--text and --text-column do not go together).
+  std::string said = refused.output;
+  std::replace(said.begin(), said.end(), '\\', '/');
+  EXPECT_NE(said.find(" a chart file of 5576 states (those of Refdata/Col2.if1) has "
+                      "for them, and OKAPIX would refuse the source; use --text none "
+                      "in place of --text-column t. Nothing written."),
             std::string::npos)
       << refused.output;
   EXPECT_EQ(dir_->read("personal/limit.cmp"), at_limit);

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <optional>
 #include <sstream>
 
 #include "dosfs/file.h"
@@ -21,6 +21,27 @@ using testing_support::ProgramResult;
 using testing_support::TempDataDir;
 
 const char* const kSet[] = {"Refdata/Col2.if1", "Refdata/Fat.if1", "Refdata/Check.if1"};
+
+// The two lists of a message that says the set is broken: "...; A and B
+// are new, beside the older C: the files do not go together, run
+// okapix-make-refdata again".
+struct SetLists {
+  std::string new_ones;
+  std::string older;
+};
+std::optional<SetLists> set_lists(const std::string& message) {
+  const std::string end = ": the files do not go together, run okapix-make-refdata again\n";
+  if (!message.ends_with(end)) return std::nullopt;
+  const std::string body = message.substr(0, message.size() - end.size());
+  for (const char* verb : {" is new, beside the older ", " are new, beside the older "}) {
+    const std::size_t at = body.find(verb);
+    const std::size_t start = body.rfind("; ", at);
+    if (at == std::string::npos || start == std::string::npos) continue;
+    return SetLists{body.substr(start + 2, at - start - 2),
+                    body.substr(at + std::string(verb).size())};
+  }
+  return std::nullopt;
+}
 
 // The first states of the installed nuclide table: a small table, made
 // whole.
@@ -85,17 +106,12 @@ TEST(MakeRefdataFaults, TheThreeFilesAreOneSet) {
             // the others are the older ones.
             EXPECT_TRUE(fault.persistent);
             ++broken;
-            std::smatch lists;
-            const bool named =
-                std::regex_search(run.message, lists,
-                                  std::regex("; (.*) (is|are) new, beside the older (.*): the "
-                                             "files do not go together, run "
-                                             "okapix-make-refdata again\n$"));
-            EXPECT_TRUE(named) << run.message;
-            for (std::size_t i = 0; named && i < std::size(kSet); ++i) {
+            const std::optional<SetLists> lists = set_lists(run.message);
+            EXPECT_TRUE(lists) << run.message;
+            for (std::size_t i = 0; lists && i < std::size(kSet); ++i) {
               const bool is_new = now[i] == new_set[i];
               EXPECT_TRUE(is_new || now[i] == old_set[i]) << kSet[i];
-              EXPECT_NE(lists[is_new ? 1 : 3].str().find(kSet[i]), std::string::npos)
+              EXPECT_NE((is_new ? lists->new_ones : lists->older).find(kSet[i]), std::string::npos)
                   << kSet[i] << ": " << run.message;
             }
           }

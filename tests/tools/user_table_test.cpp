@@ -4,7 +4,7 @@
 // reason, in words a terminal shows as they are, and leaves no file.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <optional>
 #include <sstream>
 
 #include "formats/chart_source.h"
@@ -13,6 +13,17 @@
 
 namespace tools_testing {
 namespace {
+
+// What stands in text between the first before and the next after, or none.
+std::optional<std::string> between(const std::string& text, std::string_view before,
+                                   std::string_view after) {
+  const std::size_t start = text.find(before);
+  if (start == std::string::npos) return std::nullopt;
+  const std::size_t from = start + before.size();
+  const std::size_t end = text.find(after, from);
+  if (end == std::string::npos) return std::nullopt;
+  return text.substr(from, end - from);
+}
 
 const State kU238{238, 92, 0}, kU235{235, 92, 0}, kTc99m{99, 43, 1}, kFe56{56, 26, 0},
     kFe57{57, 26, 0}, kNeutron{1, 0, 0}, kH1{1, 1, 0}, kTa180m{180, 73, 1}, kCo60{60, 27, 0};
@@ -421,18 +432,17 @@ TEST_F(UserTableTest, TheTextsAreCountedForTheReferenceTablesOfTheDataDirectory)
   ASSERT_EQ(tables.status, 0) << tables.output;
   ProgramResult isomers = make_chart({"--isomers", "-o", "personal/isomers.cmp"}, elsewhere);
   ASSERT_EQ(isomers.status, 0) << isomers.output;
-  std::smatch counts;
-  ASSERT_TRUE(std::regex_search(isomers.output, counts,
-                                std::regex("okapix-make-chart: warning: ([0-9]+) nuclides of the "
-                                           "chart are not in Refdata/Col2.if1: OKAPIX will leave "
-                                           "them out \\(reference tables made of another nuclide "
-                                           "table\\?\\)\npersonal/isomers.cmp written: ([0-9]+) "
-                                           "nuclides\n")))
-      << isomers.output;
+  const std::optional<std::string> left_out =
+      between(isomers.output, "okapix-make-chart: warning: ",
+              " nuclides of the chart are not in Refdata/Col2.if1: OKAPIX will leave them out "
+              "(reference tables made of another nuclide table?)\npersonal/isomers.cmp written: ");
+  const std::optional<std::string> written =
+      between(isomers.output, "personal/isomers.cmp written: ", " nuclides\n");
+  ASSERT_TRUE(left_out && written) << isomers.output;
   ProgramResult compiled =
       testing_support::run_program(OKAPIX_BINARY, {"isomers"}, elsewhere.path());
   EXPECT_NE(compiled.output.find("Nombre de noyaux traites: " +
-                                 std::to_string(std::stoul(counts[2]) - std::stoul(counts[1]))),
+                                 std::to_string(std::stoul(*written) - std::stoul(*left_out))),
             std::string::npos)
       << compiled.output;
 }
@@ -456,10 +466,10 @@ TEST_F(UserTableTest, TheOutputNamedDashIsStandardOutput) {
 // in the next line), as the first comment line says it.
 TEST_F(UserTableTest, HeaderLinesAreNeverCut) {
   ProgramResult unknown = make_chart({"--colour-by", "?"}, *dir_);
-  std::smatch names;
-  ASSERT_TRUE(std::regex_search(unknown.output, names, std::regex("--colour-by \\(([^)]*)\\)")));
+  const std::optional<std::string> names = between(unknown.output, "--colour-by (", ")");
+  ASSERT_TRUE(names) << unknown.output;
   std::vector<std::string> properties;
-  std::istringstream list(names[1].str());
+  std::istringstream list(*names);
   for (std::string name; std::getline(list, name, ',');)
     properties.push_back(name.substr(name.find_first_not_of(' ')));
   ASSERT_GE(properties.size(), 6u);
@@ -487,10 +497,14 @@ TEST_F(UserTableTest, HeaderLinesAreNeverCut) {
         headers.push_back(line.substr(1));
       }
     }
-    std::smatch about;
-    ASSERT_TRUE(std::regex_search(comment, about, std::regex("colour: (.*), text: (.*)\\.")));
-    EXPECT_EQ(headers[1], "colour: " + about[1].str());
-    EXPECT_EQ(headers[2], "text: " + about[2].str());
+    // "... colour: C, text: T."
+    const std::size_t colour = comment.find("colour: ");
+    const std::size_t text = comment.rfind(", text: ");
+    ASSERT_TRUE(colour != std::string::npos && text != std::string::npos && colour < text &&
+                comment.ends_with('.'))
+        << comment;
+    EXPECT_EQ(headers[1], comment.substr(colour, text - colour));
+    EXPECT_EQ(headers[2], comment.substr(text + 2, comment.size() - 1 - (text + 2)));
   }
 }
 
