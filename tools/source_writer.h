@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/colourings.h"
+#include "colourings/colourings.h"
 
 namespace tools {
 
@@ -26,7 +26,7 @@ struct ChartSourceText {
   std::vector<std::string> comments;  // each written after "* "
   std::array<std::string, 6> headers;
   std::string title;
-  std::vector<ChartClass> classes;  // 1 to 9; the rest of the nine are unused
+  std::vector<colourings::ChartClass> classes;  // 1 to 9; the rest of the nine are unused
   std::vector<DataLine> lines;
 };
 
