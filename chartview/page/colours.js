@@ -1,11 +1,11 @@
 // Colours: the chart's own, or nine that colour-blind readers tell apart
 // (and a grey for the states not assigned); and marks, a shape for each legend entry inside its cells, so that
 // colour is not the only carrier. The drawing, its legend and the legend
-// beside it follow the choice.
+// beside it follow the choice, for the legend shown (the chart's own or a
+// colouring's, page.colouring).
 ChartPage.colours = function (page) {
   const L = PageLogic;
   const svg = page.svg;
-  const legend = page.chart.data.legend;
   const distinct = ['#dddddd', '#cc6677', '#332288', '#ddcc77', '#117733', '#88ccee', '#882255',
                     '#44aa99', '#999933', '#aa4499'];
   const shapes = [
@@ -22,11 +22,11 @@ ChartPage.colours = function (page) {
   const paletteStyle = document.getElementById('palette-style');
   const defs = document.createElementNS(ChartPage.NS, 'defs');
   svg.insertBefore(defs, svg.firstChild);
-  let shown = legend.map((e) => e.colour);  // by legend entry
+  let shown = page.chart.legend().map((e) => e.colour);  // by legend entry
 
   function chosen() {
     const which = palette.value;
-    return legend.map((e) => (which === 'distinct' ? distinct[e.entry] : e.colour));
+    return page.chart.legend().map((e) => (which === 'distinct' ? distinct[e.entry] : e.colour));
   }
   function paint() {
     const list = chosen();

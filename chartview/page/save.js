@@ -92,17 +92,28 @@ ChartPage.save = function (page) {
     { title: 'abundance', value: plain('abundance') },
     { title: 'discovery year', value: plain('year') },
   ];
+  // The quantities of the masses of a ground state, after the table's
+  // properties: as the panel shows them, "(estimated)" after an estimate;
+  // empty for an isomer.
+  function massFields(i, extra) {
+    const masses = chart.massesOf(i);
+    if (!masses) return extra ? extra.labels.map(() => '') : [];
+    return masses.map((m) => !m.value ? '' :
+      L.massText(m.value) + (m.value.estimated ? ' (estimated)' : ''));
+  }
   function saveCsv() {
-    const fields = ['Z', 'N', 'A', 'state', 'name', 'legend', 'legend text', 'chart text'];
-    let csv = L.csvLine(fields.concat(columns.map((f) => f.title)));
-    for (let i = 0; i < chart.count; ++i) {
-      const row = [C.z[i], C.n[i], C.z[i] + C.n[i], C.s[i], chart.nameOf(i), C.e[i],
-                   C.e[i] === 0 ? '' : chart.legendOf(C.e[i]).text, C.t[i]];
-      const r = chart.propsOf(i);
-      for (const f of columns) row.push(r === undefined ? '' : f.value(r));
-      csv += L.csvLine(row);
-    }
-    download(new Blob([csv], { type: 'text/csv' }), name + '.csv');
+    chart.extra.then((extra) => {
+      const fields = ['Z', 'N', 'A', 'state', 'name', 'legend', 'legend text', 'chart text'];
+      let csv = L.csvLine(fields.concat(columns.map((f) => f.title), extra ? extra.labels : []));
+      for (let i = 0; i < chart.count; ++i) {
+        const row = [C.z[i], C.n[i], C.z[i] + C.n[i], C.s[i], chart.nameOf(i), C.e[i],
+                     C.e[i] === 0 ? '' : chart.ownLegendOf(C.e[i]).text, C.t[i]];
+        const r = chart.propsOf(i);
+        for (const f of columns) row.push(r === undefined ? '' : f.value(r));
+        csv += L.csvLine(row.concat(massFields(i, extra)));
+      }
+      download(new Blob([csv], { type: 'text/csv' }), name + '.csv');
+    });
   }
 
   return ChartPage.handler({ listen: [
