@@ -489,6 +489,13 @@ std::string make_source(const Options& o, const Chart& chart) {
 int make_chart(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
                dosfs::FileSystem& fs) {
   Options o = parse_options(arguments);
+  if (o.isomers && o.colouring && o.colouring->quantity()) {
+    // The quantities of the masses are those of ground states: no isomer
+    // has a class in them.
+    err << kName << ": warning: " << nuclides::mass_quantity_name(*o.colouring->quantity()).label
+        << " is a quantity of ground states: --isomers charts no isomer\n";
+    o.isomers = false;
+  }
   // The inputs first (the nuclide table, the user's table), then the chart
   // made of them, then the source written.
   nuclides::LoadedTable loaded =
