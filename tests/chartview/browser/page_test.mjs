@@ -2,18 +2,23 @@
 // the DevTools protocol (puppeteer-core), under node's own test runner:
 // hover, click, search in every accepted form and in the notes, the
 // properties of the nuclide table, daughters, parents and chains, the
-// fragment with the view, keys, legend highlight, palettes and marks, zoom,
-// labels and axes; saving the view as SVG, PNG and CSV; a phone's screen
-// with touch; paper; and that the page fetches nothing.
+// fragment with the view, keys, legend highlight, palettes and marks, the
+// colourings of the nuclide table (held to okapix-make-chart's classes for
+// every state), the quantities of the masses, the drip lines, zoom, labels
+// and axes; saving the view as SVG, PNG and CSV; a phone's screen with
+// touch; paper; and that the page fetches nothing.
 //
-//   CHARTVIEW_PAGE=PAGE.html [CHARTVIEW_SCREENSHOT=SCREENSHOT.png] node --test page_test.mjs
+//   CHARTVIEW_PAGE=PAGE.html [MAKE_CHART=okapix-make-chart]
+//       [CHARTVIEW_SCREENSHOT=SCREENSHOT.png] node --test page_test.mjs
 //
 // PAGE is the page of the example data (personal\decay.html) made with
-// --notes nuclides, as run-page-test makes it. The tests run one after the
+// --notes nuclides, as run-page-test makes it; MAKE_CHART, the built tool,
+// is run in its data directory for the classes of each colouring. The tests run one after the
 // other in this order, on one tab whose state each leaves to the next (a
 // test that fails leaves the others to run). Every browser it starts is
 // closed, also when a test fails.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -22,6 +27,7 @@ import { pathToFileURL } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
 const pagePath = process.env.CHARTVIEW_PAGE;
+const makeChart = process.env.MAKE_CHART || '';
 const screenshot = process.env.CHARTVIEW_SCREENSHOT || '';
 assert.ok(pagePath, 'CHARTVIEW_PAGE names the page to test');
 const url = pathToFileURL(pagePath).href;
@@ -483,6 +489,185 @@ test('colour is not the only carrier: a colour-blind palette and marks', async (
   assert.equal(await fill(), before);
 });
 
+// The chart palette's colour of each colour name of a chart source
+// (chartview/chart_picture.h).
+const paletteOf = {
+  'LIGHT ORANGE': '#ffc882', 'ORANGE': '#f58214', 'GREEN LIGHT': '#96e16e', 'BLUE': '#235fe1',
+  'PINK': '#fa96c8', 'GREEN': '#19912d', 'BLACK': '#000000', 'RED': '#dc1e1e',
+  'YELLOW': '#ffe628', 'WHITE': '#ffffff',
+};
+// The colouring of that name shown ('' the chart's own legend), and drawn.
+async function colourBy(name) {
+  await page.select('#colouring', name);
+  await page.waitForFunction((name) => (ChartPage.page.chart.colouring()?.name || '') === name,
+    {}, name);
+  await drawn();
+}
+const legendTexts = () => page.$$eval('#legend-panel button',
+  (all) => all.map((b) => [b.children[1].textContent, +b.querySelector('.count').textContent]));
+
+test('the Colours menu offers every colouring, with the tool\'s classes for every state',
+  { skip: !makeChart && 'no MAKE_CHART' }, async () => {
+    const names = await page.$$eval('#colouring option', (all) => all.map((o) => o.value));
+    assert.deepEqual(names, ['', 'decay', 'half-life', 'even-odd', 'discovery', 'spin-parity',
+      'abundance', 'binding-energy', 's-n', 's-p', 's-2n', 's-2p', 'q-alpha', 'q-beta-minus',
+      'q-ec']);
+    const dataDir = path.dirname(path.dirname(pagePath));
+    for (const name of names.slice(1)) {
+      // The tool's source: the colour lines, the legend lines, then a data
+      // line (A, Z, state, class) for every state it classes.
+      const lines = execFileSync(makeChart, ['--colour-by', name, '--isomers', '--text', 'none'],
+        { cwd: dataDir, stdio: ['ignore', 'pipe', 'ignore'] }).toString('latin1').split('\r\n');
+      const head = lines.indexOf('*  A   Z S C text');
+      const colours = lines.slice(head - 20, head - 11).map((l) => l.slice(2));
+      const legend = lines.slice(head - 10, head - 1).map((l) => l.slice(2));
+      const classes = legend.filter((l) => l !== '-').length;
+      const tool = new Map();
+      for (const line of lines.slice(head + 1, -1)) {
+        const [a, z, state, k] = line.split(' ').map(Number);
+        tool.set(`${z} ${a - z} ${state}`, k);
+      }
+      await colourBy(name);
+      const cells = await page.$$eval('rect.nuclide', (all) => all.map((el) =>
+        [[el.dataset.z, el.dataset.n, el.dataset.state].join(' '), +el.dataset.entry,
+         el.getAttribute('fill')]));
+      const wrong = cells.filter(([key, entry, fill]) => entry !== (tool.get(key) || 0) ||
+        (entry > 0 && fill !== paletteOf[colours[entry - 1]]));
+      assert.deepEqual(wrong.slice(0, 5), [], `${name}: ${wrong.length} cells unlike the tool's`);
+      const shown = new Set(cells.map(([key]) => key));
+      assert.deepEqual([...tool.keys()].filter((key) => !shown.has(key)), [], name);
+      // The legend beside the chart: the tool's classes, then the states
+      // without one, each with its count of cells.
+      const counts = new Array(classes + 1).fill(0);
+      for (const [, entry] of cells) ++counts[entry];
+      assert.deepEqual(await legendTexts(), legend.slice(0, classes)
+        .map((text, k) => [text, counts[k + 1]]).concat([['no value', counts[0]]]), name);
+    }
+    await colourBy('');
+    assert.equal((await legendTexts())[0][0], 'stable');
+  });
+
+test('recoloured, the drawing\'s legend and title, palettes, marks and the saved SVG follow',
+  async () => {
+    await page.click('#zoom-reset');
+    await find('Pb-208');
+    const fill = () => page.$eval('rect[data-z="82"][data-n="126"][data-state="0"]',
+      (el) => getComputedStyle(el).fill);
+    const drawing = () => page.evaluate(() => ({
+      title: [...document.querySelectorAll('#chart .title-block text')].map((t) => t.textContent),
+      legend: [...document.querySelectorAll('#chart .legend-entry')]
+        .filter((g) => g.getAttribute('visibility') !== 'hidden')
+        .map((g) => [...g.querySelectorAll('text')].map((t) => t.textContent).join(' ')),
+    }));
+    const own = await drawing();
+    assert.equal(await fill(), 'rgb(0, 0, 0)');
+    await colourBy('s-n');
+    assert.equal(await fill(), 'rgb(255, 230, 40)');  // 6 - 8 MeV, yellow
+    const shown = await drawing();
+    assert.deepEqual(shown.title.slice(0, 3), ['S(n) (MeV)', 'NUBASE2020', 'colour: S(n) in MeV']);
+    const legend = await legendTexts();
+    assert.deepEqual(shown.legend, legend.slice(0, 9).map(([t, n]) => t + ' ' + n)
+      .concat(['no value ' + legend[9][1]]));
+    assert.equal(legend.reduce((sum, [, n]) => sum + n, 0),
+      await page.$$eval('rect.nuclide', (all) => all.length));
+    assert.match(await info(), /S\(n\) \(MeV\)\s*class 5: 6 - 8 MeV\s*Chart legend\s*entry 1: stable/);
+    // The colour-blind palette and the marks, for these classes.
+    await page.select('#palette', 'distinct');
+    const swatches = await page.$$eval('#legend-panel .swatch',
+      (all) => all.map((s) => getComputedStyle(s).backgroundColor));
+    assert.equal(new Set(swatches).size, 10, swatches.join(' '));
+    await page.click('#marks');
+    assert.match(await fill(), /url\(.*#mark-5"?\)/);
+    await page.click('#marks');
+    await page.select('#palette', 'chart');
+    // What is saved is what is shown.
+    const saved = nextDownload();
+    await page.click('#save-svg');
+    const text = (await saved).bytes.toString('utf8');
+    const facts = await page.evaluate((svgText) => {
+      const doc = new DOMParser().parseFromString(svgText, 'image/svg+xml');
+      return {
+        fill: doc.querySelector('rect[data-z="82"][data-n="126"][data-state="0"]')
+          .getAttribute('fill'),
+        texts: [...doc.querySelectorAll('text')].map((t) => t.textContent),
+      };
+    }, text);
+    assert.equal(facts.fill, 'rgb(255, 230, 40)');
+    for (const t of ['S(n) (MeV)', 'colour: S(n) in MeV', '< 0 (unbound)', '6 - 8 MeV']) {
+      assert.ok(facts.texts.includes(t), t);
+    }
+    await colourBy('');
+    assert.deepEqual(await drawing(), own);
+    assert.equal(await fill(), 'rgb(0, 0, 0)');
+    assert.match(await info(), /Legend\s*entry 1: stable/);
+  });
+
+test('the panel shows what follows from the masses, and the saved CSV holds it', async () => {
+  const masses = () => page.$$eval('#info table.masses tr', (all) =>
+    all.map((tr) => [tr.cells[0].textContent, tr.cells[1].textContent, tr.cells[1].className]));
+  await find('Pb-208');
+  assert.deepEqual(await masses(), [
+    ['B/A', '7867.453 ± 0.005 keV', ''], ['S(n)', '7367.8 ± 1.6 keV', ''],
+    ['S(p)', '8003 ± 5 keV', ''], ['S(2n)', '14105.6 ± 1.6 keV', ''],
+    ['S(2p)', '15380 ± 20 keV', ''], ['Q(alpha)', '516.7 ± 1.2 keV', ''],
+    ['Q(beta-)', '-2878.3 ± 2.5 keV', ''], ['Q(EC)', '-4998.4 ± 2.2 keV', ''],
+    ['Q(beta+)', '-6020.4 ± 2.2 keV', '']]);
+  // The values of the 2020 mass evaluation to the keV, as
+  // tests/nuclides/masses_test.cpp holds the library to them (B/A of Fe-56
+  // 8790.3563, of Ni-62 8794.5555; Q(alpha) of U-238 4269.858, Q(beta-) of
+  // H-3 18.59202), rounded as the evaluation rounds.
+  for (const [nuclide, label, value] of [['Fe-56', 'B/A', '8790.356 ± 0.005 keV'],
+    ['Ni-62', 'B/A', '8794.555 ± 0.006 keV'], ['U-238', 'Q(alpha)', '4270 ± 3 keV'],
+    ['H-3', 'Q(beta-)', '18.59202 ± 0.00010 keV']]) {
+    await find(nuclide);
+    assert.deepEqual((await masses()).find((m) => m[0] === label), [label, value, ''], nuclide);
+  }
+  // A neighbour missing: no value; an estimated mass: marked.
+  await find('H-1');
+  assert.deepEqual((await masses()).find((m) => m[0] === 'S(n)'), ['S(n)', 'no value', 'hint']);
+  await find('O-24');
+  assert.deepEqual((await masses()).find((m) => m[0] === 'Q(EC)'),
+    ['Q(EC)', '-28440 ± 431 keV (estimated)', 'estimated']);
+  // An isomer has none of its own.
+  await find('Sn-120m');
+  assert.equal(await page.$$eval('#info table.masses', (all) => all.length), 0);
+  assert.doesNotMatch(await info(), /From the masses/);
+});
+
+test('the drip lines, switched on and off, outline the last bound nuclides', async () => {
+  const group = () => page.$eval('#drip', (g) => g.getAttribute('visibility'));
+  assert.equal(await group(), 'hidden');
+  await page.click('#drip-lines');
+  await page.waitForFunction(() => document.getElementById('drip').getAttribute('visibility') ===
+    'visible');
+  const paths = await page.$$eval('#drip path', (all) =>
+    all.map((p) => [p.dataset.line, p.getAttribute('stroke'), p.getAttribute('d')]));
+  assert.deepEqual(paths.map(([line, stroke]) => line + stroke),
+    ['1#fff', '1#000', '2#fff', '2#000']);
+  // Down the right side of O-24, the last bound oxygen, and over the top
+  // of Mg-20, the last bound isotone of N = 8: from the end of the line
+  // before it, or from a start of their own.
+  const [o24, mg20] = await page.evaluate(() => {
+    const chart = ChartPage.page.chart;
+    const C = chart.cells;
+    const edges = (i) => ({ left: C.x[i] - 0.5, right: C.x[i] + C.w[i] + 0.5, top: C.y[i] - 0.5,
+                            bottom: C.y[i] + C.w[i] + 0.5 });
+    return [edges(chart.find(8, 16, 0)), edges(chart.find(12, 8, 0))];
+  });
+  assert.ok(paths[1][2].includes(`H${o24.right}V${o24.top}`) ||
+    paths[1][2].includes(`M${o24.right} ${o24.bottom}V${o24.top}`), paths[1][2].slice(0, 300));
+  assert.ok(paths[3][2].includes(`V${mg20.top}H${mg20.right}`) ||
+    paths[3][2].includes(`M${mg20.left} ${mg20.top}H${mg20.right}`), paths[3][2].slice(0, 300));
+  await find('O-24');
+  assert.match(await info(), /On the neutron drip line: the last isotope of oxygen bound to neutrons/);
+  await find('Mg-20');
+  assert.match(await info(), /On the proton drip line: the last isotone of N = 8 bound to protons/);
+  await find('O-23');
+  assert.doesNotMatch(await info(), /drip line/);
+  await page.click('#drip-lines');
+  assert.equal(await group(), 'hidden');
+});
+
 test('the controls have names for screen readers', async () => {
   const snapshot = await page.accessibility.snapshot();
   const buttons = [];
@@ -656,16 +841,24 @@ test('save the chart\'s states as CSV', async () => {
   assert.equal(name, 'decay.csv');
   const lines = bytes.toString('utf8').split('\r\n');
   assert.equal(lines[0], 'Z,N,A,state,name,legend,legend text,chart text,half-life,' +
-    'spin and parity,decay modes,mass excess,excitation energy,abundance,discovery year');
+    'spin and parity,decay modes,mass excess,excitation energy,abundance,discovery year,' +
+    'B/A,S(n),S(p),S(2n),S(2p),Q(alpha),Q(beta-),Q(EC),Q(beta+)');
   assert.equal(lines.at(-1), '');
   const cells = await page.$$eval('rect[data-z]', (all) => all.length);
   assert.equal(lines.length - 2, cells);
   assert.ok(lines.includes('50,70,120,0,Sn-120,1,stable,stable,stable,0+,,-91097.7 ± 0.9 keV,,' +
-    '32.58(9) %,1926'), lines.filter((l) => l.startsWith('50,70,')).join('\n'));
+    '32.58(9) %,1926,8504.488 ± 0.008 keV,9104.0 ± 1.1 keV,10688 ± 7 keV,15587.5 ± 1.0 keV,' +
+    '18974 ± 20 keV,-4810.1 ± 0.9 keV,-2681 ± 7 keV,-5368 ± 40 keV,-6390 ± 40 keV'),
+  lines.filter((l) => l.startsWith('50,70,')).join('\n'));
   assert.ok(lines.includes('50,70,120,1,Sn-120m,8,isomeric tr.,11.8 µs,11.8 ± 0.5 µs,7-,IT=100,' +
-    '-88616.1 ± 0.9 keV,2481.63 ± 0.06 keV,,1960'));
+    '-88616.1 ± 0.9 keV,2481.63 ± 0.06 keV,,1960,,,,,,,,,'));
   assert.ok(lines.includes('92,146,238,0,U-238,4,alpha,4.46 Gy,4.463 ± 0.003 Gy,0+,' +
-    'A=100;SF=5.44e-5 7;2B-=2.2e-10 3,47307.7 ± 1.5 keV,,99.2742(10) %,1896'));
+    'A=100;SF=5.44e-5 7;2B-=2.2e-10 3,47307.7 ± 1.5 keV,,99.2742(10) %,1896,' +
+    '7570.126 ± 0.006 keV,6153.7 ± 1.9 keV,7509 ± 13 keV,11279.5 ± 1.9 keV,13525 ± 14 keV,' +
+    '4270 ± 3 keV,-146.9 ± 1.9 keV,-3586 ± 16 keV,-4608 ± 16 keV'));
+  // An estimated quantity is marked as the panel marks it.
+  assert.ok(lines.some((l) => l.startsWith('8,16,24,0,O-24,') &&
+    l.endsWith(',-28440 ± 431 keV (estimated),-29462 ± 431 keV (estimated)')));
 });
 
 test('nothing was fetched and no script failed on the way', async () => {
@@ -794,6 +987,17 @@ test('each interaction is switched off and on again on its own, the others worki
         await tab.select('#palette', 'chart');
         await tab.select('#palette', 'distinct');
       }, () => tab.$eval('rect[data-z="50"][data-n="73"][data-state="0"]', (el) => getComputedStyle(el).fill)],
+      ['colouring', async () => {
+        await tab.select('#colouring', 's-n');
+        await tab.evaluate(() => ChartPage.page.chart.extra.then(() => true));
+      }, () => tab.$eval('rect[data-z="50"][data-n="73"][data-state="0"]', (el) => el.getAttribute('fill'))],
+      ['dripLines', async () => {
+        await tab.$eval('#drip-lines', (el) => {
+          el.checked = true;
+          el.dispatchEvent(new Event('change'));
+        });
+        await tab.evaluate(() => ChartPage.page.chart.extra.then(() => true));
+      }, () => tab.$eval('#drip', (g) => g.getAttribute('visibility'))],
       ['zoomButtons', () => tab.click('#zoom-in'), box],
       // A new fragment each time, and the hashchange waited for.
       ['fragment', () => tab.evaluate((name) => new Promise((resolve) => {
@@ -802,13 +1006,17 @@ test('each interaction is switched off and on again on its own, the others worki
       }), ['Fe-56', 'Fe-57'][hashes++]), picked],
     ];
     for (const [part, act, shown] of cases) {
-      // From Sn-120 selected, the whole chart shown, the chart's colours.
-      await tab.evaluate(() => {
+      // From Sn-120 selected, the whole chart shown, the chart's colours
+      // and legend, no drip lines.
+      await tab.evaluate(async () => {
         const page = ChartPage.page;
         page.select(page.chart.find(50, 70, 0));
         page.view.whole();
         document.getElementById('palette').value = 'chart';
-        page.colours.paint();
+        document.getElementById('colouring').value = '';
+        await page.colouring.show('');
+        document.getElementById('drip-lines').checked = false;
+        await page.dripLines.update();
       });
       await drawn(tab);
       const before = await shown();
