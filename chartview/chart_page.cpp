@@ -446,9 +446,9 @@ std::string chart_page(const std::vector<NuclideState>& states, const Chart& cha
           (extras.table != nullptr
                ? properties_json(property_rows(states, chart, layout, *extras.table))
                : std::string("null")) +
+          ",\"propsSource\":" + json_string(extras.table_source, TextBytes::kUtf8) +
           ",\"colourings\":" + (extras.table != nullptr ? colourings_json() : "null") +
           extra_json(states, chart, layout, extras.table) +
-          ",\"propsSource\":" + json_string(extras.table_source, TextBytes::kUtf8) +
           ",\"notes\":" + notes_json(extras) + "}</script>\n";
   page += "<script>\n";
   page += page_assets::kLogic;
