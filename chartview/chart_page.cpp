@@ -448,8 +448,8 @@ std::string chart_page(const std::vector<NuclideState>& states, const Chart& cha
                : std::string("null")) +
           ",\"propsSource\":" + json_string(extras.table_source, TextBytes::kUtf8) +
           ",\"colourings\":" + (extras.table != nullptr ? colourings_json() : "null") +
-          extra_json(states, chart, layout, extras.table) +
-          ",\"notes\":" + notes_json(extras) + "}</script>\n";
+          extra_json(states, chart, layout, extras.table) + ",\"notes\":" + notes_json(extras) +
+          "}</script>\n";
   page += "<script>\n";
   page += page_assets::kLogic;
   page += "</script>\n<script>\n";
