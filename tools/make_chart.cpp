@@ -29,8 +29,9 @@ using colourings::Colouring;
 constexpr std::string_view kName = "okapix-make-chart";
 
 constexpr std::string_view kUsage[] = {
-    "usage: okapix-make-chart [--colour-by PROPERTY [--bins B1,B2,...]] [--text PROPERTY|none]",
-    "                         [--isomers] [--title TEXT] [--data FILE] [-o FILE]",
+    "usage: okapix-make-chart [--colour-by PROPERTY [--bins B1,B2,...]]",
+    "                         [--text PROPERTY|none] [--isomers] [--title TEXT]",
+    "                         [--data FILE] [-o FILE]",
     "       okapix-make-chart --csv FILE --value COLUMN (--bins B1,B2,... | --categories)",
     "                         [--text-column COLUMN] ... [-o FILE]",
     "for help, type: okapix-make-chart --help",
@@ -39,8 +40,9 @@ constexpr std::string_view kUsage[] = {
 constexpr std::string_view kHelp[] = {
     "okapix-make-chart: writes a chart source for OKAPIX from the nuclide table",
     "",
-    "okapix-make-chart [--colour-by PROPERTY [--bins B1,B2,...]] [--text PROPERTY|none]",
-    "                  [--isomers] [--title TEXT] [--data FILE] [-o FILE]",
+    "okapix-make-chart [--colour-by PROPERTY [--bins B1,B2,...]]",
+    "                  [--text PROPERTY|none] [--isomers] [--title TEXT]",
+    "                  [--data FILE] [-o FILE]",
     "okapix-make-chart --csv FILE --value COLUMN (--bins B1,B2,... | --categories)",
     "                  [--text-column COLUMN | --text PROPERTY|none] [--isomers]",
     "                  [--title TEXT] [--data FILE] [-o FILE]",
