@@ -127,11 +127,14 @@ int main(int argc, char** argv) {
     okapix::WalkInstructions instructions;
   } variants[] = {
       {"walk alone, best instructions", okapix::WalkInstructions::kBest},
+      {"walk alone, AVX-512", okapix::WalkInstructions::kAvx512},
+      {"walk alone, AVX2", okapix::WalkInstructions::kAvx2},
       {"walk alone, baseline instructions", okapix::WalkInstructions::kBaseline},
       {"walk alone, plain code", okapix::WalkInstructions::kPlain},
   };
   std::int64_t lines = -1;
   for (const Variant& variant : variants) {
+    if (!okapix::has_walk_instructions(variant.instructions)) continue;
     std::int64_t walked = 0;
     double walk = best_ms_per_gib(rounds, bytes.size(), [&] {
       walked = 0;

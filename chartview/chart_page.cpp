@@ -1,24 +1,24 @@
 // The chart as an HTML page; see chart_page.h.
 #include "chartview/chart_page.h"
 
+#include <charconv>
+
 #include "chartview/chart_svg.h"
 #include "chartview/cp437.h"
-#include "chartview/elements.h"
 #include "chartview/packed_text.h"
 #include "chartview/page_assets.h"
 #include "chartview/state_texts.h"
 #include "colourings/colourings.h"
 #include "formats/chart_file.h"
 #include "formats/colour_names.h"
+#include "nuclides/elements.h"
 #include "nuclides/masses.h"
+#include "nuclides/properties.h"
 
 namespace viewer {
 namespace {
 
 std::string number(int value) { return std::to_string(value); }
-
-// Col2.if1 holds Z and N in a byte each.
-constexpr int kMaxNuclideNumber = 255;
 
 // Appends the values as a JSON array.
 template <typename T, typename F>
@@ -35,12 +35,12 @@ void json_number(std::string& out, int value) { out += number(value); }
 
 std::string elements_json() {
   std::string json = "[";
-  for (int z = 0; z <= kMaxElementZ; ++z) {
+  for (int z = 0; z <= nuclides::kMaxElementZ; ++z) {
     if (z > 0) json += ",";
     json += '[';
-    json += json_string(element_symbol(z));
+    json += json_string(nuclides::element_symbol(z));
     json += ',';
-    json += json_string(element_name(z));
+    json += json_string(nuclides::element_name(z));
     json += ']';
   }
   return json + "]";
@@ -124,40 +124,14 @@ std::string cells_json(const std::vector<NuclideState>& states, const Chart& cha
   return json + "\"t\":" + texts + "}";
 }
 
-// The properties of every state of the table whose nuclide the drawing has.
-std::vector<const formats::NuclideProperties*> property_rows(
-    const std::vector<NuclideState>& states, const Chart& chart, const ChartLayout& layout,
-    const nuclides::NuclideTable& table) {
-  const std::vector<bool> drawn = drawn_states(states, chart, layout);
-  std::vector<bool> shown(static_cast<std::size_t>(kMaxNuclideNumber + 1) *
-                              static_cast<std::size_t>(kMaxNuclideNumber + 1),
-                          false);
-  auto at = [](int z, int n) {
-    return static_cast<std::size_t>(z) * static_cast<std::size_t>(kMaxNuclideNumber + 1) +
-           static_cast<std::size_t>(n);
-  };
-  for (std::size_t i = 0; i < states.size(); ++i) {
-    if (drawn[i] && states[i].z <= kMaxNuclideNumber && states[i].n <= kMaxNuclideNumber) {
-      shown[at(states[i].z, states[i].n)] = true;
-    }
-  }
-  std::vector<const formats::NuclideProperties*> rows;
-  for (const formats::NuclideProperties& state : table.states()) {
-    if (state.z < 0 || state.n < 0 || state.z > kMaxNuclideNumber || state.n > kMaxNuclideNumber ||
-        !shown[at(state.z, state.n)]) {
-      continue;
-    }
-    rows.push_back(&state);
-  }
-  return rows;
-}
-
-// The properties of the rows (property_rows) as columns.
-std::string properties_json(const std::vector<const formats::NuclideProperties*>& rows) {
+// The properties of every state of the table, drawn or not: the page opens
+// each of them, and its parents, daughters and chains are the table's.
+std::string properties_json(const nuclides::NuclideTable* table) {
+  if (table == nullptr) return "null";
   std::string z = "[", n = "[", s = "[", half_life = "[", half_life_estimated = "[", spin = "[",
               spin_estimated = "[", mass = "[", mass_estimated = "[", excitation = "[",
               excitation_estimated = "[", abundance = "[", year = "[", modes = "[", main = "[",
-              decay = "[", stable = "[";
+              main_branch = "[", decay = "[", stable = "[";
   std::vector<std::string*> columns = {&z,
                                        &n,
                                        &s,
@@ -173,14 +147,14 @@ std::string properties_json(const std::vector<const formats::NuclideProperties*>
                                        &year,
                                        &modes,
                                        &main,
+                                       &main_branch,
                                        &decay,
                                        &stable};
   auto text = [](const std::string& value) {
     return value.empty() ? "null" : json_string(value, TextBytes::kUtf8);
   };
   bool first = true;
-  for (const formats::NuclideProperties* row : rows) {
-    const formats::NuclideProperties& state = *row;
+  for (const formats::NuclideProperties& state : table->states()) {
     if (!first) {
       for (std::string* column : columns) *column += ',';
     }
@@ -202,14 +176,20 @@ std::string properties_json(const std::vector<const formats::NuclideProperties*>
     modes += '[';
     for (std::size_t k = 0; k < texts.modes.size(); ++k) {
       if (k > 0) modes += ',';
+      const ModeText& mode = texts.modes[k];
       modes += '[';
-      modes += json_string(texts.modes[k].mode, TextBytes::kUtf8);
+      modes += json_string(mode.mode, TextBytes::kUtf8);
       modes += ',';
-      modes += json_string(texts.modes[k].text, TextBytes::kUtf8);
+      modes += json_string(mode.intensity, TextBytes::kUtf8);
+      if (mode.role != nuclides::BranchRole::kMode) {
+        modes += ',';
+        modes += number(static_cast<int>(mode.role));
+      }
       modes += ']';
     }
     modes += ']';
     main += number(texts.main_mode);
+    main_branch += number(texts.main_branch);
     decay += text(state.decay_modes);
     stable += texts.stable ? '1' : '0';
   }
@@ -228,6 +208,7 @@ std::string properties_json(const std::vector<const formats::NuclideProperties*>
                          "year",
                          "modes",
                          "main",
+                         "mainBranch",
                          "decay",
                          "stable"};
   std::string json = "{";
@@ -242,18 +223,18 @@ std::string properties_json(const std::vector<const formats::NuclideProperties*>
   return json + "}";
 }
 
-// What follows from the masses for the rows (property_rows): the key and
-// label of every quantity, and its values, a string a quantity with a field
-// a row, separated by ";": "value uncertainty", "#" after it where it rests
-// on an estimated mass, empty for none (and for every isomer); then the
-// drip lines each row ends, a hexadecimal digit of nuclides::DripLine bits
-// a row.
-std::string masses_json(const std::vector<const formats::NuclideProperties*>& rows,
-                        const nuclides::MassTable& masses) {
+// What follows from the masses for the rows of the properties (every state
+// of the table, in its order): the key and label of every quantity, and its
+// values, a string a quantity with a field a row, separated by ";": "value
+// uncertainty", "#" after it where it rests on an estimated mass, empty for
+// none (and for every isomer); then the drip lines each row ends, a
+// hexadecimal digit of nuclides::DripLine bits a row.
+std::string masses_json(const nuclides::NuclideTable& table, const nuclides::MassTable& masses) {
   std::array<std::string, nuclides::kMassQuantityCount> quantities;
   std::string drip;
+  const std::vector<formats::NuclideProperties>& rows = table.states();
   for (std::size_t r = 0; r < rows.size(); ++r) {
-    const formats::NuclideProperties& state = *rows[r];
+    const formats::NuclideProperties& state = rows[r];
     const nuclides::NuclideMasses* nuclide =
         state.state == 0 ? masses.find(state.z, state.n) : nullptr;
     for (std::size_t q = 0; q < quantities.size(); ++q) {
@@ -338,13 +319,35 @@ std::string extra_json(const std::vector<NuclideState>& states, const Chart& cha
                        const ChartLayout& layout, const nuclides::NuclideTable* table) {
   if (table == nullptr) return ",\"packed\":null,\"extra\":null";
   const nuclides::MassTable masses(*table);
-  const std::string extra =
-      "{\"masses\":" + masses_json(property_rows(states, chart, layout, *table), masses) +
-      ",\"classes\":" + classes_json(states, chart, layout, *table, masses) + "}";
+  const std::string extra = "{\"masses\":" + masses_json(*table, masses) +
+                            ",\"classes\":" + classes_json(states, chart, layout, *table, masses) +
+                            "}";
   if (std::optional<std::string> packed = packed_text(extra)) {
     return ",\"packed\":\"" + *packed + "\",\"extra\":null";
   }
   return ",\"packed\":null,\"extra\":" + extra;
+}
+
+// The seconds of each unit of time, by the evaluation's name of it ("us",
+// "m") and by the page's ("µs", "min"): the page reads its half-lives with
+// them.
+std::string time_units_json() {
+  std::string json = "{";
+  for (const nuclides::TimeUnit& unit : nuclides::time_units()) {
+    char seconds[32];
+    const auto written = std::to_chars(seconds, seconds + sizeof seconds, unit.seconds);
+    const std::string_view value(seconds, static_cast<std::size_t>(written.ptr - seconds));
+    const std::string shown = shown_unit(unit.name);
+    std::vector<std::string_view> names = {unit.name};
+    if (shown != unit.name) names.push_back(shown);
+    for (std::string_view name : names) {
+      if (json.size() > 1) json += ',';
+      json += json_string(name, TextBytes::kUtf8);
+      json += ':';
+      json += value;
+    }
+  }
+  return json + "}";
 }
 
 std::string notes_json(const PageExtras& extras) {
@@ -387,7 +390,7 @@ constexpr std::string_view kKeys = R"html(<dialog id="keys" aria-labelledby="key
 <table>
 <tr><td><kbd>&#8592;</kbd> <kbd>&#8594;</kbd> <kbd>&#8593;</kbd> <kbd>&#8595;</kbd></td><td>the next nuclide along N or Z</td></tr>
 <tr><td><kbd>m</kbd></td><td>the next state of the nuclide: ground state, isomers</td></tr>
-<tr><td><kbd>d</kbd></td><td>the daughter of the main decay mode</td></tr>
+<tr><td><kbd>d</kbd></td><td>the nuclide most of its decays end at</td></tr>
 <tr><td><kbd>p</kbd></td><td>the first parent</td></tr>
 <tr><td><kbd>+</kbd> <kbd>-</kbd></td><td>zoom in, out (also the wheel, or two fingers)</td></tr>
 <tr><td><kbd>Esc</kbd></td><td>leave the search box; close this list</td></tr>
@@ -442,14 +445,12 @@ std::string chart_page(const std::vector<NuclideState>& states, const Chart& cha
           json_string(name, TextBytes::kUtf8) + ",\"title\":" + json_string(title) +
           ",\"layout\":" + layout_json(layout) + ",\"elements\":" + elements_json() +
           ",\"legend\":" + legend_json(chart, layout) +
-          ",\"cells\":" + cells_json(states, chart, layout) + ",\"props\":" +
-          (extras.table != nullptr
-               ? properties_json(property_rows(states, chart, layout, *extras.table))
-               : std::string("null")) +
+          ",\"cells\":" + cells_json(states, chart, layout) +
+          ",\"props\":" + properties_json(extras.table) +
           ",\"propsSource\":" + json_string(extras.table_source, TextBytes::kUtf8) +
           ",\"colourings\":" + (extras.table != nullptr ? colourings_json() : "null") +
-          extra_json(states, chart, layout, extras.table) + ",\"notes\":" + notes_json(extras) +
-          "}</script>\n";
+          extra_json(states, chart, layout, extras.table) + ",\"timeUnits\":" + time_units_json() +
+          ",\"notes\":" + notes_json(extras) + "}</script>\n";
   page += "<script>\n";
   page += page_assets::kLogic;
   page += "</script>\n<script>\n";

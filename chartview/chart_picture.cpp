@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "chartview/elements.h"
+#include "nuclides/elements.h"
 
 namespace viewer {
 namespace {
@@ -221,7 +221,7 @@ void draw_axes(ChartCanvas& canvas, const ChartLayout& layout) {
   for (int z = first_multiple(layout.min_z, layout.symbol_step); z <= layout.max_z;
        z += layout.symbol_step) {
     Box row = layout.cell(layout.min_n, z);
-    std::string_view symbol = element_symbol(z);
+    std::string_view symbol = nuclides::element_symbol(z);
     canvas.text(grid.x - kAxisGap - 2 - text_width(symbol, layout.symbol_scale),
                 row.centre_y() - symbol_height / 2 + 1, symbol, kChartInk, layout.symbol_scale);
   }
@@ -342,7 +342,7 @@ std::uint8_t slot_colour(const Chart& chart, const Slot& slot) {
 }
 
 std::string nuclide_name(const NuclideState& state) {
-  std::string name(element_symbol(state.z));
+  std::string name(nuclides::element_symbol(state.z));
   name += '-';
   name += std::to_string(state.z + state.n);
   if (state.state >= 1) name += 'm';
@@ -374,7 +374,7 @@ std::vector<TextLine> cell_texts(const ChartLayout& layout, int n, int z,
   if (band < kGlyph) return lines;
   const int columns = (cell.width - 2) / kGlyph;
   std::string mass = std::to_string(n + z);
-  std::string symbol(element_symbol(z));
+  std::string symbol(nuclides::element_symbol(z));
   auto centred = [&](const std::string& text, int y) {
     int width = text_width(text, 1);
     lines.push_back({{cell.x + (cell.width - width) / 2, y, width, kGlyph}, text});

@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "chartview/cp437.h"
-#include "chartview/elements.h"
 #include "formats/chart_file.h"
+#include "nuclides/elements.h"
 
 namespace viewer {
 namespace {
@@ -23,7 +23,7 @@ std::string legend_text(const Chart& chart, const Slot& slot) {
 // A tooltip line: "Sn-120 (tin), Z = 50, N = 70, ground state; legend:
 // stable; text: 1 us".
 std::string tooltip(const Chart& chart, const NuclideState& state, const Slot& slot) {
-  std::string title = nuclide_name(state) + " (" + std::string(element_name(state.z)) +
+  std::string title = nuclide_name(state) + " (" + std::string(nuclides::element_name(state.z)) +
                       "), Z = " + number(state.z) + ", N = " + number(state.n) + ", " +
                       (state.state == 0 ? "ground state" : "isomer") +
                       "; legend: " + legend_text(chart, slot);

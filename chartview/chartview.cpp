@@ -21,6 +21,7 @@
 #include "common/fill.h"
 #include "common/run_end.h"
 #include "common/version.h"
+#include "dosfs/host_text.h"
 #include "dosfs/replace_file.h"
 #include "frame/run_output.h"
 
@@ -45,7 +46,8 @@ std::string name_output(frame::RunOutput& output, dosfs::FileSystem& fs, const O
                         const std::string& dos_path) {
   if (to_standard_output(options)) return std::string(messages::kStandardOutput);
   const frame::Named named = frame::named(options.file ? *options.file : dos_path);
-  output.name(named.shown, options.file ? fs.root() / named.path : fs.resolve(named.path));
+  output.name(named.shown,
+              options.file ? fs.root() / dosfs::host_path(named.path) : fs.resolve(named.path));
   return named.shown;
 }
 

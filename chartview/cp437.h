@@ -1,20 +1,14 @@
 // The host's texts are DOS text in code page 437: bytes 0-127 are ASCII,
 // bytes 128-255 the letters, Greek, symbols and box drawing of that code
 // page (0xE6 is the micro sign, 0xF8 the degree sign). Here they become
-// UTF-8 for the SVG, the page and its data, escaped as each needs.
+// UTF-8 for the SVG, the page and its data (common/code_page_437.h),
+// escaped as each needs.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 namespace viewer {
-
-// The Unicode code point of byte in code page 437. Control bytes (0-31)
-// give themselves; 127 is the house sign U+2302 the code page shows there.
-char32_t cp437_code_point(unsigned char byte);
-
-// Appends the UTF-8 of code point to out.
-void append_utf8(std::string& out, char32_t code_point);
 
 // What the bytes of a text are: the host's texts are code page 437; texts
 // of this system (names given on the command line, texts the program makes)

@@ -7,6 +7,7 @@
 #include "common/fill.h"
 #include "common/run_end.h"
 #include "common/shown_text.h"
+#include "dosfs/host_text.h"
 #include "dosfs/read_whole.h"
 #include "formats/chart_file.h"
 #include "formats/index_file.h"
@@ -49,7 +50,7 @@ dosfs::WholeFile read_input(dosfs::File& file, const frame::Named& input,
 // The nuclide table of --data, or the installed one.
 void read_nuclide_table(dosfs::FileSystem& fs, const Options& options, ChartInputs& inputs) {
   std::optional<std::filesystem::path> given;
-  if (options.data) given = *options.data;
+  if (options.data) given = dosfs::host_path(*options.data);
   nuclides::LoadedTable loaded = nuclides::load_table(fs, given);
   if (!loaded.error.empty()) {
     end_run(fill(given ? messages::kTableRefused : messages::kBundledTableRefused,

@@ -17,13 +17,15 @@
 #include "chartview/refusal.h"
 #include "dosfs/file.h"
 #include "dosfs/status.h"
+#include "formats/cursor_record.h"
+#include "formats/reference_tables.h"
 #include "frame/run_output.h"
 #include "nuclides/nuclide_table.h"
 
 namespace viewer {
 
-inline constexpr const char* kCol2Path = "Refdata\\Col2.if1";
-inline constexpr const char* kCursorPath = "IFILES\\cursor.if0";
+using formats::kCol2Path;
+inline constexpr std::string_view kCursorPath = formats::kCursorFilePath;
 
 // Everything a chart is drawn from.
 struct ChartInputs {

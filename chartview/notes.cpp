@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "chartview/elements.h"
 #include "formats/index_file.h"
+#include "nuclides/elements.h"
 
 namespace viewer {
 namespace {
@@ -53,7 +53,7 @@ int named_element(std::string_view after_number, long mass) {
   std::size_t start = i;
   while (i < after_number.size() && is_letter(after_number[i])) ++i;
   if (i == start || i - start > 2) return -1;
-  std::optional<int> z = element_z(after_number.substr(start, i - start));
+  std::optional<int> z = nuclides::element_z(after_number.substr(start, i - start));
   if (!z) return -1;
   return *z == 0 && mass != 1 ? 7 : *z;
 }

@@ -91,45 +91,25 @@ std::string energy(std::string_view value, std::string_view uncertainty) {
   return text;
 }
 
-// "B-" as β−, "B+" as β+, an alpha particle "A" as α: "B-n" is β−n, "B+A"
-// β+α; an "A" that begins an element's symbol stays.
-std::string shown_mode(std::string_view mode) {
-  std::string out;
-  for (std::size_t i = 0; i < mode.size(); ++i) {
-    if (mode[i] == 'B' && i + 1 < mode.size() && (mode[i + 1] == '-' || mode[i + 1] == '+')) {
-      out += mode[i + 1] == '-' ? "β−" : "β+";
-      ++i;
-    } else if (mode[i] == 'A' && (i + 1 >= mode.size() || mode[i + 1] < 'a' || mode[i + 1] > 'z')) {
-      out += "α";
-    } else {
-      out += mode[i];
-    }
+std::string intensity_text(const nuclides::DecayMode& mode) {
+  if (mode.intensity.empty()) return "(intensity unknown)";
+  std::string text;
+  if (mode.relation == "~") text += "≈ ";
+  if (mode.relation == "<=") text += "≤ ";
+  if (mode.relation == "<" || mode.relation == ">") text += mode.relation + " ";
+  // The uncertainty is the evaluation's short form, in units of the last
+  // digit: 97.4(4), 5.44(7)e-5, 12(+8-3).
+  std::string value = mode.intensity;
+  std::string exponent;
+  if (std::size_t e = value.find_first_of("eE"); e != std::string::npos) {
+    exponent = value.substr(e);
+    value.resize(e);
   }
-  return out;
-}
-
-std::string mode_text(const nuclides::DecayMode& mode) {
-  std::string text = shown_mode(mode.mode);
-  if (mode.intensity.empty()) {
-    text += " (intensity unknown)";
-  } else {
-    text += ' ';
-    if (mode.relation == "~") text += "≈ ";
-    if (mode.relation == "<" || mode.relation == ">") text += mode.relation + " ";
-    // The uncertainty is the evaluation's short form, in units of the last
-    // digit: 97.4(4), 5.44(7)e-5, 12(+8-3).
-    std::string value = mode.intensity;
-    std::string exponent;
-    if (std::size_t e = value.find_first_of("eE"); e != std::string::npos) {
-      exponent = value.substr(e);
-      value.resize(e);
-    }
-    text += value;
-    if (!mode.uncertainty.empty()) text += joined({"(", mode.uncertainty, ")"});
-    text += exponent;
-    text += " %";
-    if (mode.estimated) text += " (estimated)";
-  }
+  text += value;
+  if (!mode.uncertainty.empty()) text += joined({"(", mode.uncertainty, ")"});
+  text += exponent;
+  text += " %";
+  if (mode.estimated) text += " (estimated)";
   if (!mode.note.empty()) text += joined({" ", mode.note});
   return text;
 }
@@ -182,13 +162,16 @@ StateTexts state_texts(const formats::NuclideProperties& state) {
     }
     texts.abundance += " %";
   }
-  const std::vector<nuclides::DecayMode> modes = nuclides::parse_decay_modes(state.decay_modes);
-  const std::string main = nuclides::main_decay_mode(modes);
-  for (const nuclides::DecayMode& mode : modes) {
-    if (texts.main_mode < 0 && mode.mode == main) {
-      texts.main_mode = static_cast<int>(texts.modes.size());
-    }
-    texts.modes.push_back({mode.mode, mode_text(mode)});
+  const std::vector<nuclides::DecayBranch> branches =
+      nuclides::decay_branches(nuclides::parse_decay_modes(state.decay_modes));
+  texts.main_branch = nuclides::main_branch(branches);
+  texts.main_mode = texts.main_branch;
+  if (texts.main_branch >= 0) {
+    const int total = branches[static_cast<std::size_t>(texts.main_branch)].total;
+    if (total >= 0) texts.main_mode = total;
+  }
+  for (const nuclides::DecayBranch& branch : branches) {
+    texts.modes.push_back({branch.mode.mode, intensity_text(branch.mode), branch.role});
   }
   return texts;
 }

@@ -7,13 +7,17 @@
 #include <vector>
 
 #include "formats/nuclide_table.h"
+#include "nuclides/properties.h"
 
 namespace viewer {
 
+// A decay branch (nuclides::decay_branches): its mode, which the page names
+// and finds the daughter of, and its intensity as shown.
 struct ModeText {
-  std::string mode;  // as the table names it ("B-", "A", "IT", "B-n"), for its daughter
-  std::string text;  // as shown: "β− 100 %", "β−n 16(1) %", "IT 97.4(4) %",
-                     // "SF 5.44(7)e-5 %", "α ≈ 100 %", "β+ (intensity unknown)"
+  std::string mode;       // as the table names it ("B-", "A", "IT", "B-n", "B+", "e+")
+  std::string intensity;  // "100 %", "16(1) %", "≈ 100 %", "5.44(7)e-5 %", "≤ 1.3 %",
+                          // "(intensity unknown)"; "(estimated)" after one from systematics
+  nuclides::BranchRole role = nuclides::BranchRole::kMode;
 };
 
 struct StateTexts {
@@ -27,10 +31,11 @@ struct StateTexts {
   bool mass_excess_estimated = false;
   std::string excitation;  // "2481.63 ± 0.06 keV" for an isomer, else empty
   bool excitation_estimated = false;
-  std::string abundance;  // "32.58(9) %", empty when none
-  bool stable = false;    // its modes, if any, were never seen
-  std::vector<ModeText> modes;
-  int main_mode = -1;  // index into modes of the main mode, -1 when none
+  std::string abundance;        // "32.58(9) %", empty when none
+  bool stable = false;          // its modes, if any, were never seen
+  std::vector<ModeText> modes;  // the branches, each total followed by its parts
+  int main_mode = -1;           // index into modes of the main mode, -1 when none
+  int main_branch = -1;         // index into modes of the branch most decays end by, -1 when none
 };
 
 StateTexts state_texts(const formats::NuclideProperties& state);

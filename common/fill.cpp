@@ -3,7 +3,7 @@
 
 namespace companions {
 
-std::string fill(std::string_view text, std::initializer_list<Hole> holes) {
+std::string fill(std::string_view text, std::span<const Hole> holes) {
   std::string out;
   out.reserve(text.size());
   std::size_t at = 0;

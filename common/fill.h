@@ -6,6 +6,7 @@
 
 #include <concepts>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -28,7 +29,10 @@ struct Hole {
 // by that hole's value; any other brace stays as it is. The values are put
 // in as they are, never looked into, so a brace in a name that a user typed
 // is text.
-std::string fill(std::string_view text, std::initializer_list<Hole> holes);
+std::string fill(std::string_view text, std::span<const Hole> holes);
+inline std::string fill(std::string_view text, std::initializer_list<Hole> holes) {
+  return fill(text, std::span<const Hole>(holes.begin(), holes.size()));
+}
 
 // message, then the reason in brackets where there is one: "cannot read x"
 // and "Permission denied" give "cannot read x (Permission denied)". Every

@@ -1,38 +1,13 @@
 #include "common/shown_text.h"
 
+#include <optional>
+
+#include "common/code_page_437.h"
+
 namespace companions {
 namespace {
 
 bool is_c1(unsigned char c) { return c >= 0x80 && c <= 0x9F; }
-
-// The length of the well-formed UTF-8 sequence at the start of bytes (2 to
-// 4), or 0 when there is none.
-std::size_t utf8_sequence(std::string_view bytes) {
-  auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-  const unsigned char lead = at(0);
-  std::size_t length = 0;
-  unsigned char low = 0x80;
-  unsigned char high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;   // no overlong form
-    if (lead == 0xED) high = 0x9F;  // no surrogate
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
-  } else {
-    return 0;
-  }
-  if (bytes.size() < length) return 0;
-  if (at(1) < low || at(1) > high) return 0;
-  for (std::size_t i = 2; i < length; ++i) {
-    if (at(i) < 0x80 || at(i) > 0xBF) return 0;
-  }
-  return length;
-}
 
 void append_control(std::string& out, unsigned char c) {
   if (c >= 0x80) {
@@ -59,7 +34,8 @@ std::string shown_text(std::string_view bytes) {
       out += bytes[i++];
       continue;
     }
-    const std::size_t length = utf8_sequence(bytes.substr(i));
+    const std::optional<Utf8Char> sequence = next_utf8(bytes.substr(i));
+    const std::size_t length = sequence ? sequence->size : 0;
     if (length == 2 && c == 0xC2 && is_c1(static_cast<unsigned char>(bytes[i + 1]))) {
       out += "M-B";  // U+0080 to U+009F: a C1 control in UTF-8
       append_control(out, static_cast<unsigned char>(bytes[i + 1]));
@@ -72,6 +48,18 @@ std::string shown_text(std::string_view bytes) {
     i += take;
   }
   return out;
+}
+
+std::string shown_excerpt(std::string_view bytes) {
+  if (bytes.size() <= kShownExcerptSize) return shown_text(bytes);
+  std::size_t cut = 0;
+  while (cut < kShownExcerptSize) {
+    const std::optional<Utf8Char> c = next_utf8(bytes.substr(cut));
+    const std::size_t size = c ? c->size : 1;
+    if (cut + size > kShownExcerptSize) break;
+    cut += size;
+  }
+  return shown_text(bytes.substr(0, cut)) + "... (" + std::to_string(bytes.size()) + " bytes)";
 }
 
 }  // namespace companions

@@ -11,8 +11,8 @@
 
 namespace curedit {
 
-inline constexpr std::string_view kCursorFolderPath = "IFILES";
-inline constexpr std::string_view kCursorFilePath = "IFILES\\cursor.if0";
+using formats::kCursorFilePath;
+using formats::kCursorFolderPath;
 
 // The screen rectangle that holds the cursor at its true size: pixel (c, r)
 // of the cursor is screen pixel (10 + c, 10 + r).

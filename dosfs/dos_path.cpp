@@ -14,15 +14,16 @@ char fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 
 // none (rule 3).
 std::string match_component(const std::filesystem::path& dir, const std::string& name) {
   std::error_code ec;
-  if (std::filesystem::symlink_status(dir / name, ec).type() !=
-      std::filesystem::file_type::not_found) {
+  std::filesystem::path exact = dir;
+  platform::append_name(exact, name);
+  if (std::filesystem::symlink_status(exact, ec).type() != std::filesystem::file_type::not_found) {
     if (!ec) return name;  // rule 1
   }
   std::string best;
   bool found = false;
   std::filesystem::directory_iterator it(dir, ec);
   for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-    std::string entry = it->path().filename().string();
+    std::string entry = platform::text_of_path(it->path().filename());
     if (equal_ignoring_case(entry, name) && (!found || entry < best)) {
       best = std::move(entry);
       found = true;

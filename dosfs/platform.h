@@ -16,8 +16,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "file.h"
 
@@ -69,6 +71,27 @@ unsigned long process_id();
 // system has one); 0 when it cannot be told.
 unsigned processors_of_this_process();
 
+// Threads (processors.h).
+
+// The numbers of the processors of this process's affinity mask, in order;
+// empty where the system does not tell them.
+std::vector<unsigned> processors_in_mask();
+// The processor that the calling thread runs on now; -1 where the system does
+// not tell.
+int current_processor();
+// A thread that start_thread() started, until join_thread() takes it.
+struct ThreadRecord;
+// Starts work on a new thread that begins on processor first, where the
+// system can start it there (else, or with first -1, where the system starts
+// it), and that may then run on any of the processors all (the whole mask of
+// this process; empty: as the system leaves it) before work begins. 0 and the
+// thread in thread, or the errno of a thread that was not started.
+int start_thread(std::function<void()> work, int first, const std::vector<unsigned>& all,
+                 ThreadRecord*& thread);
+// Waits for the thread to end and frees its record; gives the processor on
+// which it began, or -1 where the system does not tell.
+int join_thread(ThreadRecord* thread);
+
 // Parts of files mapped for reading (mapped_part.h). Offsets of a mapping
 // are multiples of map_granularity().
 std::size_t map_granularity();
@@ -90,6 +113,13 @@ void unguard_part(int guard);
 // The file of the running program, or an empty path where the system does
 // not say.
 std::filesystem::path program_path();
+
+// Text between the programs and the system (host_text.h): the arguments of
+// main, the program's name left out, and host paths, as UTF-8 text in the
+// programs whatever the system holds them as.
+std::vector<std::string> command_line(int argc, char** argv);
+std::filesystem::path path_of_text(std::string_view text);
+std::string text_of_path(const std::filesystem::path& path);
 
 // Held temporaries (replace_file.h).
 //

@@ -7,12 +7,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <memory>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #if defined(__linux__)
 #include <sched.h>
@@ -173,6 +176,13 @@ void append_name(std::filesystem::path& directory, const std::string& name) { di
 unsigned long process_id() { return static_cast<unsigned long>(getpid()); }
 
 unsigned processors_of_this_process() {
+  const std::vector<unsigned> processors = processors_in_mask();
+  if (!processors.empty()) return static_cast<unsigned>(processors.size());
+  return std::thread::hardware_concurrency();
+}
+
+std::vector<unsigned> processors_in_mask() {
+  std::vector<unsigned> processors;
 #if defined(__linux__)
   // A mask as large as the kernel's, whatever the number of processors.
   for (std::size_t count = 1024; count <= (std::size_t{1} << 20); count *= 2) {
@@ -182,13 +192,116 @@ unsigned processors_of_this_process() {
     CPU_ZERO_S(size, set);
     const int result = sched_getaffinity(0, size, set);
     const int error = errno;
-    const int processors = result == 0 ? CPU_COUNT_S(size, set) : 0;
+    if (result == 0) {
+      for (std::size_t cpu = 0; cpu < count; ++cpu) {
+        if (CPU_ISSET_S(cpu, size, set)) processors.push_back(static_cast<unsigned>(cpu));
+      }
+    }
     CPU_FREE(set);
-    if (result == 0) return static_cast<unsigned>(processors);
-    if (error != EINVAL) break;
+    if (result == 0 || error != EINVAL) break;
   }
 #endif
-  return std::thread::hardware_concurrency();
+  return processors;
+}
+
+int current_processor() {
+#if defined(__linux__)
+  return sched_getcpu();
+#else
+  return -1;
+#endif
+}
+
+// A started thread: its work, the mask it takes before the work, and the
+// processor it began on.
+struct ThreadRecord {
+  pthread_t thread{};
+  std::function<void()> work;
+  std::vector<unsigned> all;
+  int began_on = -1;
+};
+
+namespace {
+
+#if defined(__linux__)
+// A mask of the processors, and its size in bytes; nullptr where it cannot
+// be had. Freed with CPU_FREE.
+cpu_set_t* mask_of(const std::vector<unsigned>& processors, std::size_t& size) {
+  unsigned most = 0;
+  for (unsigned processor : processors) most = std::max(most, processor);
+  cpu_set_t* set = CPU_ALLOC(most + 1);
+  if (set == nullptr) return nullptr;
+  size = CPU_ALLOC_SIZE(most + 1);
+  CPU_ZERO_S(size, set);
+  for (unsigned processor : processors) CPU_SET_S(processor, size, set);
+  return set;
+}
+#endif
+
+// An exception out of the work ends the program, as it does out of a
+// std::thread's.
+void run_work(ThreadRecord& record) noexcept { record.work(); }
+
+extern "C" void* run_thread(void* argument) {
+  ThreadRecord& record = *static_cast<ThreadRecord*>(argument);
+  record.began_on = current_processor();
+#if defined(__linux__)
+  // Placed where it began only for its start: from now on the system may
+  // move it, as it moves any thread, when other work takes its processor.
+  std::size_t size = 0;
+  if (cpu_set_t* whole = record.all.empty() ? nullptr : mask_of(record.all, size)) {
+    sched_setaffinity(0, size, whole);
+    CPU_FREE(whole);
+  }
+#endif
+  run_work(record);
+  return nullptr;
+}
+
+}  // namespace
+
+int start_thread(std::function<void()> work, int first, const std::vector<unsigned>& all,
+                 ThreadRecord*& thread) {
+  auto record = std::make_unique<ThreadRecord>();
+  record->work = std::move(work);
+  int error = EAGAIN;
+#if defined(__linux__)
+  // The affinity of the attribute is set before the thread runs (the C
+  // library holds the thread until it is), so that the system starts it
+  // there rather than beside the thread that starts it.
+  if (first >= 0) {
+    record->all = all;
+    std::size_t size = 0;
+    cpu_set_t* place = mask_of({static_cast<unsigned>(first)}, size);
+    pthread_attr_t attributes;
+    if (place != nullptr && pthread_attr_init(&attributes) == 0) {
+      if (pthread_attr_setaffinity_np(&attributes, size, place) == 0) {
+        error = pthread_create(&record->thread, &attributes, run_thread, record.get());
+      }
+      pthread_attr_destroy(&attributes);
+    }
+    if (place != nullptr) CPU_FREE(place);
+  }
+#else
+  (void)first;
+  (void)all;
+#endif
+  // A processor that the system refuses (gone from the mask meanwhile): the
+  // thread starts where the system starts it.
+  if (error != 0) {
+    record->all.clear();
+    error = pthread_create(&record->thread, nullptr, run_thread, record.get());
+  }
+  if (error != 0) return error;
+  thread = record.release();
+  return 0;
+}
+
+int join_thread(ThreadRecord* thread) {
+  pthread_join(thread->thread, nullptr);
+  const int began_on = thread->began_on;
+  delete thread;
+  return began_on;
 }
 
 namespace {
@@ -287,6 +400,17 @@ std::filesystem::path program_path() {
   std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
   return error ? std::filesystem::path() : path;
 }
+
+// Names are bytes here, taken as they are: UTF-8 where the user's locale is.
+std::vector<std::string> command_line(int argc, char** argv) {
+  return std::vector<std::string>(argv + 1, argv + argc);
+}
+
+std::filesystem::path path_of_text(std::string_view text) {
+  return std::filesystem::path(std::string(text));
+}
+
+std::string text_of_path(const std::filesystem::path& path) { return path.native(); }
 
 // Held temporaries.
 

@@ -1,6 +1,9 @@
 // The file layer on Windows; see platform.h. Paths are wide strings there,
 // names are case-insensitive by the file system itself, and a file is
 // replaced by MoveFileExW, which takes the new file's place in one step.
+// The command line is taken as wide characters too, and the programs hold it
+// and every name as UTF-8, so that a name outside the system's code page
+// reaches a file as it was typed.
 // There are no advisory locks of the POSIX kind and no POSIX signals but
 // SIGINT and SIGTERM of the C library.
 #include <fcntl.h>
@@ -8,12 +11,17 @@
 #include <process.h>
 #include <sys/stat.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include <cerrno>
 #include <csignal>
 #include <limits>
+#include <memory>
+#include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "platform.h"
 
@@ -85,6 +93,98 @@ const bool binary_standard_streams = [] {
   return true;
 }();
 
+// Text of the programs, UTF-8, as the system's UTF-16, and back. A name of
+// the file system may hold a surrogate without its pair, which no UTF-8
+// holds: it is carried as the three bytes that UTF-8 would give its code
+// point (as WTF-8 does), so that every name comes back as it was. A byte
+// that begins no character stands for U+FFFD.
+std::string text_of_wide(std::wstring_view wide) {
+  std::string text;
+  text.reserve(wide.size());
+  for (std::size_t i = 0; i < wide.size(); ++i) {
+    std::uint32_t c = static_cast<std::uint16_t>(wide[i]);
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < wide.size()) {
+      const std::uint32_t low = static_cast<std::uint16_t>(wide[i + 1]);
+      if (low >= 0xDC00 && low < 0xE000) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+        ++i;
+      }
+    }
+    if (c < 0x80) {
+      text.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+      text.push_back(static_cast<char>(0xC0 | c >> 6));
+      text.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+      text.push_back(static_cast<char>(0xE0 | c >> 12));
+      text.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
+      text.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+      text.push_back(static_cast<char>(0xF0 | c >> 18));
+      text.push_back(static_cast<char>(0x80 | (c >> 12 & 0x3F)));
+      text.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
+      text.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+  return text;
+}
+
+std::wstring wide_of_text(std::string_view text) {
+  std::wstring wide;
+  wide.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80                   ? 1
+                               : lead >= 0xF0 && lead < 0xF5 ? 4
+                               : lead >= 0xE0                ? 3
+                               : lead >= 0xC2 && lead < 0xE0 ? 2
+                                                             : 0;
+    std::uint32_t c = length == 1   ? lead
+                      : length == 2 ? lead & 0x1F
+                      : length == 3 ? lead & 0x0F
+                                    : lead & 0x07;
+    bool whole = length != 0 && i + length <= text.size();
+    for (std::size_t k = 1; whole && k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      whole = (next & 0xC0) == 0x80;
+      c = c << 6 | (next & 0x3F);
+    }
+    // Overlong forms and values past U+10FFFF begin no character.
+    whole = whole && !(length == 3 && c < 0x800) && !(length == 4 && (c < 0x10000 || c > 0x10FFFF));
+    if (!whole) {
+      wide.push_back(static_cast<wchar_t>(0xFFFD));
+      ++i;
+      continue;
+    }
+    if (c >= 0x10000) {
+      wide.push_back(static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10)));
+      wide.push_back(static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+    } else {
+      wide.push_back(static_cast<wchar_t>(c));
+    }
+    i += length;
+  }
+  return wide;
+}
+
+// kNameNotHeld when a name of path, past its drive or share, holds a
+// character that no Windows file name holds (the system would take "*" and
+// "?" as patterns, ":" as a stream of the file, and refuse the others as
+// "Invalid argument"); 0 for any other path. A verbatim path ("\\?\...")
+// is left to the system.
+int refuse_unheld_name(const std::filesystem::path& path) {
+  const std::wstring& native = path.native();
+  if (native.starts_with(L"\\\\?\\") || native.starts_with(L"\\\\.\\")) return 0;
+  const std::filesystem::path names = path.relative_path();
+  for (wchar_t c : names.native()) {
+    if (c < 0x20 || std::wstring_view(L"<>:\"|?*").find(c) != std::wstring_view::npos) {
+      return kNameNotHeld;
+    }
+  }
+  return 0;
+}
+
 // EISDIR or kNotRegularFile when the file open on descriptor is no regular
 // file (a device such as NUL or CON, a pipe), else 0.
 int regular_or_refused(int descriptor) {
@@ -97,6 +197,10 @@ int regular_or_refused(int descriptor) {
 }  // namespace
 
 std::FILE* open_stream(const std::filesystem::path& path, OpenMode mode) {
+  if (int refused = refuse_unheld_name(path); refused != 0) {
+    errno = refused;
+    return nullptr;
+  }
   int flags = _O_BINARY;
   const wchar_t* c_mode = L"rb";
   switch (mode) {
@@ -212,6 +316,7 @@ int identify(std::FILE* stream, FileIdentity& identity) {
 }
 
 int replace(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (int refused = refuse_unheld_name(to); refused != 0) return refused;
   // Write-through: the call returns once the new name is on the disk. While
   // another process replaces or reads the same target, the system refuses
   // for a moment (access denied, sharing violation): tried again for up to
@@ -252,7 +357,7 @@ void append_name(std::filesystem::path& directory, const std::string& name) {
   // or at the root; joined as text, it stays a name inside directory.
   std::wstring joined = directory.native();
   if (!joined.empty() && joined.back() != L'\\' && joined.back() != L'/') joined += L'\\';
-  joined += std::filesystem::path(name).native();
+  joined += wide_of_text(name);
   directory = std::filesystem::path(std::move(joined));
 }
 
@@ -266,6 +371,35 @@ unsigned processors_of_this_process() {
     return static_cast<unsigned>(__builtin_popcountll(static_cast<unsigned long long>(process)));
   }
   return std::thread::hardware_concurrency();
+}
+
+// Threads are started where the system starts them: the reads of a file
+// that threads would share are taken one at a time here (reads_in_parallel),
+// so no team of readers is placed.
+std::vector<unsigned> processors_in_mask() { return {}; }
+
+int current_processor() { return -1; }
+
+struct ThreadRecord {
+  std::thread thread;
+};
+
+int start_thread(std::function<void()> work, int, const std::vector<unsigned>&,
+                 ThreadRecord*& thread) {
+  auto record = std::make_unique<ThreadRecord>();
+  try {
+    record->thread = std::thread(std::move(work));
+  } catch (const std::system_error& error) {
+    return error.code().value() != 0 ? error.code().value() : EAGAIN;
+  }
+  thread = record.release();
+  return 0;
+}
+
+int join_thread(ThreadRecord* thread) {
+  thread->thread.join();
+  delete thread;
+  return -1;
 }
 
 // Parts of files are read, not mapped: a mapped file could not be cut short
@@ -297,6 +431,24 @@ std::filesystem::path program_path() {
   }
 }
 
+std::vector<std::string> command_line(int, char**) {
+  // main's own arguments are in the system's code page, where a character
+  // outside it arrives as "?".
+  int count = 0;
+  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::vector<std::string> arguments;
+  if (wide == nullptr) return arguments;
+  for (int i = 1; i < count; ++i) arguments.push_back(text_of_wide(wide[i]));
+  LocalFree(wide);
+  return arguments;
+}
+
+std::filesystem::path path_of_text(std::string_view text) {
+  return std::filesystem::path(wide_of_text(text));
+}
+
+std::string text_of_path(const std::filesystem::path& path) { return text_of_wide(path.native()); }
+
 // Held temporaries: without advisory locks a temporary is never held, and
 // none is taken for a dead one.
 
@@ -313,6 +465,7 @@ int target_kind(const std::filesystem::path& path) {
 
 // A file with the read-only attribute, as DOS had it.
 int may_write(const std::filesystem::path& path) {
+  if (int refused = refuse_unheld_name(path); refused != 0) return refused;
   return _waccess(path.c_str(), 2) == 0 ? 0 : errno_or_io();
 }
 int copy_permissions(std::FILE*, const std::filesystem::path&) { return 0; }
@@ -322,6 +475,7 @@ void sync_directory(const std::filesystem::path&) {}
 // Record files: appended to without a lock.
 
 int open_for_appending(const std::filesystem::path& path, int& descriptor) {
+  if (int refused = refuse_unheld_name(path); refused != 0) return refused;
   errno = 0;
   descriptor =
       _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_APPEND | _O_BINARY, _S_IREAD | _S_IWRITE);

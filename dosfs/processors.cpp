@@ -1,10 +1,13 @@
 #include "processors.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <fstream>
-#include <sstream>
 #include <string>
+#include <string_view>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "platform.h"
@@ -15,16 +18,38 @@ namespace {
 std::optional<std::string> read_setting(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  std::string text;
+  char part[4096];
+  while (in.read(part, sizeof part) || in.gcount() > 0) {
+    text.append(part, static_cast<std::size_t>(in.gcount()));
+  }
+  return text;
 }
 
-std::vector<std::string> words_of(const std::string& line) {
+// The settings are split by hand, not by streams: a run reads them at its
+// start, where the streams' set-up would cost it more than the reading.
+
+// The words of text, as blanks, tabs and line ends part them.
+std::vector<std::string> words_of(std::string_view text) {
   std::vector<std::string> words;
-  std::istringstream in(line);
-  for (std::string word; in >> word;) words.push_back(word);
+  constexpr std::string_view kBlanks = " \t\n\v\f\r";
+  for (std::size_t at = text.find_first_not_of(kBlanks); at != std::string_view::npos;) {
+    const std::size_t end = std::min(text.find_first_of(kBlanks, at), text.size());
+    words.emplace_back(text.substr(at, end - at));
+    at = text.find_first_not_of(kBlanks, end);
+  }
   return words;
+}
+
+// The lines of text, each without its line feed.
+std::vector<std::string_view> lines_of(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    lines.push_back(text.substr(0, end));
+    text.remove_prefix(std::min(end + 1, text.size()));
+  }
+  return lines;
 }
 
 // A path of mountinfo, whose blanks, tabs, line feeds and backslashes are
@@ -46,12 +71,13 @@ std::string unescape(const std::string& text) {
   return plain;
 }
 
-bool has_item(const std::string& list, const std::string& item) {
-  std::istringstream in(list);
-  for (std::string part; std::getline(in, part, ',');) {
-    if (part == item) return true;
+bool has_item(std::string_view list, std::string_view item) {
+  while (true) {
+    const std::size_t comma = list.find(',');
+    if (list.substr(0, comma) == item) return true;
+    if (comma == std::string_view::npos) return false;
+    list.remove_prefix(comma + 1);
   }
-  return false;
 }
 
 // One mounted hierarchy that can hold a quota: where it is mounted, the
@@ -64,8 +90,7 @@ struct Hierarchy {
 
 std::vector<Hierarchy> hierarchies(const std::string& mountinfo) {
   std::vector<Hierarchy> found;
-  std::istringstream in(mountinfo);
-  for (std::string line; std::getline(in, line);) {
+  for (std::string_view line : lines_of(mountinfo)) {
     std::vector<std::string> words = words_of(line);
     auto dash = std::find(words.begin(), words.end(), "-");
     // The fields after "-": the type, the source and the type's options.
@@ -86,23 +111,25 @@ std::vector<Hierarchy> hierarchies(const std::string& mountinfo) {
 
 // The group of this process in the hierarchy, from /proc/self/cgroup.
 std::optional<std::string> group_in(const std::string& cgroup, const Hierarchy& hierarchy) {
-  std::istringstream in(cgroup);
-  for (std::string line; std::getline(in, line);) {
+  for (std::string_view line : lines_of(cgroup)) {
     std::size_t first = line.find(':');
-    std::size_t second = first == std::string::npos ? first : line.find(':', first + 1);
-    if (second == std::string::npos) continue;
-    std::string controllers = line.substr(first + 1, second - first - 1);
-    bool matches = hierarchy.unified ? line.compare(0, first, "0") == 0 && controllers.empty()
+    std::size_t second = first == std::string_view::npos ? first : line.find(':', first + 1);
+    if (second == std::string_view::npos) continue;
+    std::string_view controllers = line.substr(first + 1, second - first - 1);
+    bool matches = hierarchy.unified ? line.substr(0, first) == "0" && controllers.empty()
                                      : has_item(controllers, "cpu");
-    if (matches) return line.substr(second + 1);
+    if (matches) return std::string(line.substr(second + 1));
   }
   return std::nullopt;
 }
 
-std::optional<double> number_of(const std::string& text) {
-  std::istringstream in(text);
+// The number at the start of text, blanks before it skipped.
+std::optional<double> number_of(std::string_view text) {
+  const std::size_t start = text.find_first_not_of(" \t\n\v\f\r");
+  if (start == std::string_view::npos) return std::nullopt;
   double value = 0;
-  if (!(in >> value) || !std::isfinite(value)) return std::nullopt;
+  const auto [end, error] = std::from_chars(text.data() + start, text.data() + text.size(), value);
+  if (error != std::errc() || !std::isfinite(value)) return std::nullopt;
   return value;
 }
 
@@ -174,6 +201,47 @@ unsigned usable_processors() {
     processors = std::min(processors, *quota);
   }
   return processors;
+}
+
+PlacedThread::PlacedThread(PlacedThread&& other) noexcept
+    : record_(std::exchange(other.record_, nullptr)) {}
+
+PlacedThread& PlacedThread::operator=(PlacedThread&& other) noexcept {
+  if (this != &other) {
+    join();
+    record_ = std::exchange(other.record_, nullptr);
+  }
+  return *this;
+}
+
+PlacedThread::~PlacedThread() { join(); }
+
+int PlacedThread::join() {
+  if (record_ == nullptr) return -1;
+  return platform::join_thread(std::exchange(record_, nullptr));
+}
+
+ThreadPlaces::ThreadPlaces() : mask_(platform::processors_in_mask()) {
+  processors_ = mask_;
+  const int here = platform::current_processor();
+  const auto caller =
+      std::find(processors_.begin(), processors_.end(), static_cast<unsigned>(here));
+  if (here >= 0 && caller != processors_.end()) {
+    std::rotate(processors_.begin(), caller, processors_.end());
+  }
+}
+
+int ThreadPlaces::processor_of(unsigned member) const {
+  if (processors_.empty()) return -1;
+  return static_cast<int>(processors_[member % processors_.size()]);
+}
+
+PlacedThread ThreadPlaces::start(unsigned member, std::function<void()> work) const {
+  PlacedThread thread;
+  if (platform::start_thread(std::move(work), processor_of(member), mask_, thread.record_) != 0) {
+    thread.record_ = nullptr;
+  }
+  return thread;
 }
 
 }  // namespace dosfs

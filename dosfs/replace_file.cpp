@@ -87,7 +87,8 @@ Status ReplaceFile::create_at(FileSystem& fs, const std::filesystem::path& targe
   remove_dead_temporaries(target_.parent_path(), prefix);
   Status status;
   for (int tries = 0; tries < 100; ++tries) {
-    std::filesystem::path candidate = target_.parent_path() / (prefix + unique_suffix());
+    std::filesystem::path candidate =
+        target_.parent_path() / platform::path_of_text(prefix + unique_suffix());
     file_ = fs.open_native(candidate, OpenMode::kCreateNew);
     if (!file_.is_open()) {
       status = file_.status();

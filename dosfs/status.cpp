@@ -46,6 +46,7 @@ bool names_no_file(int error_number) {
 std::string error_text(int error_number) {
   if (error_number == kNotRegularFile) return "Not a regular file";
   if (error_number == kNotWholeRecords) return "Not a whole number of records";
+  if (error_number == kNameNotHeld) return "Not a name that the file system can hold";
   return std::strerror(error_number);
 }
 

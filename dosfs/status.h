@@ -39,9 +39,14 @@ inline constexpr int kNotRegularFile = -1;
 // size is no whole number of them, where a record added would stand off its
 // place, and every later one with it.
 inline constexpr int kNotWholeRecords = -2;
+// And a name that no file of the system can bear, such as one with "*" or
+// ":" on Windows, where the system would read a pattern or a stream of
+// another file in it, or refuse it as "Invalid argument".
+inline constexpr int kNameNotHeld = -3;
 
 // The text of an error number for messages: the system's ("Permission
-// denied"), or the layer's own for kNotRegularFile and kNotWholeRecords.
+// denied"), or the layer's own for kNotRegularFile, kNotWholeRecords and
+// kNameNotHeld.
 std::string error_text(int error_number);
 
 // The errno that a failed call of the C library or the system left, or EIO

@@ -2,6 +2,7 @@
 // temporary_files.h.
 #include "dosfs/temporary_files.h"
 
+#include <algorithm>
 #include <random>
 #include <system_error>
 
@@ -11,7 +12,14 @@ namespace dosfs {
 
 std::string temporary_prefix(const std::filesystem::path& target) {
   std::string prefix = ".";
-  prefix.append(target.filename().string(), 0, 64);
+  // At most 64 bytes of the name, never part of a character.
+  const std::string name = platform::text_of_path(target.filename());
+  std::size_t size = std::min<std::size_t>(name.size(), 64);
+  while (size > 0 && size < name.size() &&
+         (static_cast<unsigned char>(name[size]) & 0xC0) == 0x80) {
+    --size;
+  }
+  prefix.append(name, 0, size);
   prefix.append(".tmp-");
   return prefix;
 }
@@ -46,7 +54,7 @@ void remove_dead_temporaries(const std::filesystem::path& dir, std::string_view 
   std::error_code ec;
   std::filesystem::directory_iterator it(dir, ec);
   for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-    if (is_temporary_name(it->path().filename().string(), prefix)) {
+    if (is_temporary_name(platform::text_of_path(it->path().filename()), prefix)) {
       platform::remove_if_dead(it->path());
     }
   }

@@ -24,9 +24,15 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <variant>
 
 namespace formats {
+
+// The cursor file as the programs name it, a DOS path below the data
+// directory (dosfs/dos_path.h), and its folder.
+inline constexpr std::string_view kCursorFolderPath = "IFILES";
+inline constexpr std::string_view kCursorFilePath = "IFILES\\cursor.if0";
 
 inline constexpr int kCursorSize = 15;
 inline constexpr std::uint16_t kCursorSizeWord = kCursorSize - 1;

@@ -64,13 +64,28 @@ bool is_symbol(std::string_view text) {
   return true;
 }
 
+// What is wrong with a line as a whole.
+NuclideTableError line_error(std::size_t line, std::string what) {
+  NuclideTableError error;
+  error.line = line;
+  error.what = std::move(what);
+  return error;
+}
+
 std::string flag_text(bool flag) { return std::string(1, flag ? '1' : '0'); }
 
 // Reads one record into state; the error says which column is wrong.
 std::optional<NuclideTableError> read_record(const std::vector<std::string>& f, std::size_t line,
                                              NuclideProperties& state) {
   auto wrong = [&](Column column, std::string what) {
-    return NuclideTableError{line, std::string(kNuclideTableColumns[column]), std::move(what)};
+    NuclideTableError error = line_error(line, std::move(what));
+    error.column = kNuclideTableColumns[column];
+    return error;
+  };
+  auto wrong_field = [&](Column column, std::string what) {
+    NuclideTableError error = wrong(column, std::move(what));
+    error.field = f[column];
+    return error;
   };
   int* numbers[] = {&state.a, &state.z, &state.n, &state.state};
   for (std::size_t c = kA; c <= kState; ++c) {
@@ -78,20 +93,20 @@ std::optional<NuclideTableError> read_record(const std::vector<std::string>& f, 
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), *numbers[c]);
     if (text.empty() || text[0] == '-' || error != std::errc() ||
         end != text.data() + text.size() || *numbers[c] > kLargestNumber) {
-      return wrong(static_cast<Column>(c), "'" + text + "' is not a whole number from 0 to " +
-                                               std::to_string(kLargestNumber));
+      return wrong_field(static_cast<Column>(c),
+                         "is not a whole number from 0 to " + std::to_string(kLargestNumber));
     }
   }
   if (state.a < 1) return wrong(kA, "the mass number is 0");
   if (state.a != state.z + state.n) {
     return wrong(kA, "A " + f[kA] + " is not Z + N (" + f[kZ] + " + " + f[kN] + ")");
   }
-  if (!is_symbol(f[kSymbol])) return wrong(kSymbol, "'" + f[kSymbol] + "' is no element symbol");
+  if (!is_symbol(f[kSymbol])) return wrong_field(kSymbol, "is no element symbol");
   state.symbol = f[kSymbol];
 
   const std::string& seconds = f[kHalfLifeSeconds];
   if (!seconds.empty() && seconds != kStableSeconds && (!is_number(seconds) || seconds[0] == '-')) {
-    return wrong(kHalfLifeSeconds, "'" + seconds + "' is no number of seconds");
+    return wrong_field(kHalfLifeSeconds, "is no number of seconds");
   }
   state.half_life_s = seconds;
   state.decay = f[kDecay];
@@ -100,7 +115,7 @@ std::optional<NuclideTableError> read_record(const std::vector<std::string>& f, 
   state.half_life_unc = f[kHalfLifeUnc];
 
   for (Column c : {kMassExcess, kMassExcessUnc, kExcitation, kExcitationUnc, kAbundance}) {
-    if (!f[c].empty() && !is_number(f[c])) return wrong(c, "'" + f[c] + "' is no number");
+    if (!f[c].empty() && !is_number(f[c])) return wrong_field(c, "is no number");
   }
   state.mass_excess_kev = f[kMassExcess];
   state.mass_excess_unc_kev = f[kMassExcessUnc];
@@ -114,8 +129,7 @@ std::optional<NuclideTableError> read_record(const std::vector<std::string>& f, 
   const Column flag_columns[] = {kHalfLifeEstimated, kMassExcessEstimated, kExcitationEstimated};
   for (std::size_t i = 0; i < std::size(flag_columns); ++i) {
     const std::string& text = f[flag_columns[i]];
-    if (text != "0" && text != "1")
-      return wrong(flag_columns[i], "'" + text + "' is neither 0 nor 1");
+    if (text != "0" && text != "1") return wrong_field(flag_columns[i], "is neither 0 nor 1");
     *flags[i] = text == "1";
   }
 
@@ -125,7 +139,7 @@ std::optional<NuclideTableError> read_record(const std::vector<std::string>& f, 
   } else if (is_year(f[kDiscovery])) {
     state.discovery = std::stoi(f[kDiscovery]);
   } else {
-    return wrong(kDiscovery, "'" + f[kDiscovery] + "' is no year");
+    return wrong_field(kDiscovery, "is no year");
   }
   state.decay_modes = f[kDecayModes];
   return std::nullopt;
@@ -179,17 +193,28 @@ DecodedNuclideTable decode_nuclide_table(std::string_view bytes) {
   CsvReader reader(bytes);
   std::vector<std::string> fields;
   if (!reader.next(fields) || csv_record(fields) != nuclide_table_header()) {
-    table.error = NuclideTableError{
-        reader.line_number() == 0 ? 1 : reader.line_number(), "",
-        "the first line is not the header of the nuclide table (" + nuclide_table_header() + ")"};
+    table.error = line_error(
+        reader.line_number() == 0 ? 1 : reader.line_number(),
+        "the first line is not the header of the nuclide table (" + nuclide_table_header() + ")");
     return table;
   }
   std::map<std::tuple<int, int, int>, std::size_t> line_of;  // by Z, N and state
+  // A last line without its line end was cut (a copy that stopped short):
+  // whatever its fields say, they may not be what the table said.
+  auto cut_short = [&] {
+    return line_error(reader.line_number(),
+                      "the table ends inside this line, which has no line end: the file was "
+                      "cut short");
+  };
   while (reader.next(fields)) {
+    if (reader.at_end() && reader.last_line_unended()) {
+      table.error = cut_short();
+      return table;
+    }
     if (fields.size() != kColumnCount) {
-      table.error = NuclideTableError{reader.line_number(), "",
-                                      std::to_string(fields.size()) + " fields, not " +
-                                          std::to_string(static_cast<int>(kColumnCount))};
+      table.error =
+          line_error(reader.line_number(), std::to_string(fields.size()) + " fields, not " +
+                                               std::to_string(static_cast<int>(kColumnCount)));
       return table;
     }
     NuclideProperties state;
@@ -200,16 +225,20 @@ DecodedNuclideTable decode_nuclide_table(std::string_view bytes) {
     auto [first, is_new] =
         line_of.try_emplace({state.z, state.n, state.state}, reader.line_number());
     if (!is_new) {
-      table.error = NuclideTableError{
-          reader.line_number(), "",
-          "Z " + std::to_string(state.z) + ", N " + std::to_string(state.n) + ", state " +
-              std::to_string(state.state) + " again (line " + std::to_string(first->second) + ")"};
+      table.error = line_error(reader.line_number(),
+                               "Z " + std::to_string(state.z) + ", N " + std::to_string(state.n) +
+                                   ", state " + std::to_string(state.state) + " again (line " +
+                                   std::to_string(first->second) + ")");
       return table;
     }
     table.states.push_back(std::move(state));
   }
   if (!reader.error().empty()) {
-    table.error = NuclideTableError{reader.line_number(), "", reader.error()};
+    table.error = reader.at_end() && reader.last_line_unended()
+                      ? cut_short()
+                      : line_error(reader.line_number(), reader.error());
+  } else if (reader.last_line_unended()) {
+    table.error = cut_short();  // the header alone
   }
   return table;
 }

@@ -124,6 +124,10 @@ std::string encode_nuclide_table(const std::vector<NuclideProperties>& states);
 struct NuclideTableError {
   std::size_t line = 0;  // counted from 1
   std::string column;    // the column's name, empty when the line as a whole is wrong
+  // The field as it stands, where what is wrong is its text: a message
+  // shows it in quotes before what ("'18O' is not a whole number ..."),
+  // spelled out as text from a file is.
+  std::optional<std::string> field;
   std::string what;
 };
 
@@ -136,7 +140,8 @@ struct DecodedNuclideTable {
 // first line other than the header, a record of the wrong number of fields,
 // a field that does not hold what its column says (a number that is no
 // number, A other than Z + N, a flag other than 0 or 1, a year that is not
-// one), a second record of the same Z, N and state.
+// one), a second record of the same Z, N and state, a last line without
+// its line end (a file cut short).
 DecodedNuclideTable decode_nuclide_table(std::string_view bytes);
 
 }  // namespace formats

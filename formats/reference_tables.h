@@ -42,6 +42,25 @@
 
 namespace formats {
 
+// The folder below the host's data directory and the names of its files.
+inline constexpr std::string_view kRefdataFolder = "Refdata";
+inline constexpr std::string_view kCol2Name = "Col2.if1";
+inline constexpr std::string_view kFatName = "Fat.if1";
+inline constexpr std::string_view kCheckName = "Check.if1";
+// The same files as the programs name them, DOS paths below the data
+// directory (dosfs/dos_path.h).
+inline constexpr std::string_view kCol2Path = "Refdata\\Col2.if1";
+inline constexpr std::string_view kFatPath = "Refdata\\Fat.if1";
+inline constexpr std::string_view kCheckPath = "Refdata\\Check.if1";
+// Each path is the folder, a backslash and the file's name.
+constexpr bool is_refdata_path(std::string_view path, std::string_view name) {
+  return path.size() == kRefdataFolder.size() + 1 + name.size() &&
+         path.substr(0, kRefdataFolder.size()) == kRefdataFolder &&
+         path[kRefdataFolder.size()] == '\\' && path.substr(kRefdataFolder.size() + 1) == name;
+}
+static_assert(is_refdata_path(kCol2Path, kCol2Name) && is_refdata_path(kFatPath, kFatName) &&
+              is_refdata_path(kCheckPath, kCheckName));
+
 // Col2.if1.
 inline constexpr std::size_t kNuclideRecordSize = 9;
 inline constexpr std::size_t kRecordZ = 0;

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "dosfs/host_text.h"
 #include "dosfs/stop_signals.h"
 #include "frame/standard_output.h"
 
@@ -32,7 +33,7 @@ int program_main(int argc, char** argv, const ProgramFrame& frame, ProgramRun ru
   const bool output_open = dosfs::reserve_standard_streams();
   std::optional<dosfs::StopSignals> stop_signals;
   if (frame.stop_signals) stop_signals.emplace();
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const std::vector<std::string> arguments = dosfs::command_line_arguments(argc, argv);
   dosfs::FileSystem fs(".");
   ProgramIo io(arguments, fs);
   const int status = run(io);

@@ -126,11 +126,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_chart(chart, formats::nuclide_record_count(files[0].size()), console.text());
   }
 
+  // Mapped by one thread (as pieces are mapped) or read over threads.
   okapix::ReadPlan pieces;
-  pieces.threads = 3;
+  pieces.mapped = size > 2 && data[size - 3] % 2 == 0;
+  pieces.threads = pieces.mapped ? 1 : 3;
   pieces.piece_bytes = size > 0 ? 1 + data[size - 1] % 211 : 1;
   pieces.window_bytes = 199 + (size > 1 ? data[size - 2] * 3 : 0);
-  pieces.mapped = size > 2 && data[size - 3] % 2 == 0;
   fuzzing::check(compile(fs, okapix::ReadPlan{}) == compile(fs, pieces),
                  "the data lines in pieces give what they give one after the other");
   return 0;

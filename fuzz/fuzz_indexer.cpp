@@ -2,10 +2,10 @@
 // a whole index file whose slot 300 is -1 and whose every position
 // points at the start of a read holding "$(" before any zero byte; a run that
 // fails must leave no index file. Either way no temporary file stays. The
-// scan over the cores, cut into pieces of a size taken from the input (so
-// that the edges of pieces fall anywhere), each mapped and walked in windows
-// of a size taken from it too, must give what the plain scan read by read
-// gives; and the walk over many lines at once, with each set of
+// scan in pieces of a size taken from the input (so that the edges of
+// pieces fall anywhere), read over threads, or mapped by one thread and
+// walked in windows of a size taken from it too, must give what the plain
+// scan read by read gives; and the walk over many lines at once, with each set of
 // vector instructions, what its plain code gives.
 #include <cstdint>
 #include <cstring>
@@ -49,7 +49,9 @@ void check_walks(std::string_view personal) {
   const okapix::LineWalk plain = okapix::walk_lines(begin, limit, okapix::kMaxOtherLine, '$',
                                                     plain_lines, okapix::WalkInstructions::kPlain);
   for (okapix::WalkInstructions instructions :
-       {okapix::WalkInstructions::kBest, okapix::WalkInstructions::kBaseline}) {
+       {okapix::WalkInstructions::kBest, okapix::WalkInstructions::kAvx512,
+        okapix::WalkInstructions::kAvx2, okapix::WalkInstructions::kBaseline}) {
+    if (!okapix::has_walk_instructions(instructions)) continue;
     TakenLines lines(begin);
     const okapix::LineWalk walk =
         okapix::walk_lines(begin, limit, okapix::kMaxOtherLine, '$', lines, instructions);
@@ -80,18 +82,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   };
   okapix::ScanPlan plain;
   plain.one_by_one = true;
+  // Read over threads, or mapped by one thread (as pieces are mapped).
   okapix::ScanPlan pieces;
   pieces.reading.threads = 3;
   pieces.reading.piece_bytes = size > 0 ? 1 + data[size - 1] % 193 : 1;
   pieces.reading.block_bytes = 16 << 10;
   pieces.reading.window_bytes = 299 + (size > 1 ? data[size - 2] * 3 : 0);
+  okapix::ScanPlan mapped = pieces;
+  mapped.reading.threads = 1;
   const okapix::ScanSummary expected = scan(plain);
-  const okapix::ScanSummary actual = scan(pieces);
-  fuzzing::check(actual.reads == expected.reads && actual.checksum == expected.checksum &&
-                     actual.sorted == expected.sorted && actual.first_a == expected.first_a &&
-                     actual.last_a == expected.last_a && actual.fault == expected.fault &&
-                     actual.rule == expected.rule && actual.first_offset == expected.first_offset,
-                 "the scan in pieces gives what the plain scan gives");
+  for (const okapix::ScanPlan& plan : {pieces, mapped}) {
+    const okapix::ScanSummary actual = scan(plan);
+    fuzzing::check(actual.reads == expected.reads && actual.checksum == expected.checksum &&
+                       actual.sorted == expected.sorted && actual.first_a == expected.first_a &&
+                       actual.last_a == expected.last_a && actual.fault == expected.fault &&
+                       actual.rule == expected.rule && actual.first_offset == expected.first_offset,
+                   "the scan in pieces gives what the plain scan gives");
+  }
 
   check_walks(personal);
 

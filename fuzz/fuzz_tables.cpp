@@ -70,6 +70,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::vector<nuclides::DecayMode> modes = nuclides::parse_decay_modes(state.decay_modes);
       std::string main = nuclides::main_decay_mode(modes);
       fuzzing::check(main.empty() == modes.empty(), "a main decay mode of no mode");
+      const std::vector<nuclides::DecayBranch> branches = nuclides::decay_branches(modes);
+      std::size_t listed = 0;
+      for (std::size_t i = 0; i < branches.size(); ++i) {
+        listed += branches[i].role != nuclides::BranchRole::kRemainder;
+        fuzzing::check(branches[i].total < static_cast<int>(i), "a part before its total");
+      }
+      fuzzing::check(listed == modes.size(), "a decay mode lost or made twice as a branch");
+      const int end = nuclides::main_branch(branches);
+      fuzzing::check(end < static_cast<int>(branches.size()) && (end < 0) == modes.empty(),
+                     "a main branch that is none of the branches");
       (void)nuclides::half_life_text(state);
       (void)nuclides::half_life_seconds(state);
     }

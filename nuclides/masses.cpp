@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "nuclides/rounding.h"
+
 namespace nuclides {
 namespace {
 
@@ -233,44 +235,8 @@ std::optional<MassValue> MassTable::value(int z, int n, MassQuantity quantity) c
   return nuclide == nullptr ? std::nullopt : (*nuclide)[quantity];
 }
 
-namespace {
-
-// The most decimals a text takes, however small the uncertainty.
-constexpr int kMostDecimals = 9;
-
-std::string fixed_text(double value, int decimals) {
-  // A value that rounds to zero is written without a sign.
-  if (std::round(value * std::pow(10.0, decimals)) == 0) value = 0;
-  std::array<char, 400> text{};
-  auto written = std::to_chars(text.data(), text.data() + text.size(), value,
-                               std::chars_format::fixed, decimals);
-  if (written.ec != std::errc()) {
-    written = std::to_chars(text.data(), text.data() + text.size(), value);
-  }
-  return std::string(text.data(), written.ptr);
-}
-
-// The decimal places of an uncertainty rounded to one or two significant
-// digits (see mass_value_text); nullopt for an uncertainty of 0.
-std::optional<int> decimals_of(double uncertainty) {
-  if (!(uncertainty > 0) || !std::isfinite(uncertainty)) return std::nullopt;
-  int exponent = static_cast<int>(std::floor(std::log10(uncertainty)));
-  double leading = uncertainty / std::pow(10.0, exponent);
-  if (leading >= 10) {  // log10 rounded up to the next power of ten
-    ++exponent;
-    leading /= 10;
-  } else if (leading < 1) {
-    --exponent;
-    leading *= 10;
-  }
-  const int digits = leading < 3 ? 2 : 1;
-  return std::clamp(digits - 1 - exponent, 0, kMostDecimals);
-}
-
-}  // namespace
-
 MassValueText mass_value_text(const MassValue& value) {
-  if (std::optional<int> decimals = decimals_of(value.uncertainty_kev)) {
+  if (std::optional<int> decimals = rounded_decimals(value.uncertainty_kev)) {
     return {fixed_text(value.kev, *decimals), fixed_text(value.uncertainty_kev, *decimals)};
   }
   std::string exact = fixed_text(value.kev, kMostDecimals);

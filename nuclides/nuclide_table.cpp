@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include "common/shown_text.h"
+#include "dosfs/host_text.h"
 #include "dosfs/program_files.h"
 #include "dosfs/read_whole.h"
 
@@ -9,7 +11,8 @@ namespace nuclides {
 namespace {
 
 std::string cannot_read(const std::filesystem::path& path, const dosfs::Status& status) {
-  return "cannot read the nuclide table " + path.string() + " (" + status.text() + ")";
+  return "cannot read the nuclide table " + companions::shown_text(dosfs::path_text(path)) + " (" +
+         status.text() + ")";
 }
 
 bool is_missing(const dosfs::Status& status) {
@@ -22,12 +25,17 @@ LoadedTable decode(const std::filesystem::path& path, std::string_view bytes) {
   formats::DecodedNuclideTable decoded = formats::decode_nuclide_table(bytes);
   if (decoded.error) {
     const formats::NuclideTableError& e = *decoded.error;
-    loaded.error = path.string() + ", line " + std::to_string(e.line) +
-                   (e.column.empty() ? "" : ", column " + e.column) + ": " + e.what;
+    std::string& message = loaded.error;
+    message = companions::shown_text(dosfs::path_text(path));
+    message.append(", line ").append(std::to_string(e.line));
+    if (!e.column.empty()) message.append(", column ").append(e.column);
+    message.append(": ");
+    if (e.field) message.append("'").append(companions::shown_excerpt(*e.field)).append("' ");
+    message.append(e.what);
     return loaded;
   }
   if (decoded.states.empty()) {
-    loaded.error = path.string() + " holds no nuclide";
+    loaded.error = companions::shown_text(dosfs::path_text(path)) + " holds no nuclide";
     return loaded;
   }
   loaded.table = NuclideTable(std::move(decoded.states));
@@ -78,7 +86,7 @@ LoadedTable load_table(dosfs::FileSystem& fs, const std::optional<std::filesyste
   for (const std::filesystem::path& place : places) {
     dosfs::File probe = fs.open_native(place, dosfs::OpenMode::kRead);
     if (!probe.is_open() && is_missing(probe.status())) {
-      looked += (looked.empty() ? "" : " and ") + place.string();
+      looked += (looked.empty() ? "" : " and ") + companions::shown_text(dosfs::path_text(place));
       continue;
     }
     probe.close().ignore();

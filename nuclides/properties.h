@@ -1,8 +1,10 @@
 // What the fields of the nuclide table mean (formats/nuclide_table.h holds
 // their layout): half-lives in seconds and as the evaluation prints them,
-// the decay modes one by one, the main one, masses and spins as texts.
+// the decay modes one by one, the parts of each and the main one, masses
+// and spins as texts.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -43,7 +45,8 @@ std::string mass_excess_text(const NuclideProperties& state);
 // One decay mode of a state.
 struct DecayMode {
   std::string mode;         // "B-", "A", "IT", "B-n", "2p", "24Ne", "EC+B+", ...
-  std::string relation;     // "=", "~", "<" or ">"; empty when the intensity is unknown
+  std::string relation;     // "=", "~", "<" or ">"; empty when the intensity is unknown;
+                            // "<=" for a remainder that is a bound (decay_branches)
   std::string intensity;    // percent as printed, without "#"; empty when unknown ("?")
   std::string uncertainty;  // as printed ("3", "+18-8"), or empty
   bool estimated = false;   // the intensity comes from systematics ("#")
@@ -62,5 +65,55 @@ std::vector<DecayMode> parse_decay_modes(std::string_view field);
 // gives B+, as a mode of unknown intensity is listed first only when it is
 // the main one). Empty when none is listed.
 std::string main_decay_mode(const std::vector<DecayMode>& modes);
+
+// How a listed mode stands to the others. In the evaluation "B+" is
+// electron capture and beta+ together, and beside a mode it lists the
+// parts of it:
+// - the emissions delayed after a beta decay, which end at nuclides of
+//   their own: B-n, B-2n, B-A, B-SF, ... after B-, and B+p, B+A, B+SF, ...
+//   after B+, EC+B+ or EC (electron capture alone: "EC=59;A=41;B+SF=0.012");
+//   "B-=100;B-n=86.3" is 100 % beta-, of which 86.3 % go on to emit a
+//   neutron;
+// - the shares of electron capture and beta+ in that total, which end where
+//   it ends: EC and e+ after B+ or EC+B+, e+ after EC ("B+=100;e+=90.57;
+//   EC=9.43").
+// A part stands under the first mode listed before it that it can be a
+// part of; with none ("n=100;B-n ?"), it is a mode of its own.
+enum class BranchRole : std::uint8_t {
+  kMode,       // a mode of its own, ending at its daughter
+  kTotal,      // a mode whose decays end at the daughters of its delayed parts and remainder
+  kDelayed,    // a delayed emission, part of its total
+  kShare,      // a share of its total, ending where the total ends
+  kRemainder,  // what the total leaves to no delayed emission: its own daughter
+};
+
+struct DecayBranch {
+  DecayMode mode;  // as listed; for kRemainder, the total's mode with the intensity left
+  BranchRole role = BranchRole::kMode;
+  int total = -1;  // for kDelayed, kShare and kRemainder, the index of the total
+
+  bool operator==(const DecayBranch&) const = default;
+};
+
+// The modes as branches: each mode that is not a part in the order listed,
+// each total followed by its shares, its remainder and its delayed parts.
+// The remainder is the total less the delayed parts that are given
+// ("B-=100;B-n=86.3 9;B-2n=4.1 4" leaves 9.6(10) % to beta- alone), its
+// uncertainty that of the total and the parts taken as independent, rounded
+// as the evaluation rounds (rounding.h) and written in its short form, in
+// units of the last digit. Approximate inputs make it approximate ("~", no
+// uncertainty); a part that is a limit or unknown makes it a bound ("<=":
+// no more than what the given parts leave); a total without a number
+// leaves it unknown. Where nothing is left (an exact 0, or a bound of 0),
+// there is no remainder.
+std::vector<DecayBranch> decay_branches(const std::vector<DecayMode>& modes);
+
+// The branch that most decays of the state end by, the one a chain
+// follows: the main mode's (main_decay_mode), or where that is a total,
+// the largest of its remainder and delayed parts (a remainder that is a
+// bound counts as its value, a part given as an upper limit or of unknown
+// size never wins; a remainder of unknown size is the largest unless a part
+// is at least half of all decays). -1 when there is no branch.
+int main_branch(const std::vector<DecayBranch>& branches);
 
 }  // namespace nuclides

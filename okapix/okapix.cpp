@@ -12,6 +12,7 @@
 #include "common/run_end.h"
 #include "common/shown_text.h"
 #include "common/version.h"
+#include "dosfs/host_text.h"
 #include "dosfs/processors.h"
 #include "dosfs/replace_file.h"
 #include "frame/example_data.h"
@@ -50,7 +51,7 @@ int show_help(Console& console) {
 // The data directory as an absolute path, for the lines that say where
 // OKAPIX looked.
 std::string data_directory(const dosfs::FileSystem& fs) {
-  std::string text = fs.absolute_root().string();
+  std::string text = dosfs::path_text(fs.absolute_root());
   if (text.size() > 1 && text.back() == std::filesystem::path::preferred_separator) text.pop_back();
   return companions::shown_text(text);
 }

@@ -58,10 +58,6 @@ ReferenceTables load_reference_tables(dosfs::FileSystem& fs) {
   dosfs::File fat = open_or_end(fs, kFatPath, messages::kFatNotFound);
   read_up_to(fat, kFatPath, bytes, formats::kMassIndexCapacity * formats::kMassIndexEntrySize);
   tables.mass_index = decode_mass_index_table(bytes);
-  if (tables.mass_index.loaded == 0) {
-    companions::end_run(
-        companions::fill(messages::kNoMassIndex, {{"size", formats::kMassIndexEntrySize}}));
-  }
   fat.close().ignore();
   return tables;
 }

@@ -10,19 +10,22 @@
 
 #include "dosfs/file.h"
 #include "formats/chart_file.h"
+#include "formats/reference_tables.h"
 #include "okapix/chart/compile_chart.h"
 #include "okapix/chart/nuclide_tables.h"
 
 namespace okapix {
 
-inline constexpr std::string_view kCol2Path = "Refdata\\Col2.if1";
-inline constexpr std::string_view kFatPath = "Refdata\\Fat.if1";
-inline constexpr std::string_view kCheckPath = "Refdata\\Check.if1";
+using formats::kCheckPath;
+using formats::kCol2Path;
+using formats::kFatPath;
 
 // Loads Refdata\Col2.if1 and Refdata\Fat.if1 of fs; ends the run with a
-// message when either cannot be opened or read, when either holds no whole
-// record (a chart of them would be empty), or when Col2.if1 holds more
-// nuclide states than a chart file can address.
+// message when either cannot be opened or read, or when Col2.if1 holds more
+// nuclide states than a chart file can address. Tables that hold nothing are
+// refused later, by the passes (require_nuclide_states, require_mass_index
+// of okapix/chart/nuclide_tables.h), so that the DOS program's messages keep
+// their order.
 ReferenceTables load_reference_tables(dosfs::FileSystem& fs);
 
 // The size of Refdata\Col2.if1 now, in nuclide states.

@@ -1,17 +1,26 @@
 // The command line of okapix-make-chart; see make_chart.h.
 #include "tools/make_chart.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string_view>
+#include <tuple>
 
 #include "colourings/colourings.h"
+#include "common/code_page_437.h"
+#include "common/fill.h"
 #include "common/run_end.h"
+#include "common/shown_text.h"
 #include "common/version.h"
+#include "dosfs/dos_path.h"
+#include "dosfs/host_text.h"
 #include "dosfs/read_whole.h"
 #include "dosfs/replace_file.h"
 #include "formats/chart_file.h"
+#include "formats/reference_tables.h"
 #include "frame/run_output.h"
 #include "nuclides/masses.h"
 #include "nuclides/nuclide_table.h"
@@ -31,9 +40,9 @@ constexpr std::string_view kName = "okapix-make-chart";
 constexpr std::string_view kUsage[] = {
     "usage: okapix-make-chart [--colour-by PROPERTY [--bins B1,B2,...]]",
     "                         [--text PROPERTY|none] [--isomers] [--title TEXT]",
-    "                         [--data FILE] [-o FILE]",
+    "                         [--data FILE] [-o FILE|-]",
     "       okapix-make-chart --csv FILE --value COLUMN (--bins B1,B2,... | --categories)",
-    "                         [--text-column COLUMN] ... [-o FILE]",
+    "                         [--text-column COLUMN] ... [-o FILE|-]",
     "for help, type: okapix-make-chart --help",
 };
 
@@ -42,10 +51,10 @@ constexpr std::string_view kHelp[] = {
     "",
     "okapix-make-chart [--colour-by PROPERTY [--bins B1,B2,...]]",
     "                  [--text PROPERTY|none] [--isomers] [--title TEXT]",
-    "                  [--data FILE] [-o FILE]",
+    "                  [--data FILE] [-o FILE|-]",
     "okapix-make-chart --csv FILE --value COLUMN (--bins B1,B2,... | --categories)",
     "                  [--text-column COLUMN | --text PROPERTY|none] [--isomers]",
-    "                  [--title TEXT] [--data FILE] [-o FILE]",
+    "                  [--title TEXT] [--data FILE] [-o FILE|-]",
     "",
     "  --colour-by PROPERTY  what the colours show, nine legend entries at most:",
     "      decay        the main decay mode (the default): stable, beta-, beta+ or",
@@ -84,10 +93,11 @@ constexpr std::string_view kHelp[] = {
     "  --isomers             the first isomer of every nuclide too (without it,",
     "                        ground states only)",
     "  --title TEXT          the chart's title, 14 characters at most",
-    "  --csv FILE            colour by a column of a table of your own: comma-",
-    "                        separated, a header line, the columns A and Z (or Z",
-    "                        and N) and optionally state (0 or 1) naming the",
-    "                        nuclides",
+    "  --csv FILE            colour by a column of a table of your own: UTF-8 text",
+    "                        separated by commas (or semicolons), a header line,",
+    "                        the column nuclide (U-235, 235U, Tc-99m,",
+    "                        uranium-235) or the columns A and Z (or Z and N) and",
+    "                        optionally state (0 or 1) naming the nuclides",
     "  --value COLUMN        the column to colour by",
     "  --bins B1,B2,...      the classes < B1, B1 to B2, ..., >= the last bin",
     "                        (increasing, 8 bins at most; in MeV with --colour-by",
@@ -98,7 +108,8 @@ constexpr std::string_view kHelp[] = {
     "                        value as it stands)",
     "  --data FILE           the nuclide table (default: the one installed with the",
     "                        programs, share/tabulon-companions/nuclides.csv)",
-    "  -o FILE               write FILE, whole or not at all, not standard output",
+    "  -o FILE               write FILE, whole or not at all (-o -: standard",
+    "                        output, as without -o)",
     "  --help, -h            this text; --version the version",
     "",
     "Compile the source with OKAPIX against reference tables made from the same",
@@ -109,14 +120,53 @@ constexpr std::string_view kHelp[] = {
     "  OKAPIX halflife",
     "  chartview --html halflife",
     "",
-    "A chart file holds about 48 KB of texts: where they would not fit,",
-    "okapix-make-chart says so and writes nothing (use --text none, or leave out",
-    "--isomers). A nuclide of your table that the nuclide table does not know is",
-    "named in a warning and left out.",
+    "A chart file holds about 48 KB of texts, counted for the reference tables",
+    "of the data directory written into (Refdata/Col2.if1): where they would not",
+    "fit, okapix-make-chart says so and writes nothing (use --text none, or leave",
+    "out --isomers). Texts are written in the chart's code page 437; a character",
+    "it lacks becomes '?', with a warning. A nuclide of your table that the",
+    "nuclide table does not know is named in a warning and left out.",
     "",
     "Exit status: 0 written, 1 bad data or a file that cannot be read or",
     "written, 2 bad arguments.",
 };
+
+// The messages of okapix-make-chart's runs, beside the usage errors of the
+// options. {file} is a table's name, {line} its line.
+constexpr std::string_view kWarning = "{program}: warning: {what}";
+constexpr std::string_view kLacksCharacter =
+    "{where}: '{text}' holds {character} ({code}), which the chart's code page 437 lacks; '?' "
+    "stands in its place";
+constexpr std::string_view kLacksCharacters =
+    "{where}: '{text}' holds {character} ({code}) and {more} more characters that the chart's "
+    "code page 437 lacks; '?' stands in the place of each";
+constexpr std::string_view kNoUtf8 =
+    "{where}: '{text}' is not UTF-8 text; '?' stands for each byte that is not";
+constexpr std::string_view kTitleOfColumn =
+    "the column name '{name}' cannot be the chart's title: {why}; the title is '{title}' (give "
+    "one with --title)";
+constexpr std::string_view kSameLegend =
+    "the legend entries {first} ('{first_text}') and {second} ('{second_text}') both read "
+    "'{legend}' in the chart's {size} characters";
+constexpr std::string_view kNoReferenceTables =
+    "no reference tables at {col2}: the room for the texts is counted for the {states} states of "
+    "the nuclide table (those of reference tables okapix-make-refdata makes of it)";
+constexpr std::string_view kUnreadableReferenceTables =
+    "cannot read {col2} ({reason}): the room for the texts is counted for the {states} states of "
+    "the nuclide table";
+constexpr std::string_view kNotInReferenceTables =
+    "{count} nuclides of the chart are not in {col2}: OKAPIX will leave them out (reference "
+    "tables made of another nuclide table?)";
+constexpr std::string_view kTextsDoNotFit =
+    "the texts of {nuclides} nuclides take {needed} bytes, more than the {room} a chart file of "
+    "{states} states ({counted}) has for them, and OKAPIX would refuse the source{advice}. "
+    "Nothing written.";
+constexpr std::string_view kCountedInReferenceTables = "those of {col2}";
+constexpr std::string_view kCountedInNuclideTable = "those of the nuclide table";
+constexpr std::string_view kInternalFault =
+    "the source made is not one OKAPIX reads as meant ({what}); nothing written";
+constexpr std::string_view kEmptyOutputName =
+    "-o: the file name is empty (-o - writes to standard output)";
 
 struct Options {
   // What --colour-by and --text name, looked up once: the colouring (decay
@@ -126,20 +176,24 @@ struct Options {
   std::optional<Colouring> colouring;
   const TextKind* text = nullptr;
   bool isomers = false;
-  std::optional<std::string> title;
+  std::optional<std::string> title;  // in code page 437
   std::optional<std::string> csv;
   std::optional<std::string> value;
   std::optional<std::string> bins;
   bool categories = false;
   std::optional<std::string> text_column;
   std::optional<std::string> data;
-  std::optional<std::string> output;
+  std::optional<std::string> output;                      // none, or "-": standard output
   std::vector<std::pair<double, std::string>> bin_edges;  // of --bins
 };
+
+bool to_standard_output(const Options& o) { return !o.output || *o.output == "-"; }
 
 [[noreturn]] void usage_error(const std::string& message) {
   companions::end_run(message, companions::kExitUsage);
 }
+
+std::string shown(std::string_view text) { return companions::shown_excerpt(text); }
 
 // The legend texts of bins: "< 1", "1 - 10", ">= 100", with the unit where
 // it fits ("1 - 10 MeV"), shorter where they would not fit.
@@ -169,11 +223,11 @@ std::vector<std::pair<double, std::string>> parse_bins(const std::string& list) 
     std::size_t comma = list.find(',', start);
     std::string text = list.substr(start, comma == std::string::npos ? comma : comma - start);
     std::optional<double> value = parse_number(text);
-    if (!value) usage_error("--bins " + list + ": '" + text + "' is no number");
+    if (!value) usage_error("--bins " + shown(list) + ": '" + shown(text) + "' is no number");
     std::size_t first = text.find_first_not_of(" \t");
     text = text.substr(first, text.find_last_not_of(" \t") - first + 1);
     if (!bins.empty() && *value <= bins.back().first) {
-      usage_error("--bins " + list + ": the bins must increase (" + text + " after " +
+      usage_error("--bins " + shown(list) + ": the bins must increase (" + text + " after " +
                   bins.back().second + ")");
     }
     bins.emplace_back(*value, text);
@@ -181,7 +235,7 @@ std::vector<std::pair<double, std::string>> parse_bins(const std::string& list) 
     start = comma + 1;
   }
   if (bins.size() + 1 > formats::kLegendEntryCount) {
-    usage_error("--bins " + list + ": " + std::to_string(bins.size()) + " bins give " +
+    usage_error("--bins " + shown(list) + ": " + std::to_string(bins.size()) + " bins give " +
                 std::to_string(bins.size() + 1) + " classes, a chart has " +
                 std::to_string(formats::kLegendEntryCount) + " at most");
   }
@@ -218,7 +272,26 @@ const Property* known(const Property* found, const std::vector<Property>& all,
   if (found != nullptr) return found;
   std::string names;
   for (const Property& p : all) names += (names.empty() ? "" : ", ") + std::string(p.name());
-  usage_error("unknown property '" + name + "' for " + std::string(option) + " (" + names + ")");
+  usage_error("unknown property '" + shown(name) + "' for " + std::string(option) + " (" + names +
+              ")");
+}
+
+// The title of --title in the chart's code page; ends the run with status 2
+// where it cannot be one.
+std::string parse_title(const std::string& title) {
+  const companions::Cp437Text text = companions::to_cp437(title);
+  if (!text.valid) usage_error("--title: '" + shown(title) + "' is not UTF-8 text");
+  if (text.missing > 0) {
+    std::string character;
+    companions::append_utf8(character, text.first_missing);
+    usage_error("--title: the chart's code page 437 has no " + shown(character) + " (" +
+                companions::code_point_name(text.first_missing) + ")");
+  }
+  if (std::optional<std::string_view> why = title_fault(text.bytes)) {
+    usage_error("--title: " + companions::fill(*why, {{"title", shown(title)},
+                                                      {"size", formats::kTitleTextSize}}));
+  }
+  return text.bytes;
 }
 
 // The options of the arguments; ends the run with status 2 on any that is
@@ -251,8 +324,8 @@ Options parse_options(const std::vector<std::string>& arguments) {
     }
     auto found = valued.find(name);
     if (found == valued.end()) {
-      usage_error(name.starts_with('-') ? "unknown option " + name
-                                        : "unexpected argument '" + name + "'");
+      usage_error(name.starts_with('-') ? "unknown option " + shown(name)
+                                        : "unexpected argument '" + shown(name) + "'");
     }
     if (*found->second) usage_error(name + " is given twice");
     if (inline_value) {
@@ -288,27 +361,56 @@ Options parse_options(const std::vector<std::string>& arguments) {
       if (given) usage_error(std::string(option) + " goes with --csv FILE");
     }
   }
-  if (o.title) {
-    if (o.title->empty()) usage_error("--title: the title is empty");
-    if (o.title->size() > formats::kTitleTextSize) {
-      usage_error("--title: '" + *o.title + "' is longer than " +
-                  std::to_string(formats::kTitleTextSize) + " characters");
-    }
-    if (o.title->starts_with('*')) {
-      usage_error("--title: a title cannot begin with '*' (a comment in a chart source)");
-    }
-    for (char c : *o.title) {
-      if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) {
-        usage_error("--title: only printable ASCII characters, please");
-      }
-    }
-  }
+  if (o.title) o.title = parse_title(*o.title);
+  if (o.output && o.output->empty()) usage_error(std::string(kEmptyOutputName));
   return o;
+}
+
+// Texts from outside (the user's table, the nuclide table, the names of
+// files) in the chart's code page 437; each that holds a character the code
+// page lacks, or that is not UTF-8, is named in a warning.
+class ChartTexts {
+ public:
+  explicit ChartTexts(std::ostream& err) : err_(err) {}
+
+  // where names the text for the warning ("lab.csv, line 4, column lab").
+  std::string operator()(std::string_view utf8, const std::string& where) const {
+    companions::Cp437Text text = companions::to_cp437(utf8);
+    if (!text.valid) {
+      warn(companions::fill(kNoUtf8, {{"where", where}, {"text", shown(utf8)}}));
+    } else if (text.missing > 0) {
+      std::string character;
+      companions::append_utf8(character, text.first_missing);
+      warn(companions::fill(text.missing == 1 ? kLacksCharacter : kLacksCharacters,
+                            {{"where", where},
+                             {"text", shown(utf8)},
+                             {"character", companions::shown_text(character)},
+                             {"code", companions::code_point_name(text.first_missing)},
+                             {"more", text.missing - 1}}));
+    }
+    return std::move(text.bytes);
+  }
+
+  void warn(const std::string& what) const {
+    err_ << companions::fill(kWarning, {{"program", kName}, {"what", what}}) << "\n";
+  }
+
+ private:
+  std::ostream& err_;
+};
+
+// Code page 437 as this system's UTF-8, for messages.
+std::string utf8_of(std::string_view cp437) {
+  std::string utf8;
+  for (char c : cp437) {
+    companions::append_utf8(utf8, companions::cp437_code_point(static_cast<unsigned char>(c)));
+  }
+  return utf8;
 }
 
 // "Sn-120", "Ta-180m", "Ta-180 state 2".
 std::string nuclide_name(const formats::NuclideProperties& s) {
-  std::string name = s.symbol + "-" + std::to_string(s.a);
+  std::string name = shown(s.symbol) + "-" + std::to_string(s.a);
   if (s.state == 1) name += "m";
   if (s.state > 1) name += " state " + std::to_string(s.state);
   return name;
@@ -316,7 +418,7 @@ std::string nuclide_name(const formats::NuclideProperties& s) {
 
 // The whole file of a path of this system, or the end of the run.
 std::string read_file(dosfs::FileSystem& fs, const std::string& path) {
-  std::filesystem::path host = std::filesystem::path(path);
+  std::filesystem::path host = dosfs::host_path(path);
   dosfs::File file =
       fs.open_native(host.is_relative() ? fs.root() / host : host, dosfs::OpenMode::kRead);
   dosfs::WholeFile whole;
@@ -324,7 +426,7 @@ std::string read_file(dosfs::FileSystem& fs, const std::string& path) {
   const dosfs::Status& status = file.is_open() ? whole.status : file.status();
   if (!status.ok()) {
     std::string reason = whole.cut_short ? "it changed while it was read" : status.text();
-    companions::end_run("cannot read " + path + " (" + reason + ")");
+    companions::end_run("cannot read " + companions::shown_text(path) + " (" + reason + ")");
   }
   return std::move(whole.bytes);
 }
@@ -332,8 +434,9 @@ std::string read_file(dosfs::FileSystem& fs, const std::string& path) {
 struct Chart {
   std::vector<ChartClass> classes;
   std::vector<DataLine> lines;
-  std::string colour_about;
+  std::string colour_about;  // in code page 437, as the other texts
   std::string text_about;
+  std::string title;
 };
 
 DataLine line_of(const formats::NuclideProperties& s, int legend, std::string text) {
@@ -341,43 +444,90 @@ DataLine line_of(const formats::NuclideProperties& s, int legend, std::string te
 }
 
 Chart chart_of_table(const Options& o, const nuclides::NuclideTable& table,
-                     const nuclides::MassTable& masses) {
+                     const nuclides::MassTable& masses, const ChartTexts& texts) {
   const Colouring& colouring = *o.colouring;
   const TextKind& text = *o.text;
   Chart chart;
   chart.classes = colouring.classes();
   chart.colour_about = colouring.about();
   chart.text_about = text.about();
+  chart.title = o.title.value_or(std::string(colouring.title()));
   for (const formats::NuclideProperties& s : table.states()) {
     if (s.state > (o.isomers ? 1 : 0)) continue;
     int k = colouring.class_of(s, masses);
     if (k == 0) continue;
-    chart.lines.push_back(line_of(s, k, text.text(s, masses)));
+    std::string line_text;
+    if (!text.none()) {
+      line_text = texts(text.text(s, masses), "the nuclide table, " + nuclide_name(s));
+    }
+    chart.lines.push_back(line_of(s, k, std::move(line_text)));
   }
   return chart;
 }
 
+// Two legend entries that read the same in the chart, named in a warning:
+// classes whose texts differ only past the 14 characters of a legend, and
+// those the code page made the same. given holds the texts as the user gave
+// them, UTF-8.
+void warn_of_same_legends(const std::vector<ChartClass>& classes,
+                          const std::vector<std::string>& given, const ChartTexts& texts) {
+  for (std::size_t i = 0; i < classes.size(); ++i) {
+    for (std::size_t j = i + 1; j < classes.size(); ++j) {
+      const std::string legend = line_text(classes[i].legend, formats::kLegendTextSize);
+      if (legend != line_text(classes[j].legend, formats::kLegendTextSize)) continue;
+      texts.warn(companions::fill(kSameLegend, {{"first", i + 1},
+                                                {"first_text", shown(given[i])},
+                                                {"second", j + 1},
+                                                {"second_text", shown(given[j])},
+                                                {"legend", companions::shown_text(utf8_of(legend))},
+                                                {"size", formats::kLegendTextSize}}));
+    }
+  }
+}
+
+// The title a chart of the user's table takes without --title: the value
+// column's name, cut to a title's size; where that cannot be a title, the
+// column's number, in a warning.
+std::string title_of_column(const UserTable& user, const std::string& name,
+                            const ChartTexts& texts) {
+  std::string title = name.substr(0, formats::kTitleTextSize);
+  if (std::optional<std::string_view> why = title_fault(title)) {
+    std::string instead = "column " + std::to_string(user.value_column);
+    texts.warn(companions::fill(
+        kTitleOfColumn, {{"name", shown(user.value_name)},
+                         {"why", companions::fill(*why, {{"title", shown(user.value_name)},
+                                                         {"size", formats::kTitleTextSize}})},
+                         {"title", instead}}));
+    return instead;
+  }
+  return title;
+}
+
 // The chart of the rows of the user's table (--csv).
 Chart chart_of_user_table(const Options& o, const nuclides::NuclideTable& table,
-                          const nuclides::MassTable& masses, const std::vector<UserRow>& rows,
-                          std::ostream& err) {
-  const std::string& file = *o.csv;
+                          const nuclides::MassTable& masses, const UserTable& user,
+                          const ChartTexts& texts) {
+  const std::string file = companions::shown_text(*o.csv);
+  const std::string column = shown(user.value_name);
   auto warn = [&](const UserRow& row, const std::string& what) {
-    err << kName << ": warning: " << file << ", line " << row.line << ": " << what << "\n";
+    texts.warn(file + ", line " + std::to_string(row.line) + ": " + what);
+  };
+  auto where = [&](const UserRow& row, const std::string& column_name) {
+    return file + ", line " + std::to_string(row.line) + ", column " + shown(column_name);
   };
 
   const std::vector<std::pair<double, std::string>>& bins = o.bin_edges;
-  std::vector<std::string> categories;
+  std::vector<std::string> categories;  // as the table gives them
+  std::vector<const UserRow*> category_rows;
   const TextKind* text = o.text;
 
   // Each state once, the first row naming it; in the table's order.
   std::map<const formats::NuclideProperties*, std::pair<const UserRow*, int>> taken;
   std::size_t isomers_left_out = 0;
-  for (const UserRow& row : rows) {
+  for (const UserRow& row : user.rows) {
     const formats::NuclideProperties* s = table.find(row.z, row.n, row.state);
     if (s == nullptr) {
-      warn(row, "Z " + std::to_string(row.z) + ", N " + std::to_string(row.n) + ", state " +
-                    std::to_string(row.state) + " is not in the nuclide table; left out");
+      warn(row, row.named + " is not in the nuclide table; left out");
       continue;
     }
     if (row.state > 1) {
@@ -395,15 +545,15 @@ Chart chart_of_user_table(const Options& o, const nuclides::NuclideTable& table,
       continue;
     }
     if (row.value.empty()) {
-      warn(row, nuclide_name(*s) + " has no value in column " + *o.value + "; left out");
+      warn(row, nuclide_name(*s) + " has no value in column " + column + "; left out");
       continue;
     }
     int k = 0;
     if (o.bins) {
-      std::optional<double> value = parse_number(row.value);
+      std::optional<double> value = parse_number(row.value, user.decimal_comma);
       if (!value) {
-        companions::end_run(file + ", line " + std::to_string(row.line) + ", column " + *o.value +
-                            ": '" + row.value + "' is no number");
+        companions::end_run(where(row, user.value_name) + ": '" + shown(row.value) +
+                            "' is no number");
       }
       k = 1;
       for (const auto& bin : bins) {
@@ -412,17 +562,20 @@ Chart chart_of_user_table(const Options& o, const nuclides::NuclideTable& table,
     } else {
       std::size_t i = 0;
       while (i < categories.size() && categories[i] != row.value) ++i;
-      if (i == categories.size()) categories.push_back(row.value);
+      if (i == categories.size()) {
+        categories.push_back(row.value);
+        category_rows.push_back(&row);
+      }
       k = static_cast<int>(i) + 1;
     }
     taken.emplace(s, std::pair(&row, k));
   }
   if (isomers_left_out > 0) {
-    err << kName << ": warning: " << file << ": " << isomers_left_out
-        << " isomers (state 1) left out; give --isomers to chart them\n";
+    texts.warn(file + ": " + std::to_string(isomers_left_out) +
+               " isomers (state 1) left out; give --isomers to chart them");
   }
   if (categories.size() > formats::kLegendEntryCount) {
-    companions::end_run(file + ", column " + *o.value + ": " + std::to_string(categories.size()) +
+    companions::end_run(file + ", column " + column + ": " + std::to_string(categories.size()) +
                         " categories, more than the " + std::to_string(formats::kLegendEntryCount) +
                         " entries of a chart's legend (use --bins, or fewer categories)");
   }
@@ -432,34 +585,136 @@ Chart chart_of_user_table(const Options& o, const nuclides::NuclideTable& table,
   }
 
   Chart chart;
-  chart.colour_about = *o.value;
-  chart.text_about = text ? std::string(text->about()) : o.text_column.value_or(*o.value);
-  if (o.bins) {
-    std::vector<std::string> legends = bin_legends(bins);
-    std::vector<std::string> colours = colourings::scale_colours(legends.size());
-    for (std::size_t i = 0; i < legends.size(); ++i)
-      chart.classes.push_back({legends[i], colours[i]});
+  const std::string value_name = texts(user.value_name, file + ", line 1, column " + column);
+  chart.colour_about = value_name;
+  if (text) {
+    chart.text_about = text->about();
+  } else if (user.text_name) {
+    chart.text_about = texts(*user.text_name, file + ", line 1, column " + shown(*user.text_name));
   } else {
+    chart.text_about = value_name;
+  }
+  chart.title = o.title ? *o.title : title_of_column(user, value_name, texts);
+  std::vector<std::string> given;
+  if (o.bins) {
+    given = bin_legends(bins);
+    std::vector<std::string> colours = colourings::scale_colours(given.size());
+    for (std::size_t i = 0; i < given.size(); ++i) chart.classes.push_back({given[i], colours[i]});
+  } else {
+    given = categories;
     std::vector<std::string> colours = colourings::contrast_colours(categories.size());
     for (std::size_t i = 0; i < categories.size(); ++i) {
-      chart.classes.push_back({categories[i], colours[i]});
+      chart.classes.push_back(
+          {texts(categories[i], where(*category_rows[i], user.value_name)), colours[i]});
     }
   }
+  warn_of_same_legends(chart.classes, given, texts);
   for (const formats::NuclideProperties& s : table.states()) {
     auto found = taken.find(&s);
     if (found == taken.end()) continue;
     const UserRow& row = *found->second.first;
-    std::string line_text = text ? text->text(s, masses) : o.text_column ? row.text : row.value;
-    chart.lines.push_back(line_of(s, found->second.second, line_text));
+    std::string line_text;
+    if (text) {
+      if (!text->none())
+        line_text = texts(text->text(s, masses), "the nuclide table, " + nuclide_name(s));
+    } else if (user.text_name) {
+      line_text = texts(row.text, where(row, *user.text_name));
+    } else if (o.categories) {
+      line_text = chart.classes[static_cast<std::size_t>(found->second.second) - 1].legend;
+    } else {
+      line_text = texts(row.value, where(row, user.value_name));
+    }
+    chart.lines.push_back(line_of(s, found->second.second, std::move(line_text)));
   }
   return chart;
 }
 
-std::string file_name(const std::string& path) {
-  return std::filesystem::path(path).filename().string();
+// The states OKAPIX will give the texts their room behind: those of the
+// reference tables of the data directory the source goes to (the folder
+// above the output's folder personal, else the current directory), or,
+// where there are none, those of the nuclide table.
+struct ReferenceStates {
+  std::size_t count = 0;
+  std::optional<std::set<std::tuple<int, int, int>>> known;  // by Z, N, state; none: all
+  std::string col2;                                          // the file, as messages show it
+  bool found = false;
+};
+
+ReferenceStates reference_states(const Options& o, dosfs::FileSystem& fs,
+                                 const nuclides::NuclideTable& table, const ChartTexts& texts) {
+  std::filesystem::path directory = fs.root();
+  if (!to_standard_output(o)) {
+    const std::filesystem::path folder = (fs.root() / dosfs::host_path(*o.output)).parent_path();
+    if (dosfs::equal_ignoring_case(dosfs::path_text(folder.filename()), "personal")) {
+      directory = folder.parent_path();
+    }
+  }
+  const std::filesystem::path place = dosfs::resolve_dos_path(
+      directory, std::string(formats::kRefdataFolder) + "\\" + std::string(formats::kCol2Name));
+  ReferenceStates states;
+  states.col2 = companions::shown_text(dosfs::path_text(place.lexically_normal()));
+  states.count = table.states().size();
+  dosfs::File file = fs.open_native(place, dosfs::OpenMode::kRead);
+  // A Col2.if1 of more states than a chart file has slots for leaves no
+  // room, whatever its records.
+  const std::uint64_t most_bytes = (formats::kMaxNuclideStates + 1) * formats::kNuclideRecordSize;
+  dosfs::WholeFile whole;
+  if (file.is_open()) whole = dosfs::read_whole(file, most_bytes);
+  const dosfs::Status& status = file.is_open() ? whole.status : file.status();
+  if (!status.ok()) {
+    const int error = status.error_number();
+    texts.warn(error == ENOENT || error == ENOTDIR
+                   ? companions::fill(kNoReferenceTables,
+                                      {{"col2", states.col2}, {"states", states.count}})
+                   : companions::fill(kUnreadableReferenceTables, {{"col2", states.col2},
+                                                                   {"reason", status.text()},
+                                                                   {"states", states.count}}));
+    return states;
+  }
+  states.found = true;
+  states.count = formats::nuclide_record_count(whole.size);
+  states.known.emplace();
+  for (const formats::NuclideRecord& record : formats::decode_col2(whole.bytes)) {
+    states.known->emplace(record.z, record.n, record.state);
+  }
+  return states;
 }
 
-std::string make_source(const Options& o, const Chart& chart) {
+// The chart's lines that OKAPIX will store a text for: those of states the
+// reference tables hold; the others named in a warning.
+std::vector<DataLine> stored_lines(const Chart& chart, const ReferenceStates& states,
+                                   const ChartTexts& texts) {
+  if (!states.known) return chart.lines;
+  std::vector<DataLine> stored;
+  for (const DataLine& line : chart.lines) {
+    if (states.known->contains({line.z, line.a - line.z, line.state})) stored.push_back(line);
+  }
+  if (stored.size() < chart.lines.size() && states.count <= formats::kMaxNuclideStates) {
+    texts.warn(
+        companions::fill(kNotInReferenceTables,
+                         {{"count", chart.lines.size() - stored.size()}, {"col2", states.col2}}));
+  }
+  return stored;
+}
+
+// What to give instead where the texts do not fit: no texts (in place of
+// the column of --text-column, where one is given), and no isomers.
+std::string advice(const Options& o) {
+  std::string instead;
+  if (o.text_column) {
+    instead = "--text none in place of --text-column " + shown(*o.text_column);
+  } else if (o.text == nullptr || !o.text->none()) {
+    instead = "--text none";
+  }
+  if (o.isomers) instead += std::string(instead.empty() ? "" : ", or ") + "no --isomers";
+  return instead.empty() ? "" : "; use " + instead;
+}
+
+std::string file_name(const std::string& path) {
+  return dosfs::path_text(dosfs::host_path(path).filename());
+}
+
+std::string make_source(const Options& o, const Chart& chart, const ChartTexts& texts) {
   ChartSourceText source;
   const bool nubase = !o.data.has_value();
   source.comments.push_back("Chart of the nuclides, colour: " + chart.colour_about +
@@ -470,70 +725,73 @@ std::string make_source(const Options& o, const Chart& chart) {
   }
   source.comments.push_back(
       "Made by okapix-make-chart. Data lines: A, Z, state, colour digit, text.");
-  source.headers = {nubase ? std::string("NUBASE2020") : "data: " + file_name(*o.data),
-                    "colour: " + chart.colour_about,
-                    "text: " + chart.text_about,
-                    o.isomers ? "ground states, isomers" : "ground states",
-                    o.csv ? "from: " + file_name(*o.csv) : "",
-                    ""};
-  if (o.title) {
-    source.title = *o.title;
-  } else if (o.csv) {
-    source.title = *o.value;
-  } else {
-    source.title = o.colouring->title();
-  }
+  auto name_of = [&](const std::string& path) {
+    return texts(file_name(path), "the file name " + companions::shown_text(path));
+  };
+  source.headers = {nubase ? std::string("NUBASE2020") : "data: " + name_of(*o.data),
+                    "colour: " + chart.colour_about, "text: " + chart.text_about,
+                    o.isomers ? "ground states, isomers" : "ground states"};
+  if (o.csv) source.headers.push_back("from: " + name_of(*o.csv));
+  source.title = chart.title;
   source.classes = chart.classes;
   source.lines = chart.lines;
-  return compose_chart_source(source);
+  std::string bytes = compose_chart_source(source);
+  if (std::optional<std::string> fault = source_fault(bytes, chart.lines.size())) {
+    companions::end_run(companions::fill(kInternalFault, {{"what", *fault}}));
+  }
+  return bytes;
 }
 
 int make_chart(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
                dosfs::FileSystem& fs) {
   Options o = parse_options(arguments);
+  const ChartTexts texts(err);
   if (o.isomers && o.colouring && o.colouring->quantity()) {
     // The quantities of the masses are those of ground states: no isomer
     // has a class in them.
-    err << kName << ": warning: " << nuclides::mass_quantity_name(*o.colouring->quantity()).label
-        << " is a quantity of ground states: --isomers charts no isomer\n";
+    texts.warn(std::string(nuclides::mass_quantity_name(*o.colouring->quantity()).label) +
+               " is a quantity of ground states: --isomers charts no isomer");
     o.isomers = false;
   }
-  // The inputs first (the nuclide table, the user's table), then the chart
-  // made of them, then the source written.
-  nuclides::LoadedTable loaded =
-      nuclides::load_table(fs, o.data ? std::optional<std::filesystem::path>(*o.data)
-                                      : std::optional<std::filesystem::path>());
+  // The inputs first (the nuclide table, the user's table, the reference
+  // tables the texts are counted for), then the chart made of them, then
+  // the source written.
+  nuclides::LoadedTable loaded = nuclides::load_table(
+      fs, o.data ? std::optional<std::filesystem::path>(dosfs::host_path(*o.data))
+                 : std::optional<std::filesystem::path>());
   if (!loaded.error.empty()) companions::end_run(loaded.error);
   const nuclides::NuclideTable& table = loaded.table;
   const nuclides::MassTable masses(table);
-  std::vector<UserRow> rows;
+  UserTable user;
   if (o.csv) {
-    rows = read_user_table(*o.csv, read_file(fs, *o.csv), UserColumns{*o.value, o.text_column});
+    user = read_user_table(*o.csv, read_file(fs, *o.csv), UserColumns{*o.value, o.text_column});
   }
 
-  Chart chart =
-      o.csv ? chart_of_user_table(o, table, masses, rows, err) : chart_of_table(o, table, masses);
-  TextRoom room = text_room(table.states().size(), chart.lines);
+  Chart chart = o.csv ? chart_of_user_table(o, table, masses, user, texts)
+                      : chart_of_table(o, table, masses, texts);
+  const ReferenceStates states = reference_states(o, fs, table, texts);
+  TextRoom room = text_room(states.count, stored_lines(chart, states, texts));
   if (!room.fits) {
-    std::string instead;
-    if (o.text == nullptr || !o.text->none()) instead = "--text none";
-    if (o.isomers) instead += std::string(instead.empty() ? "" : ", or ") + "no --isomers";
-    companions::end_run("the texts of " + std::to_string(chart.lines.size()) + " nuclides take " +
-                        std::to_string(room.needed) + " bytes, more than the " +
-                        std::to_string(room.room) + " a chart file of " +
-                        std::to_string(table.states().size()) +
-                        " states has for them, and OKAPIX would refuse the source" +
-                        (instead.empty() ? "" : "; use " + instead) + ". Nothing written.");
+    companions::end_run(companions::fill(
+        kTextsDoNotFit, {{"nuclides", chart.lines.size()},
+                         {"needed", room.needed},
+                         {"room", room.room},
+                         {"states", states.count},
+                         {"counted", states.found ? companions::fill(kCountedInReferenceTables,
+                                                                     {{"col2", states.col2}})
+                                                  : std::string(kCountedInNuclideTable)},
+                         {"advice", advice(o)}}));
   }
 
-  std::string source = make_source(o, chart);
-  if (o.output) {
-    frame::RunOutput output(kOutputTexts);
-    output.name(*o.output, fs.root() / *o.output);
-    output.write_whole(fs, source);
-    out << *o.output << " written: " << chart.lines.size() << " nuclides\n";
-  } else {
+  std::string source = make_source(o, chart, texts);
+  if (to_standard_output(o)) {
     out << source;
+  } else {
+    frame::RunOutput output(kOutputTexts);
+    const frame::Named named = frame::named(*o.output);
+    output.name(named.shown, fs.root() / dosfs::host_path(*o.output));
+    output.write_whole(fs, source);
+    out << named.shown << " written: " << chart.lines.size() << " nuclides\n";
   }
   return companions::kExitOk;
 }

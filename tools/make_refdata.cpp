@@ -22,11 +22,16 @@
 // ("12.3 s", "4.47 Gy", "stable") so that all texts fit into a chart file.
 // Lines end in CR LF.
 //
-// Every file is written whole or not at all, and none is replaced unless
-// all could be written. Exit status 0 on success, 1 with a message on
-// standard error when a file cannot be read or written, 2 for bad
-// arguments.
+// Every file is written whole or not at all, and the files are one set:
+// none is replaced unless all could be written, and where one cannot be put
+// in place after others were, those are put back as they were (or, where
+// that fails too, the message names them). Exit status 0 on success, 1 with
+// a message on standard error when a file cannot be read or written, 2 for
+// bad arguments.
+#include "tools/make_refdata.h"
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -40,18 +45,22 @@
 #include <vector>
 
 #include "colourings/colourings.h"
+#include "common/fill.h"
 #include "common/run_end.h"
+#include "common/shown_text.h"
 #include "common/version.h"
+#include "dosfs/host_text.h"
+#include "dosfs/read_whole.h"
 #include "dosfs/replace_file.h"
 #include "formats/chart_file.h"
 #include "formats/little_endian.h"
 #include "formats/reference_tables.h"
-#include "frame/program_main.h"
 #include "frame/run_output.h"
 #include "nuclides/nuclide_table.h"
 #include "nuclides/properties.h"
 #include "tools/tool_output.h"
 
+namespace tools {
 namespace {
 
 constexpr std::string_view kName = "okapix-make-refdata";
@@ -80,8 +89,9 @@ constexpr std::string_view kHelp[] = {
     "",
     "TABULON's own reference files are not part of these programs: these are",
     "realistic stand-ins, made from NUBASE2020, for tests and examples. Every",
-    "file is written whole or not at all, and none is replaced unless all",
-    "could be written.",
+    "file is written whole or not at all, and the files are one set: none is",
+    "replaced unless all could be written, and where one cannot be put in place",
+    "after others were, those are put back (or the message names them).",
     "",
     "Exit status: 0 written, 1 a file that cannot be read or written, 2 bad",
     "arguments.",
@@ -102,16 +112,17 @@ std::vector<NuclideProperties> reference_states(const nuclides::NuclideTable& ta
   for (const NuclideProperties& s : states) {
     if (s.a > kMaxMassNumber || s.z > formats::kMaxRecordNumber ||
         s.n > formats::kMaxRecordNumber || s.state > formats::kMaxRecordState) {
-      fail(path.string() + ": A " + std::to_string(s.a) + ", Z " + std::to_string(s.z) +
-           ", state " + std::to_string(s.state) +
+      fail(companions::shown_text(dosfs::path_text(path)) + ": A " + std::to_string(s.a) + ", Z " +
+           std::to_string(s.z) + ", state " + std::to_string(s.state) +
            " is out of range for the host's tables (A up to " + std::to_string(kMaxMassNumber) +
            ", Z and N up to " + std::to_string(formats::kMaxRecordNumber) + ", state up to " +
            std::to_string(formats::kMaxRecordState) + ")");
     }
   }
   if (states.size() > formats::kMaxNuclideStates) {
-    fail(path.string() + ": " + std::to_string(states.size()) + " states, more than the " +
-         std::to_string(formats::kMaxNuclideStates) + " a chart file can address");
+    fail(companions::shown_text(dosfs::path_text(path)) + ": " + std::to_string(states.size()) +
+         " states, more than the " + std::to_string(formats::kMaxNuclideStates) +
+         " a chart file can address");
   }
   std::sort(states.begin(), states.end(),
             [](const NuclideProperties& x, const NuclideProperties& y) {
@@ -204,28 +215,101 @@ std::string make_chart_source(const std::vector<NuclideProperties>& states) {
   return out;
 }
 
+// A failure to put one file of the set in place after others were: the
+// older files of those could not be put back either.
+constexpr std::string_view kSetBroken =
+    "{failure}; {new} {are} new, beside the older {old}: the files do not go together, run "
+    "okapix-make-refdata again";
+
 struct Output {
   std::filesystem::path path;
   std::string bytes;
 };
 
+// The file at a place before the run: none, its bytes, or one that could
+// not be read (and so cannot be put back).
+struct Older {
+  bool present = false;
+  bool readable = false;
+  std::string bytes;
+};
+
+Older older_file(dosfs::FileSystem& fs, const std::filesystem::path& place) {
+  Older older;
+  dosfs::File file = fs.open_native(place, dosfs::OpenMode::kRead);
+  if (!file.is_open()) {
+    const int error = file.status().error_number();
+    older.present = error != ENOENT && error != ENOTDIR;
+    return older;
+  }
+  older.present = true;
+  dosfs::WholeFile whole = dosfs::read_whole(file);
+  older.readable = whole.status.ok();
+  older.bytes = std::move(whole.bytes);
+  return older;
+}
+
+// Puts the older file back at place (or removes the new one where there
+// was none); false where that fails.
+bool put_back(dosfs::FileSystem& fs, const std::filesystem::path& place, const Older& older) {
+  if (!older.present) return fs.remove(place).ok();
+  if (!older.readable) return false;
+  dosfs::ReplaceFile file;
+  dosfs::Status status = file.create_at(fs, place);
+  if (status.ok()) status = file.file().write(older.bytes);
+  if (status.ok()) status = file.commit();
+  return status.ok();
+}
+
+// "a", "a and b", "a, b and c".
+std::string listed(const std::vector<std::string>& names) {
+  std::string list;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    list += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+  }
+  return list;
+}
+
 // Writes every output to its temporary, then puts them all in place: a
-// failure before the first commit leaves every older file as it was.
+// failure before the first is in place leaves every older file as it was;
+// one after it puts back the older files of those in place, and names those
+// it could not put back.
 void write_outputs(dosfs::FileSystem& fs, const std::vector<Output>& outputs,
                    const std::string& old_usage_hint) {
   std::vector<frame::RunOutput> places(outputs.size(), frame::RunOutput(tools::kOutputTexts));
+  std::vector<Older> older;
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    places[i].name(companions::shown_text(dosfs::path_text(outputs[i].path)),
+                   fs.root() / outputs[i].path);
+    older.push_back(older_file(fs, places[i].place()));
+  }
   std::vector<dosfs::ReplaceFile> files(outputs.size());
   for (std::size_t i = 0; i < outputs.size(); ++i) {
-    places[i].name(outputs[i].path.string(), fs.root() / outputs[i].path);
     dosfs::Status status = files[i].create_at(fs, places[i].place());
     if (status.ok()) status = files[i].file().write(outputs[i].bytes);
     if (!status.ok()) fail(places[i].cannot_write(status) + (i == 0 ? old_usage_hint : ""));
   }
-  for (std::size_t i = 0; i < outputs.size(); ++i) places[i].commit(files[i]);
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    const dosfs::Status status = files[i].commit();
+    if (status.ok()) continue;
+    std::vector<std::string> new_ones;
+    std::vector<std::string> old_ones;
+    for (std::size_t j = 0; j < outputs.size(); ++j) {
+      const bool is_new = j < i && !put_back(fs, places[j].place(), older[j]);
+      (is_new ? new_ones : old_ones).push_back(places[j].shown());
+    }
+    if (new_ones.empty()) fail(places[i].cannot_write(status));
+    fail(companions::fill(kSetBroken, {{"failure", places[i].cannot_write(status)},
+                                       {"new", listed(new_ones)},
+                                       {"are", new_ones.size() == 1 ? "is" : "are"},
+                                       {"old", listed(old_ones)}}));
+  }
 }
 
-int make_refdata(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
-                 dosfs::FileSystem& fs) {
+}  // namespace
+
+int run_make_refdata(const std::vector<std::string>& arguments, std::ostream& out,
+                     std::ostream& err, dosfs::FileSystem& fs) {
   std::optional<std::filesystem::path> data;
   std::vector<std::string> places;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -245,14 +329,15 @@ int make_refdata(const std::vector<std::string>& arguments, std::ostream& out, s
       if (argument == "--data" || argument.starts_with("--data=")) {
         if (data) companions::end_run("--data is given twice", companions::kExitUsage);
         if (argument != "--data") {
-          data = argument.substr(7);
+          data = dosfs::host_path(argument.substr(7));
         } else if (i + 1 < arguments.size()) {
-          data = arguments[++i];
+          data = dosfs::host_path(arguments[++i]);
         } else {
           companions::end_run("--data needs a value", companions::kExitUsage);
         }
       } else if (argument.starts_with('-') && argument != "-") {
-        companions::end_run("unknown option " + argument, companions::kExitUsage);
+        companions::end_run("unknown option " + companions::shown_text(argument),
+                            companions::kExitUsage);
       } else {
         places.push_back(argument);
       }
@@ -266,12 +351,13 @@ int make_refdata(const std::vector<std::string>& arguments, std::ostream& out, s
     if (!loaded.error.empty()) fail(loaded.error);
     std::vector<NuclideProperties> states = reference_states(loaded.table, loaded.path);
 
-    const std::filesystem::path directory = places[0];
+    const std::filesystem::path directory = dosfs::host_path(places[0]);
     std::string col2 = formats::encode_col2_of(states);
-    std::vector<Output> outputs = {{directory / "Col2.if1", col2},
-                                   {directory / "Fat.if1", make_fat(states)},
-                                   {directory / "Check.if1", make_check(states, col2)}};
-    if (places.size() == 2) outputs.push_back({places[1], make_chart_source(states)});
+    std::vector<Output> outputs = {{directory / formats::kCol2Name, col2},
+                                   {directory / formats::kFatName, make_fat(states)},
+                                   {directory / formats::kCheckName, make_check(states, col2)}};
+    if (places.size() == 2)
+      outputs.push_back({dosfs::host_path(places[1]), make_chart_source(states)});
     // The command line of old took the table first.
     std::string hint = directory.extension() == ".csv"
                            ? "; the nuclide table is given with --data FILE, before REFDATA_DIR"
@@ -287,10 +373,4 @@ int make_refdata(const std::vector<std::string>& arguments, std::ostream& out, s
   }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  return frame::program_main(
-      argc, argv, {"okapix-make-refdata: cannot write the standard output"},
-      [](frame::ProgramIo& io) { return make_refdata(io.arguments, io.out(), io.err(), io.fs); });
-}
+}  // namespace tools

@@ -2,9 +2,13 @@
 // a drawn state in slot order, and what is known of each (its name and
 // legend entry, the properties of the nuclide table, the daughters of its
 // decay modes, its parents, the notes, the quantities of its masses and
-// the drip lines it ends). The other parts ask by cell index. The legend
-// shown is the chart's own or that of a colouring of the nuclide table
-// (recolour), whose classes chartview worked out as okapix-make-chart does.
+// the drip lines it ends). The other parts ask by index: the cells first
+// (0 to count - 1), then the states of the nuclide table that the chart
+// does not draw (a second isomer, an isomer on a chart of ground states),
+// each of which stands on its nuclide's cell where the chart draws one (its
+// x, y, w and els are that cell's; w is 0 where none). The legend shown is
+// the chart's own or that of a colouring of the nuclide table (recolour),
+// whose classes chartview worked out as okapix-make-chart does.
 ChartPage.chart = function (data) {
   const L = PageLogic;
   const elements = data.elements;
@@ -28,10 +32,13 @@ ChartPage.chart = function (data) {
   function nameOf(i) {
     return L.nuclideName(elements, C.z[i], C.n[i], C.s[i]);
   }
+  // The entry of cell i in the legend shown; -1 for a state not drawn.
   function entry(i) {
+    if (i >= count) return -1;
     return shownOf === null ? C.e[i] : shownOf.charCodeAt(i) - 48;
   }
   function legendText(i) {
+    if (i >= count) return 'not drawn on this chart';
     const e = entry(i);
     return e === 0 ? shownLegend[0].text : shownLegend[e].text;
   }
@@ -66,24 +73,21 @@ ChartPage.chart = function (data) {
       cellAt.set(key(C.z[i], C.n[i], C.s[i]), i);
     }
     group.appendChild(fragment);
+    // A ground state whose middle an isomer's square covers.
+    for (let i = 0; i < count; ++i) {
+      const ground = C.s[i] > 0 ? cellAt.get(key(C.z[i], C.n[i], 0)) : undefined;
+      if (ground !== undefined) els[ground].classList.add('under-isomer');
+    }
   }
   // The cell of a state, or -1 where the chart does not draw it.
   function find(z, n, state) {
     const i = cellAt.get(key(z, n, state));
     return i === undefined ? -1 : i;
   }
-  // The states of a nuclide drawn, ground state first.
-  function statesOf(z, n) {
-    const found = [];
-    for (let s = 0; s < 10; ++s) {
-      const i = find(z, n, s);
-      if (i >= 0) found.push(i);
-    }
-    return found;
-  }
-  // A mark over cell i (the selection's, the hover's), hidden for -1.
+  // A mark over cell i (the selection's, the hover's; for a state not
+  // drawn, its nuclide's cell), hidden for -1 and where there is none.
   function place(rect, i) {
-    if (i < 0) {
+    if (i < 0 || !C.w[i]) {
       rect.setAttribute('visibility', 'hidden');
       return;
     }
@@ -96,37 +100,93 @@ ChartPage.chart = function (data) {
 
   // ---- What is known of each state: properties, decays, notes. ----
   const P = data.props;  // null without the table of nuclide properties
-  const propsOf = new Map();  // cell index -> row of P
-  const propsAt = new Map();  // key -> row of P, also for states the chart does not draw
+  const propsOf = new Map();  // index -> row of P
+  const tableAt = new Map();  // key -> index of a state of the table the chart does not draw
+  // The decay branches of each state (nuclides::BranchRole: 0 a mode of its
+  // own, 1 a total whose parts end elsewhere, 2 a delayed emission, 3 a
+  // share of electron capture or beta+, 4 what the total leaves to itself),
+  // each named, with its daughter where it ends at one (0, 2 and 4).
+  const roles = { mode: 0, total: 1, delayed: 2, share: 3, remainder: 4 };
   if (P) {
-    P.modes = P.modes.map((modes) => modes.map(([mode, text]) => ({ mode: mode, text: text })));
+    const labels = new Map();  // the table's name of a mode -> its label
+    const labelOf = (mode) => {
+      if (!labels.has(mode)) labels.set(mode, L.modeLabel(mode));
+      return labels.get(mode);
+    };
+    P.modes = P.modes.map((modes) => modes.map(([mode, intensity, role = roles.mode]) => {
+      const label = labelOf(mode);
+      return { mode: mode, label: label, intensity: intensity, role: role,
+               text: label + (role === roles.remainder ? ' only ' : ' ') + intensity };
+    }));
     for (let r = 0; r < P.z.length; ++r) {
-      propsAt.set(key(P.z[r], P.n[r], P.s[r]), r);
-      const i = find(P.z[r], P.n[r], P.s[r]);
-      if (i >= 0) propsOf.set(i, r);
+      const k = key(P.z[r], P.n[r], P.s[r]);
+      let i = find(P.z[r], P.n[r], P.s[r]);
+      if (i < 0) {
+        // On its nuclide's cell: the ground state's, else the first drawn.
+        let on = -1;
+        for (let s = 0; s < 10 && on < 0; ++s) on = find(P.z[r], P.n[r], s);
+        i = C.z.length;
+        C.z.push(P.z[r]);
+        C.n.push(P.n[r]);
+        C.s.push(P.s[r]);
+        C.e.push(-1);
+        C.t.push(null);
+        C.x.push(on < 0 ? 0 : C.x[on]);
+        C.y.push(on < 0 ? 0 : C.y[on]);
+        C.w.push(on < 0 ? 0 : C.w[on]);
+        els.push(on < 0 ? null : els[on]);
+        tableAt.set(k, i);
+      }
+      propsOf.set(i, r);
     }
+  }
+  // The state, drawn or only in the table, or -1 where neither has it.
+  function stateAt(z, n, state) {
+    const i = find(z, n, state);
+    if (i >= 0) return i;
+    const j = tableAt.get(key(z, n, state));
+    return j === undefined ? -1 : j;
+  }
+  // Every state of a nuclide, drawn or only in the table, ground state first.
+  function statesOf(z, n) {
+    const found = [];
+    for (let s = 0; s < 10; ++s) {
+      const i = stateAt(z, n, s);
+      if (i >= 0) found.push(i);
+    }
+    return found;
   }
   function modesOf(i) {
     const r = propsOf.get(i);
     return r === undefined ? [] : P.modes[r];
   }
-  // The daughter of each decay mode of state i: [{ mode, daughter, to }]
-  // with to the cell index of the daughter (-1 outside the chart, or none).
+  // The daughter of each decay branch of state i: [{ mode, daughter, to }]
+  // with to the index of the daughter (-1 where the table has none, and for
+  // a total or a share, which end at their parts' and their total's).
   const daughterOf = L.daughterFinder(elements);
   function daughters(i) {
     return modesOf(i).map((m) => {
-      const d = daughterOf(m.mode, C.z[i], C.n[i], C.s[i]);
-      return { mode: m, daughter: d, to: d ? find(d.z, d.n, d.state) : -1 };
+      const ends = m.role !== roles.total && m.role !== roles.share;
+      const d = ends ? daughterOf(m.mode, C.z[i], C.n[i], C.s[i]) : null;
+      return { mode: m, daughter: d, to: d ? stateAt(d.z, d.n, d.state) : -1 };
     });
   }
-  // The main mode's daughter in the chart, or -1; a stable state (whose
-  // modes, if the table lists any, were never seen) has none.
-  function mainDaughter(i) {
+  // The branch most decays of state i end by ({ mode, daughter, to }), or
+  // null; a stable state (whose modes, if the table lists any, were never
+  // seen) has none.
+  function mainBranch(i) {
     const r = propsOf.get(i);
-    if (r === undefined || P.main[r] < 0 || P.stable[r]) return -1;
-    return daughters(i)[P.main[r]].to;
+    if (r === undefined || P.mainBranch[r] < 0 || P.stable[r]) return null;
+    return daughters(i)[P.mainBranch[r]];
   }
-  let parentsOf = null;  // cell index -> [{ from, mode }], made on first use
+  // Where most decays of state i end, or -1.
+  function mainDaughter(i) {
+    const b = mainBranch(i);
+    return b ? b.to : -1;
+  }
+  let parentsOf = null;  // index -> [{ from, mode }], made on first use
+  // The states of the table that decay to state i, each once, by the first
+  // of its branches that ends there.
   function parents(i) {
     if (!parentsOf) {
       parentsOf = new Map();
@@ -135,7 +195,10 @@ ChartPage.chart = function (data) {
         for (const d of daughters(from)) {
           if (d.to < 0) continue;
           if (!parentsOf.has(d.to)) parentsOf.set(d.to, []);
-          parentsOf.get(d.to).push({ from: from, mode: d.mode });
+          const list = parentsOf.get(d.to);
+          if (!list.length || list[list.length - 1].from !== from) {
+            list.push({ from: from, mode: d.mode });
+          }
         }
       }
     }
@@ -144,6 +207,13 @@ ChartPage.chart = function (data) {
 
   const notes = data.notes ?
     data.notes.entries.map((e) => ({ a: e[0], z: e[1], text: e[2] })) : null;
+  // The note entries of each mass number, in file order: a hover looks at
+  // those of its A only, however many the file holds.
+  const notesOfA = new Map();
+  for (const entry of notes || []) {
+    if (!notesOfA.has(entry.a)) notesOfA.set(entry.a, []);
+    notesOfA.get(entry.a).push(entry);
+  }
 
   // ---- What a choice on the page asks for: the quantities of the masses,
   // the drip lines, the classes of every colouring; unpacked once, after
@@ -217,7 +287,10 @@ ChartPage.chart = function (data) {
     extra, massesOf, dripOf,
     indexOf: (el) => indexOf.get(el),
     propsOf: (i) => propsOf.get(i),
-    propsAt: (z, n, state) => propsAt.get(key(z, n, state)),
-    find, statesOf, place, daughters, mainDaughter, parents,
+    // Whether the chart draws state i.
+    drawn: (i) => i >= 0 && i < count,
+    find, stateAt, statesOf, place, daughters, mainBranch, mainDaughter, parents,
+    // The note entries of the nuclide (z, n): its element's first.
+    notesOf: (z, n) => L.notesFor(notesOfA.get(z + n) || [], z + n, z),
   };
 };

@@ -90,6 +90,7 @@ ChartPage.colouring = function (page) {
     return chart.extra.then(() => {
       chart.recolour(name);
       page.legend.rebuild(chart.legend());
+      page.filter.recount();
       drawLegend();
       page.colours.paint();
       const shown = chart.colouring();

@@ -29,7 +29,7 @@ ChartPage.fragment = function (page) {
     let i = -1;
     if (wanted.nuclide !== null) {
       const nuclide = L.parseNuclide(wanted.nuclide, chart.elements);
-      if (nuclide) i = chart.find(nuclide.z, nuclide.n, nuclide.state);
+      if (nuclide) i = chart.stateAt(nuclide.z, nuclide.n, nuclide.state);
     }
     const selected = page.selected();
     if (wanted.zoom !== null) {

@@ -1,14 +1,18 @@
 // The keys: the arrows move the selection along N and Z, m to the next
-// state of the nuclide, d to its main decay's daughter, p to its first
-// parent, + and - zoom, ? shows the list of keys (also its button). The
-// search box and the palette's list take their own keys; Esc leaves them.
-// (A focused button or checkbox leaves the page's keys working.)
+// state of the nuclide (drawn or only in the table), d to where most of its
+// decays end, p to its first parent, + and - zoom, ? shows the list of keys
+// (also its button). The boxes typed into (the search, the filter's) and
+// the lists take their own keys; Esc leaves them. (A focused button or
+// checkbox leaves the page's keys working.)
 ChartPage.keys = function (page) {
   const L = PageLogic;
   const chart = page.chart;
   const C = chart.cells;
   const dialog = document.getElementById('keys');
-  const search = document.getElementById('search');
+  // Whether an element takes the keys typed for itself.
+  const typedInto = (el) => el instanceof HTMLSelectElement || el instanceof HTMLTextAreaElement ||
+    (el instanceof HTMLInputElement && !['checkbox', 'radio', 'button', 'submit', 'reset']
+      .includes(el.type));
   // [dZ, dN] of a step each way.
   const moves = { ArrowRight: [0, 1], ArrowLeft: [0, -1], ArrowUp: [1, 0], ArrowDown: [-1, 0] };
 
@@ -27,7 +31,7 @@ ChartPage.keys = function (page) {
   }
   function key(e) {
     if (e.ctrlKey || e.metaKey || e.altKey) return;
-    if (e.target === search || e.target instanceof HTMLSelectElement) {
+    if (typedInto(e.target)) {
       if (e.key === 'Escape') {
         e.target.blur();
         e.preventDefault();

@@ -1,6 +1,26 @@
 // What is drawn over the chart for each view, layers of the view drawn in
 // its frame: the labels inside the cells large enough on screen to read
-// them, and the axes at the edges of the view while zoomed in.
+// them, and the axes at the edges of the view while zoomed in. And the
+// drawing's own lines made hairlines once.
+
+// The drawing's lines (the axes, their ticks, the magic numbers' lines),
+// rectangles one unit wide, made lines of one pixel at any zoom, so that
+// zoomed in they stay lines and become no bars.
+ChartPage.hairlines = function (page) {
+  for (const r of page.svg.querySelectorAll(':scope > rect[width="1"], :scope > rect[height="1"]')) {
+    const x = +r.getAttribute('x'), y = +r.getAttribute('y');
+    const w = +r.getAttribute('width'), h = +r.getAttribute('height');
+    const line = document.createElementNS(ChartPage.NS, 'line');
+    const across = w === 1;  // a line down the drawing, one unit across
+    line.setAttribute('x1', across ? x + 0.5 : x);
+    line.setAttribute('y1', across ? y : y + 0.5);
+    line.setAttribute('x2', across ? x + 0.5 : x + w);
+    line.setAttribute('y2', across ? y + h : y + 0.5);
+    line.setAttribute('stroke', r.getAttribute('fill'));
+    line.setAttribute('class', 'hairline');
+    r.replaceWith(line);
+  }
+};
 
 // Mass number and symbol in every ground state's cell from 40 pixels on,
 // then its chart text (from 90) and its half-life (from 120, where no
@@ -13,8 +33,9 @@ ChartPage.labels = function (page) {
   const group = document.createElementNS(ChartPage.NS, 'g');
   group.setAttribute('class', 'labels');
   page.svg.appendChild(group);
-  function label(parent, text, x, y, size, colour) {
+  function label(parent, text, x, y, size, colour, dim) {
     const t = document.createElementNS(ChartPage.NS, 'text');
+    if (dim) t.setAttribute('class', 'dim');
     t.setAttribute('x', x);
     t.setAttribute('y', y);
     t.setAttribute('font-size', size);
@@ -35,7 +56,8 @@ ChartPage.labels = function (page) {
         if (i < 0) continue;
         const x = C.x[i] + w / 2, y = C.y[i];
         const ink = L.inkOn(colours[chart.entry(i)]);
-        label(fragment, (z + n) + ' ' + chart.symbolOf(z), x, y + w * 0.21, w * 0.17, ink);
+        const dim = page.dimmed(i);
+        label(fragment, (z + n) + ' ' + chart.symbolOf(z), x, y + w * 0.21, w * 0.17, ink, dim);
         const isomer = chart.find(z, n, 1) >= 0;
         const lines = [];
         if (pixels >= 90 && C.t[i]) lines.push(C.t[i]);
@@ -48,7 +70,7 @@ ChartPage.labels = function (page) {
         const size = w * 0.105;
         let at = isomer ? 0.9 : 0.55;
         for (const line of lines) {
-          label(fragment, line, x, y + w * at, size, ink);
+          label(fragment, line, x, y + w * at, size, ink, dim);
           at += 0.15;
         }
       }

@@ -20,7 +20,8 @@ ChartPage.legend = function (page) {
       b.dataset.entry = entry.entry;
       ChartPage.swatch(b, entry.entry);
       add(b, 'span', entry.text);
-      add(b, 'span', String(entry.count), 'count');
+      const count = add(b, 'span', String(entry.count), 'count');
+      count.dataset.total = entry.count;
       buttons.set(String(entry.entry), b);
     }
   }
@@ -40,18 +41,33 @@ ChartPage.legend = function (page) {
     else delete svg.dataset.highlight;
     style.textContent = on ? '#chart[data-highlight] rect.nuclide:not([data-entry="' +
       entry + '"]) { opacity: .12; }' : '';
+    page.view.requestRender();
   }
   function click(e) {
     const b = e.target.closest('button');
     if (b && list.contains(b)) toggle(b.dataset.entry);
   }
 
+  // The counts of each entry: how many of its states remain (by entry,
+  // "12/254"), or, for null, how many there are.
+  function showCounts(counts) {
+    for (const [k, b] of buttons) {
+      const count = b.querySelector('.count');
+      const total = count.dataset.total;
+      count.textContent = counts ? counts[+k] + '/' + total : total;
+      count.title = counts ? counts[+k] + ' of ' + total + ' left by the filter' : '';
+    }
+  }
+
   return Object.assign(ChartPage.handler({ listen: [[list, 'click', click]] }), {
-    toggle,
+    toggle, showCounts,
     // The buttons of another legend (a colouring's), any highlight ended.
     rebuild(entries) {
       if (svg.dataset.highlight !== undefined) toggle(svg.dataset.highlight);
       build(entries);
     },
+    // Whether cell i is dimmed by a highlight of another entry.
+    dims: (i) => svg.dataset.highlight !== undefined &&
+      svg.dataset.highlight !== String(page.chart.entry(i)),
   });
 };

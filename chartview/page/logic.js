@@ -1,10 +1,12 @@
 // The parts of chartview's page that need no document: reading what the
-// user types and what the fragment says, naming nuclides, the daughters of
-// decay modes and the chains they make, the view as numbers (its zoom, a
-// pinch, the grid in a box), the next state along a row or column, the
-// ink on a colour, CSV lines, the data's packed part and its quantities of
-// the masses, the counts of a colouring's classes, the drip lines' outlines. The page loads this file as a plain script
-// before its parts; node's test runner loads it as a module (see the end).
+// user types and what the fragment says, naming nuclides and decay modes,
+// the daughters of decay modes and the chains they make (how each ends),
+// the view as numbers (its zoom, a pinch, the grid in a box), the next
+// state along a row or column, the ink on a colour, CSV lines, the data's
+// packed part and its quantities of the masses, the counts of a
+// colouring's classes, the drip lines' outlines. The page loads this file
+// as a plain script before its parts; node's test runner loads it as a
+// module (see the end).
 'use strict';
 
 const PageLogic = (() => {
@@ -22,8 +24,23 @@ const PageLogic = (() => {
     return z === 0 && mass !== 1 ? 7 : z;
   }
 
-  // A nuclide as typed: Sn-120, 120Sn, sn120, Sn-120m, Sn-120m2, Z=50 N=70;
-  // { z, n, state } or null.
+  // Names of elements spelt otherwise than the page spells them (IUPAC's).
+  const otherNames = new Map([['aluminum', 13], ['cesium', 55], ['sulphur', 16]]);
+
+  // The Z of an element written as its symbol (up to two letters, as
+  // zOfSymbol reads it) or its name in any letter case ("tin", "Uranium",
+  // "cesium"); -1 when it names none.
+  function zOfElement(elements, word, mass) {
+    if (word.length <= 2) return zOfSymbol(elements, word, mass);
+    const lower = word.toLowerCase();
+    if (otherNames.has(lower)) return otherNames.get(lower);
+    return elements.findIndex((e) => e[1].toLowerCase() === lower);
+  }
+
+  // A nuclide as typed: Sn-120, 120Sn, sn120, tin-120, uranium 235,
+  // Sn-120m, Sn-120m2, 99mTc, Z=50 N=70; { z, n, state } or null. In front
+  // of the element an "m" is the isomer's only where the letters with it
+  // name no element (99Mo is molybdenum, 99mTc an isomer of technetium).
   function parseNuclide(text, elements) {
     const t = String(text).trim();
     let m;
@@ -33,19 +50,52 @@ const PageLogic = (() => {
     if ((m = /^n\s*=\s*(\d{1,3})\s*[,;]?\s*z\s*=\s*(\d{1,3})$/i.exec(t))) {
       return { z: +m[2], n: +m[1], state: 0 };
     }
-    let symbol, mass, isomer;
-    if ((m = /^([a-z]{1,2})\s*-?\s*(\d{1,3})\s*(m\d?)?$/i.exec(t))) {
-      [symbol, mass, isomer] = [m[1], +m[2], m[3]];
-    } else if ((m = /^(\d{1,3})\s*(m\d?)?\s*-?\s*([a-z]{1,2})$/i.exec(t))) {
-      [mass, isomer, symbol] = [+m[1], m[2], m[3]];
-    } else {
-      return null;
+    const readings = [];  // [element, mass, isomer], the likelier first
+    if ((m = /^([a-z]+)\s*-?\s*(\d{1,3})\s*(m\d?)?$/i.exec(t))) readings.push([m[1], +m[2], m[3]]);
+    if ((m = /^(\d{1,3})\s*-?\s*([a-z]+)$/i.exec(t))) readings.push([m[2], +m[1], undefined]);
+    if ((m = /^(\d{1,3})\s*(m\d?)\s*-?\s*([a-z]+)$/i.exec(t))) readings.push([m[3], +m[1], m[2]]);
+    for (const [element, mass, isomer] of readings) {
+      const z = zOfElement(elements, element, mass);
+      if (z < 0) continue;
+      if (mass < z) return null;
+      const state = !isomer ? 0 : isomer.length > 1 ? +isomer.slice(1) : 1;
+      if (state === 0 && isomer) return null;  // "m0"
+      return { z: z, n: mass - z, state: state };
     }
-    const z = zOfSymbol(elements, symbol, mass);
-    if (z < 0 || mass < z) return null;
-    const state = !isomer ? 0 : isomer.length > 1 ? +isomer.slice(1) : 1;
-    if (state === 0 && isomer) return null;  // "m0"
-    return { z: z, n: mass - z, state: state };
+    return null;
+  }
+
+  // What the search box asks for: a nuclide in any form parseNuclide reads
+  // ({ nuclide: { z, n, state } }); the neutron ("n", "neutron"); or a set
+  // of nuclides ({ set: { axis, value } }): an element's row ("U", "Og",
+  // "tin"; axis 'z'), a row, a column or the isobars of a mass number
+  // ("Z=50", "N=82", "A=100"; axis 'z', 'n', 'a'). null for anything else.
+  function parseSearch(text, elements) {
+    const t = String(text).trim();
+    const nuclide = parseNuclide(t, elements);
+    if (nuclide) return { nuclide: nuclide };
+    let m;
+    if ((m = /^([zna])\s*=\s*(\d{1,3})$/i.exec(t))) {
+      return { set: { axis: m[1].toLowerCase(), value: +m[2] } };
+    }
+    if (/^[a-z]+$/i.test(t)) {
+      // As a nuclide of A = 1: "n" the neutron, "N" nitrogen.
+      const z = zOfElement(elements, t, 1);
+      if (z === 0) return { nuclide: { z: 0, n: 1, state: 0 } };
+      if (z > 0) return { set: { axis: 'z', value: z } };
+    }
+    return null;
+  }
+
+  // Whether the nuclide (z, n) is in a set of parseSearch's.
+  function inSet(set, z, n) {
+    return (set.axis === 'z' ? z : set.axis === 'n' ? n : z + n) === set.value;
+  }
+
+  // A set in words: "Z = 50 (tin)", "N = 82", "A = 100".
+  function setName(set, elements) {
+    const name = set.axis.toUpperCase() + ' = ' + set.value;
+    return set.axis === 'z' && elements[set.value] ? name + ' (' + elements[set.value][1] + ')' : name;
   }
 
   // "Sn-120", "Sn-121m", "Ta-180m2".
@@ -132,7 +182,9 @@ const PageLogic = (() => {
   // and the numbers of the first column and the top row (minN, maxZ). A box
   // is the part of the drawing shown, { x, y, w, h } in drawing units; a
   // view is { zoom, at }: how many times the whole chart's width the
-  // drawing is shown at, and the (N, Z) at the middle of the box.
+  // drawing is shown at, and the (N, Z) at the middle of the box. A view
+  // made into a box is held to the chart: its zoom to the limits, its
+  // middle to the drawing (a fragment may say at=1e308,1).
   function viewOfBox(layout, box) {
     const cx = box.x + box.w / 2;
     const cy = box.y + box.h / 2;
@@ -146,9 +198,25 @@ const PageLogic = (() => {
     const zoom = Math.min(limits.maxZoom, Math.max(limits.minZoom, view.zoom));
     const w = layout.width / zoom;
     const h = layout.height / zoom;
-    const cx = layout.gridX + 1 + (layout.pitch - 1) / 2 + (view.at[0] - layout.minN) * layout.pitch;
-    const cy = layout.gridY + 1 + (layout.pitch - 1) / 2 + (layout.maxZ - view.at[1]) * layout.pitch;
+    const within = (value, high) => Math.min(high, Math.max(0, value));
+    const cx = within(layout.gridX + 1 + (layout.pitch - 1) / 2 +
+                      (view.at[0] - layout.minN) * layout.pitch, layout.width);
+    const cy = within(layout.gridY + 1 + (layout.pitch - 1) / 2 +
+                      (layout.maxZ - view.at[1]) * layout.pitch, layout.height);
     return { x: cx - w / 2, y: cy - h / 2, w: w, h: h };
+  }
+
+  // The box that shows a part of the drawing whole (bounds: { x0, y0, x1,
+  // y1 } in drawing units), with a margin of two cells and a tenth around
+  // it, in the drawing's own shape as a view's box is, and within the zoom
+  // limits.
+  function boxAround(layout, bounds, limits) {
+    const margin = 2 * layout.pitch;
+    const ratio = layout.width / layout.height;
+    const w = widthWithin(layout.width, 1.1 * Math.max(bounds.x1 - bounds.x0 + 2 * margin,
+      (bounds.y1 - bounds.y0 + 2 * margin) * ratio), limits);
+    const h = w / ratio;
+    return { x: (bounds.x0 + bounds.x1 - w) / 2, y: (bounds.y0 + bounds.y1 - h) / 2, w: w, h: h };
   }
 
   // One step of the zoom buttons, the keys + and - and the wheel: in by
@@ -289,6 +357,42 @@ const PageLogic = (() => {
     };
   }
 
+  // A decay mode as the table names it, as the page shows it. The
+  // evaluation's B+ is electron capture and beta+ together (EC + β+), its
+  // e+ beta+ alone (β+), EC electron capture; a delayed emission after a
+  // beta decay is written with the decay's sign: β−n, β−2n, β−α, and εp,
+  // εα, εSF after EC or β+ (ε, as 2ε for the double decay 2B+); an alpha
+  // particle A is α wherever no element's symbol begins with it.
+  function modeLabel(mode) {
+    const m = String(mode).trim();
+    if (m === 'B+' || m === 'EC+B+') return 'EC + β+';
+    if (m === 'e+') return 'β+';
+    if (m === '2B+') return '2ε';
+    const alpha = (text) => text.replace(/A(?![a-z])/g, 'α');
+    const beta = /^(2?)B([-+])(.*)$/.exec(m);
+    if (beta) return beta[1] + (beta[2] === '-' ? 'β−' : 'ε') + alpha(beta[3]);
+    return alpha(m);
+  }
+
+  // What is said after the last state of a chain: ' (stable)', ' →
+  // spontaneous fission', ' → delayed fission (β−SF)', ' → Li-7 (not in the
+  // table)', ' (no decay mode known)'; '' where it ends otherwise (a mode
+  // that names no nuclide). last: { stable, mode: the table's name of its
+  // main branch or null, daughter: that branch's { z, n, state } or null,
+  // known: whether the table has the daughter }.
+  function chainEnd(elements, last) {
+    if (last.stable) return ' (stable)';
+    if (last.mode === null) return ' (no decay mode known)';
+    const m = String(last.mode).trim();
+    if (m === 'SF') return ' → spontaneous fission';
+    if (/SF$/.test(m)) return ' → delayed fission (' + modeLabel(m) + ')';
+    if (last.daughter && !last.known) {
+      return ' → ' + nuclideName(elements, last.daughter.z, last.daughter.n, 0) +
+        ' (not in the table)';
+    }
+    return '';
+  }
+
   // The chain from start along each state's main mode: the states met in
   // order, start first. next(state) gives the daughter of a state's main
   // mode, or null where the chain ends (a stable state, fission, a
@@ -311,6 +415,106 @@ const PageLogic = (() => {
     return s.z + ',' + s.n + ',' + s.state;
   }
 
+  // A number as the page prints it and as people type it: digits, a
+  // point, an exponent.
+  const numberText = '-?(?:\\d+\\.?\\d*|\\.\\d+)(?:e[-+]?\\d+)?';
+
+  // The families of decay modes the filter offers that a mode, as the table
+  // names it, belongs to. A delayed emission is part of the beta decay it
+  // follows ('B-n' is β− and β-delayed), and the table's B+ is EC and β+
+  // together, so 'B+' holds B+, EC, EC+B+ and e+: 'B-', 'B+', '2B' (2B-,
+  // 2B+, 2EC), 'delayed' (a beta decay followed by particles or fission),
+  // 'A', 'IT', 'SF', 'p' (p, 2p, 3p), 'n' (n, 2n, ...), 'cluster' (14C,
+  // 24Ne+26Ne, ...).
+  function modeFamilies(mode) {
+    const m = String(mode).trim();
+    let beta;
+    if ((beta = /^(2B-|2B\+|2EC|B-|B\+|EC\+B\+|EC|e\+)(.*)$/.exec(m))) {
+      if (beta[1].startsWith('2')) return ['2B'];
+      const family = beta[1] === 'B-' ? 'B-' : 'B+';
+      return beta[2] === '' ? [family] : [family, 'delayed'];
+    }
+    if (m === 'A' || m === 'IT' || m === 'SF') return [m];
+    if (/^\d*p$/.test(m)) return ['p'];
+    if (/^\d*n$/.test(m)) return ['n'];
+    if (/^\d+[A-Z][a-z]?(\+\d+[A-Z][a-z]?)*$/.test(m)) return ['cluster'];
+    return [];
+  }
+
+  // A time as typed into the filter ("1 ms", "1.5e-3 s", "10 y", "5 min",
+  // "2 µs" or "2 us", a bare number of seconds) in seconds; null when empty,
+  // NaN when it is not one. units: the seconds of each unit by name.
+  function parseDuration(text, units) {
+    const t = String(text).trim();
+    if (t === '') return null;
+    const m = new RegExp('^(' + numberText + ')\\s*(\\S*)$', 'i').exec(t);
+    if (!m || Number(m[1]) < 0) return NaN;
+    if (m[2] === '') return Number(m[1]);
+    // As the half-lives are made seconds, so that 10 us is 10 µs.
+    return Object.hasOwn(units, m[2]) ? seconds({ value: Number(m[1]), unit: m[2] }, units) : NaN;
+  }
+
+  // Whether a state passes the filter. filter: { halfLife, z, n, a: each
+  // [low, high], either null where open, or null; family: '' for any,
+  // 'stable', or one of modeFamilies'; main: whether only the main mode
+  // counts }. state: { z, n, seconds (Infinity when stable, null when
+  // unknown), stable, modes: the names of its modes, main: the main one's
+  // index or -1 }, modes null where the nuclide table does not know it.
+  function passesFilter(filter, state) {
+    const open = (range) => !range || (range[0] === null && range[1] === null);
+    const within = (range, value) => open(range) || (value !== null &&
+      (range[0] === null || value >= range[0]) && (range[1] === null || value <= range[1]));
+    if (!within(filter.z, state.z) || !within(filter.n, state.n) ||
+        !within(filter.a, state.z + state.n)) {
+      return false;
+    }
+    if (!within(filter.halfLife, state.seconds)) return false;
+    if (!filter.family) return true;
+    if (!state.modes) return false;
+    // A stable state is of no family but its own: its modes, if the table
+    // lists any, were never seen.
+    if (filter.family === 'stable' || state.stable) {
+      return filter.family === 'stable' && Boolean(state.stable);
+    }
+    const modes = !filter.main ? state.modes : state.main < 0 ? [] : [state.modes[state.main]];
+    return modes.some((mode) => modeFamilies(mode).includes(filter.family));
+  }
+
+  // Paul Tol's muted scheme, nine colours that readers of any colour vision
+  // tell apart, and its pale grey.
+  const tolMuted = ['#cc6677', '#332288', '#ddcc77', '#117733', '#88ccee', '#882255', '#44aa99',
+                    '#999933', '#aa4499'];
+  const paleGrey = '#dddddd';
+
+  // The colour-blind palette by legend entry (0 the states not assigned, then
+  // count - 1 entries): the pale grey, then the scheme's colours in order.
+  // The entry of the stable nuclides (stable, or -1 for none) is black, as
+  // on the chart's own colours, apart from every other by its lightness
+  // alone; the scheme's indigo, the colour next to black, is then left out.
+  function distinctColours(count, stable) {
+    const colours = stable > 0 ? tolMuted.filter((c) => c !== '#332288') : tolMuted;
+    const out = [paleGrey];
+    for (let k = 1, next = 0; k < count; ++k) out.push(k === stable ? '#000000' : colours[next++]);
+    return out;
+  }
+
+  // The legend entry of the stable nuclides: the one most of whose states are
+  // stable and that holds the most stable states; -1 where none does.
+  // entries[i] is the legend entry of state i, stable[i] whether it is stable.
+  function stableEntry(entries, stable) {
+    const all = new Map();
+    const stables = new Map();
+    entries.forEach((e, i) => {
+      all.set(e, (all.get(e) || 0) + 1);
+      if (stable[i]) stables.set(e, (stables.get(e) || 0) + 1);
+    });
+    let best = -1;
+    for (const [e, n] of stables) {
+      if (e > 0 && 2 * n > all.get(e) && (best < 0 || n > stables.get(best))) best = e;
+    }
+    return best;
+  }
+
   // The ink that reads on a colour ("#rrggbb"): white on a dark one, dark
   // grey on a light one.
   function inkOn(colour) {
@@ -319,11 +523,48 @@ const PageLogic = (() => {
     return luma < 140 ? '#fff' : '#282828';
   }
 
-  // A CSV line (RFC 4180): fields with a comma, a quote or a line break in
-  // quotes, quotes doubled; lines end with CR LF.
+  const measuredText = new RegExp('^(?:([<>≈]) )?(' + numberText + ')(?:\\((\\d+)\\))?' +
+    '(?: ± (' + numberText + '))?(?: \\+\\S+ −\\S+)?(?: ([^\\s()]+))?(?: \\(.+\\))?$', 'i');
+
+  // A value as the page prints it, as numbers: "12.32 ± 0.02 y", "> 4.6 zs",
+  // "≈ 40 s", "2 ms (> 260 ns)" (a limit besides, which stays in the text),
+  // "-91097.7 ± 0.9 keV", "12 +18 −8 keV", "32.58(9) %" (its uncertainty in
+  // units of the last digit). { relation: '<', '>', '~' or '', value,
+  // uncertainty (a symmetric one, in the value's unit, else null), unit };
+  // value null where the text holds none ("stable", "particle-unstable").
+  function measured(text) {
+    const m = measuredText.exec(text === null || text === undefined ? '' : String(text));
+    if (!m) return { relation: '', value: null, uncertainty: null, unit: '' };
+    let uncertainty = m[4] === undefined ? null : Number(m[4]);
+    if (m[3] !== undefined) {
+      const point = m[2].indexOf('.');
+      const digits = point < 0 ? 0 : m[2].length - point - 1;
+      uncertainty = Number((Number(m[3]) / 10 ** digits).toFixed(digits));
+    }
+    return { relation: m[1] === '≈' ? '~' : m[1] || '', value: Number(m[2]),
+             uncertainty: uncertainty, unit: m[5] || '' };
+  }
+
+  // A measured half-life in seconds, to the 12 digits of the nuclide table;
+  // null without a value or a unit of time. units: the seconds of each
+  // unit by name.
+  function seconds(half, units) {
+    if (half.value === null || !Object.hasOwn(units, half.unit)) return null;
+    return Number((half.value * units[half.unit]).toPrecision(12));
+  }
+
+  // A CSV line (RFC 4180) of numbers and texts; lines end with CR LF. A
+  // number is written as it is (nothing where it is not finite), a text in
+  // quotes where it holds a comma, a quote or a line break, its quotes
+  // doubled. A text that a spreadsheet would take for a formula (one that
+  // begins with =, +, -, @, a tab or a carriage return) is written after an
+  // apostrophe, which spreadsheets read as "this is text".
   function csvLine(fields) {
     return fields.map((f) => {
-      const text = f === null || f === undefined ? '' : String(f);
+      if (f === null || f === undefined) return '';
+      if (typeof f === 'number') return Number.isFinite(f) ? String(f) : '';
+      let text = String(f);
+      if (/^[=+\-@\t\r]/.test(text)) text = "'" + text;
       return /[",\r\n]/.test(text) ? '"' + text.replace(/"/g, '""') + '"' : text;
     }).join(',') + '\r\n';
   }
@@ -414,10 +655,12 @@ const PageLogic = (() => {
   }
 
   return {
-    zOfSymbol, parseNuclide, nuclideName, decodeFragment, parseFragment, formatFragment,
-    viewOfBox, boxOfView, zoomStep, widthWithin, zoomBox, fingers, pinchBox, gridRange, nextAlong,
-    daughterOf, daughterFinder, decayChain, inkOn, csvLine, notesFor, searchNotes,
-    unpack, massValue, massText, classCounts, dripPath,
+    zOfSymbol, zOfElement, parseNuclide, parseSearch, inSet, setName, nuclideName, decodeFragment,
+    parseFragment, formatFragment,
+    viewOfBox, boxOfView, boxAround, zoomStep, widthWithin, zoomBox, fingers, pinchBox, gridRange, nextAlong,
+    daughterOf, daughterFinder, modeLabel, chainEnd, decayChain, modeFamilies, parseDuration,
+    passesFilter, distinctColours, stableEntry, inkOn, measured, seconds, csvLine, notesFor,
+    searchNotes, unpack, massValue, massText, classCounts, dripPath,
   };
 })();
 

@@ -13,6 +13,7 @@
   const page = { svg: svg };
   parts.page = page;
   page.chart = parts.chart(data);
+  parts.hairlines(page);
   const chart = page.chart;
   const C = chart.cells;
   // Made in this order, which is the order of what they add to the drawing:
@@ -28,6 +29,7 @@
   svg.appendChild(marker);
   page.panel = parts.panel(page);
   page.legend = parts.legend(page);
+  page.filter = parts.filter(page);
   page.colours = parts.colours(page);
   page.colouring = parts.colouring(page);
   page.save = parts.save(page);
@@ -36,16 +38,18 @@
   page.panZoom = parts.panZoom(page);
   page.zoomButtons = parts.zoomButtons(page);
   page.fragment = parts.fragment(page);
+  page.printing = parts.printing(page);
 
   // ---- The selection: one state, marked, described, in the fragment and
   // said to a screen reader. ----
   let selected = -1;
   page.selected = () => selected;
-  // how: 'centre' centres it, 'show' brings it into sight, else the view stays.
+  // how: 'centre' centres it, 'show' brings it into sight, else the view
+  // stays. A state the chart does not draw marks its nuclide's cell.
   page.select = function (i, how) {
-    if (selected >= 0) chart.els[selected].classList.remove('selected');
+    if (selected >= 0) chart.els[selected]?.classList.remove('selected');
     selected = i;
-    chart.els[i].classList.add('selected');
+    chart.els[i]?.classList.add('selected');
     chart.place(marker, i);
     page.hover.clear();
     page.panel.show(i);
@@ -55,6 +59,9 @@
     page.say(chart.nameOf(i) + ' selected: ' + chart.elementName(C.z[i]) + ', Z ' + C.z[i] +
       ', N ' + C.n[i] + (C.s[i] ? ', isomer' : '') + '; ' + chart.legendText(i) + '.');
   };
+  // Whether cell i is dimmed: outside the filter, the set marked or the
+  // legend entry highlighted.
+  page.dimmed = (i) => !page.filter.passes(i) || page.search.dims(i) || page.legend.dims(i);
   page.say = (text) => {
     status.textContent = text;
   };
@@ -73,8 +80,8 @@
   };
 
   for (const handler of [page.hover, page.panZoom, page.keys, page.search, page.panel, page.legend,
-                         page.colours, page.colouring, page.dripLines, page.save, page.zoomButtons,
-                         page.fragment]) {
+                         page.filter, page.colours, page.colouring, page.dripLines, page.save,
+                         page.zoomButtons, page.fragment, page.printing]) {
     handler.enable();
   }
   page.colours.paint();

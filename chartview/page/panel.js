@@ -11,6 +11,10 @@ ChartPage.panel = function (page) {
   const notes = chart.notes;
   const info = document.getElementById('info');
   const links = new WeakMap();  // button -> the cell it selects
+  const actions = new WeakMap();  // button -> what it does (the next note entries)
+  // The note entries shown at a time: a personal file may hold a million
+  // for one mass number.
+  const notesAtOnce = 50;
 
   function link(parent, i, text) {
     const b = add(parent, 'button', text || chart.nameOf(i), 'link');
@@ -19,16 +23,19 @@ ChartPage.panel = function (page) {
     return b;
   }
   function click(e) {
-    const i = links.get(e.target.closest('button'));
+    const b = e.target.closest('button');
+    const i = links.get(b);
     if (i !== undefined) page.select(i, 'show');
+    else if (actions.has(b)) actions.get(b)();
   }
 
   // State i described, or the hint of what to do for -1.
   function show(i) {
     info.replaceChildren();
     if (i < 0) {
-      add(info, 'p', 'Point at a nuclide, or type one (Sn-120, 120Sn, sn120, Z=50 N=70)' +
-        (notes ? ' or a word of your notes.' : '.'), 'hint');
+      add(info, 'p', 'Point at a nuclide, or type one (Sn-120, 120Sn, uranium-235, Z=50 N=70), ' +
+        'an element (U) or a line to mark (Z=50, N=82, A=100)' +
+        (notes ? ', or a word of your notes.' : '.'), 'hint');
       return;
     }
     const z = C.z[i], n = C.n[i], state = C.s[i];
@@ -45,34 +52,32 @@ ChartPage.panel = function (page) {
     row('State', state === 0 ? 'ground state' : state === 1 ? 'isomer' : 'isomer ' + state);
     const r = chart.propsOf(i);
     if (r !== undefined) showProperties(row, i, r);
-    // The legend shown: the chart's own, or a colouring's (and then the
-    // chart's own entry as well).
-    const shown = chart.colouring();
-    const e = chart.entry(i);
-    const legendRow = row(shown ? shown.title : 'Legend', '');
-    ChartPage.swatch(legendRow, e);
-    legendRow.appendChild(document.createTextNode(e === 0 ? chart.legendOf(0).text :
-      (shown ? 'class ' : 'entry ') + e + ': ' + chart.legendOf(e).text));
-    if (shown) {
-      row('Chart legend', C.e[i] === 0 ? 'not assigned' :
-        'entry ' + C.e[i] + ': ' + chart.ownLegendOf(C.e[i]).text);
+    if (chart.drawn(i)) {
+      // The legend shown: the chart's own, or a colouring's (and then the
+      // chart's own entry as well).
+      const shown = chart.colouring();
+      const e = chart.entry(i);
+      const legendRow = row(shown ? shown.title : 'Legend', '');
+      ChartPage.swatch(legendRow, e);
+      legendRow.appendChild(document.createTextNode(e === 0 ? chart.legendOf(0).text :
+        (shown ? 'class ' : 'entry ') + e + ': ' + chart.legendOf(e).text));
+      if (shown) {
+        row('Chart legend', C.e[i] === 0 ? 'not assigned' :
+          'entry ' + C.e[i] + ': ' + chart.ownLegendOf(C.e[i]).text);
+      }
+      row('Chart text', C.t[i] !== null ? C.t[i] : '(none)');
+    } else {
+      row('Legend', chart.legendText(i));
     }
-    row('Chart text', C.t[i] !== null ? C.t[i] : '(none)');
-    // The other states: those drawn as links, those only the table knows
-    // with their half-life.
-    const others = [];
-    for (let s = 0; s < 10; ++s) {
-      if (s === state) continue;
-      const j = chart.find(z, n, s);
-      const p = chart.propsAt(z, n, s);
-      if (j >= 0 || p !== undefined) others.push([s, j, p]);
-    }
+    // The other states, drawn or only in the table, each a link with its
+    // half-life.
+    const others = chart.statesOf(z, n).filter((j) => j !== i);
     if (others.length) {
       const dd = row(state === 0 ? 'Isomers' : 'Other states', '');
-      others.forEach(([s, j, p], k) => {
+      others.forEach((j, k) => {
         if (k) dd.appendChild(document.createTextNode(', '));
-        if (j >= 0) link(dd, j);
-        else dd.appendChild(document.createTextNode(L.nuclideName(chart.elements, z, n, s)));
+        link(dd, j);
+        const p = chart.propsOf(j);
         if (p !== undefined && P.halfLife[p]) {
           dd.appendChild(document.createTextNode(' (' + P.halfLife[p] + ')'));
         }
@@ -114,8 +119,9 @@ ChartPage.panel = function (page) {
     }
   }
 
-  // Half-life, Jπ, every decay mode with its intensity and daughter, mass
-  // excess, excitation energy (isomers), abundance, discovery.
+  // Half-life, Jπ, every decay branch with its intensity and daughter (the
+  // parts of a mode under it), mass excess, excitation energy (isomers),
+  // abundance, discovery.
   function showProperties(row, i, r) {
     const value = (field) => P[field][r];
     const shown = (term, text, estimated) => {
@@ -128,14 +134,18 @@ ChartPage.panel = function (page) {
     if (ds.length) {
       const dd = row(ds.length > 1 ? 'Decay modes' : 'Decay mode', '');
       for (const d of ds) {
-        const line = add(dd, 'div', d.mode.text, 'mode');
+        // A part (1 a total, 0 a mode of its own) stands under its total.
+        const line = add(dd, 'div', d.mode.text, d.mode.role > 1 ? 'mode part' : 'mode');
         if (d.to >= 0) {
           line.appendChild(document.createTextNode(' → '));
           link(line, d.to);
         } else if (d.daughter) {
           line.appendChild(document.createTextNode(' → ' +
-            L.nuclideName(chart.elements, d.daughter.z, d.daughter.n, 0) + ' (not in the chart)'));
+            L.nuclideName(chart.elements, d.daughter.z, d.daughter.n, 0) + ' (not in the table)'));
         }
+      }
+      if (ds.some((d) => d.mode.label.includes('ε'))) {
+        add(dd, 'div', 'ε: electron capture or β+', 'hint');
       }
     }
     shown('Mass excess', value('massExcess'), value('massExcessEstimated'));
@@ -144,7 +154,9 @@ ChartPage.panel = function (page) {
     shown('Discovered', value('year') === null ? null : String(value('year')), false);
   }
 
-  // Where the state comes from, and where its main decays lead.
+  // Where the state comes from (every state of the table that decays to
+  // it), and where its main decays lead: along the branch most decays end
+  // by, to a stable state, fission or the end of what the table knows.
   function showDecays(i) {
     const ps = chart.parents(i);
     if (ps.length) {
@@ -153,35 +165,67 @@ ChartPage.panel = function (page) {
       ps.forEach((q, k) => {
         if (k) p.appendChild(document.createTextNode(', '));
         link(p, q.from);
-        p.appendChild(document.createTextNode(' (' + q.mode.text.split(' ')[0] + ')'));
+        p.appendChild(document.createTextNode(' (' + q.mode.label + ')'));
       });
     }
     const chain = L.decayChain({ i: i, z: C.z[i], n: C.n[i], state: C.s[i] }, (s) => {
       const to = chart.mainDaughter(s.i);
       return to < 0 ? null : { i: to, z: C.z[to], n: C.n[to], state: C.s[to] };
     });
-    if (chain.length > 2) {
+    const last = chain[chain.length - 1].i;
+    const r = chart.propsOf(last);
+    const branch = chart.mainBranch(last);
+    const end = L.chainEnd(chart.elements, {
+      stable: r !== undefined && P.stable[r] === 1, mode: branch ? branch.mode.mode : null,
+      daughter: branch ? branch.daughter : null, known: branch !== null && branch.to >= 0,
+    });
+    // A chain of one state says no more than its decay modes, unless it
+    // ends in fission.
+    if (chain.length > 1 || /fission/.test(end)) {
       add(info, 'h3', 'Chain of main decays');
       const p = add(info, 'p', undefined, 'chain');
       chain.forEach((s, k) => {
         if (k) p.appendChild(document.createTextNode(' → '));
         link(p, s.i);
       });
+      if (end) p.appendChild(document.createTextNode(end));
     }
   }
 
+  // The note entries of the nuclide, its element's first, notesAtOnce at a
+  // time: how many more there are is said, with a button for the next ones.
   function showNotesOf(z, n) {
-    const found = L.notesFor(notes, z + n, z);
+    const found = chart.notesOf(z, n);
+    const a = z + n;
     add(info, 'h3', 'Your notes');
-    if (!found.own.length && !found.others.length) {
-      add(info, 'p', 'No entry for A = ' + (z + n) + ' in ' + chart.data.notes.file + '.', 'hint');
+    const total = found.own.length + found.others.length;
+    if (!total) {
+      add(info, 'p', 'No entry for A = ' + a + ' in ' + chart.data.notes.file + '.', 'hint');
       return;
     }
-    for (const e of found.own) add(info, 'pre', e.text, 'note');
-    if (found.others.length) {
-      add(info, 'p', 'Other entries of A = ' + (z + n) + ':', 'hint');
-      for (const e of found.others) add(info, 'pre', e.text, 'note');
+    const list = add(info, 'div', undefined, 'notes');
+    const rest = add(info, 'p', undefined, 'hint more');
+    let shown = 0;
+    function next() {
+      for (const end = Math.min(total, shown + notesAtOnce); shown < end; ++shown) {
+        const own = shown < found.own.length;
+        if (shown === found.own.length) add(list, 'p', 'Other entries of A = ' + a + ':', 'hint');
+        add(list, 'pre', (own ? found.own[shown] : found.others[shown - found.own.length]).text,
+          'note');
+      }
+      rest.replaceChildren();
+      if (shown === total) {
+        rest.remove();
+        return;
+      }
+      const left = total - shown;
+      rest.appendChild(document.createTextNode(left.toLocaleString('en') + ' more ' +
+        (left === 1 ? 'entry' : 'entries') + ' of A = ' + a + '. '));
+      const b = add(rest, 'button', 'Show the next ' + Math.min(left, notesAtOnce), 'link');
+      b.type = 'button';
+      actions.set(b, next);
     }
+    next();
   }
 
   return Object.assign(ChartPage.handler({ listen: [[info, 'click', click]] }), {
@@ -206,6 +250,19 @@ ChartPage.panel = function (page) {
         if (entry.z >= 0 && first !== undefined) link(li, first, header);
         else add(li, 'span', header);
       }
+    },
+    // A set of nuclides the search marked (name: "Z = 50 (tin)"), each a
+    // link to its cell.
+    showSet(name, cells) {
+      info.replaceChildren();
+      add(info, 'h2', name);
+      add(info, 'p', cells.length + (cells.length === 1 ? ' nuclide' : ' nuclides') +
+        ' of this chart, marked; the button beside the search box ends the mark.', 'hint');
+      const p = add(info, 'p', undefined, 'set');
+      cells.forEach((i, k) => {
+        if (k) p.appendChild(document.createTextNode(', '));
+        link(p, i);
+      });
     },
     showHint(text) {
       info.replaceChildren();

@@ -40,8 +40,8 @@ ChartPage.save = function (page) {
     copy.setAttribute('height', shown.height);
     copy.removeAttribute('class');
     copy.removeAttribute('data-highlight');
-    const originals = svg.querySelectorAll('rect, text');
-    const copies = copy.querySelectorAll('rect, text');
+    const originals = svg.querySelectorAll('rect, text, line');
+    const copies = copy.querySelectorAll('rect, text, line');
     const scale = page.view.scale();
     originals.forEach((el, k) => {
       const style = getComputedStyle(el);
@@ -81,36 +81,80 @@ ChartPage.save = function (page) {
     };
     image.src = url;
   }
-  // The columns of the nuclide table's properties, after the chart's own.
-  const plain = (field) => (r) => (P[field] && P[field][r] !== null ? P[field][r] : '');
-  const columns = !P ? [] : [
-    { title: 'half-life', value: plain('halfLife') },
-    { title: 'spin and parity', value: plain('spin') },
-    { title: 'decay modes', value: plain('decay') },
-    { title: 'mass excess', value: plain('massExcess') },
-    { title: 'excitation energy', value: plain('excitation') },
-    { title: 'abundance', value: plain('abundance') },
-    { title: 'discovery year', value: plain('year') },
-  ];
-  // The quantities of the masses of a ground state, after the table's
-  // properties: as the panel shows them, "(estimated)" after an estimate;
-  // empty for an isomer.
-  function massFields(i, extra) {
-    const masses = chart.massesOf(i);
-    if (!masses) return extra ? extra.labels.map(() => '') : [];
-    return masses.map((m) => !m.value ? '' :
-      L.massText(m.value) + (m.value.estimated ? ' (estimated)' : ''));
+  // The columns of the nuclide table's properties, after the chart's own:
+  // numbers in columns of their own (a value, its uncertainty, its unit, and
+  // whether it is estimated, where there is a value), texts as the panel
+  // shows them, the decay modes as the table writes them.
+  const units = chart.data.timeUnits || {};
+  const rows = new Map();  // row of P -> its values as numbers, made on first use
+  function numbers(r) {
+    if (!rows.has(r)) {
+      const half = L.measured(P.halfLife[r]);
+      rows.set(r, { half: half, seconds: L.seconds(half, units), mass: L.measured(P.massExcess[r]),
+                    excitation: L.measured(P.excitation[r]), abundance: L.measured(P.abundance[r]) });
+    }
+    return rows.get(r);
   }
+  const text = (field) => (r) => P[field][r];
+  const part = (value, key) => (r) => numbers(r)[value][key];
+  // Whether the value of field is estimated, where there is one.
+  const estimated = (field, value) => (r) =>
+    (value(r) === null || value(r) === '' ? null : P[field][r] ? 1 : 0);
+  const columns = !P ? [] : [
+    { title: 'half-life', value: text('halfLife') },
+    { title: 'half-life (s)', value: (r) => numbers(r).seconds },
+    { title: 'half-life value', value: part('half', 'value') },
+    { title: 'half-life uncertainty', value: part('half', 'uncertainty') },
+    { title: 'half-life unit', value: part('half', 'unit') },
+    { title: 'half-life limit', value: part('half', 'relation') },
+    { title: 'half-life estimated', value: estimated('halfLifeEstimated', part('half', 'value')) },
+    { title: 'spin and parity', value: text('spin') },
+    { title: 'spin and parity estimated', value: estimated('spinEstimated', text('spin')) },
+    { title: 'decay modes', value: text('decay') },
+    { title: 'mass excess (keV)', value: part('mass', 'value') },
+    { title: 'mass excess uncertainty (keV)', value: part('mass', 'uncertainty') },
+    { title: 'mass excess estimated', value: estimated('massExcessEstimated', part('mass', 'value')) },
+    // What follows from the masses goes here (massColumns).
+    { title: 'excitation energy (keV)', value: part('excitation', 'value') },
+    { title: 'excitation energy uncertainty (keV)', value: part('excitation', 'uncertainty') },
+    { title: 'excitation energy estimated',
+      value: estimated('excitationEstimated', part('excitation', 'value')) },
+    { title: 'abundance (%)', value: part('abundance', 'value') },
+    { title: 'abundance uncertainty (%)', value: part('abundance', 'uncertainty') },
+    { title: 'discovery year', value: text('year') },
+  ];
+  // What follows from the masses of each ground state (extra, unpacked:
+  // B/A, S(n), S(p), ... in keV), each quantity a value, an uncertainty and
+  // an estimated column; empty for an isomer and where there is no value.
+  function massColumns(extra) {
+    if (!P || !extra) return [];
+    const mass = (q) => (r) => L.massValue(extra.values[q][r]);
+    const number = (text) => (text === undefined ? null : Number(text));
+    return extra.labels.flatMap((label, q) => {
+      const of = mass(q);
+      return [
+        { title: label + ' (keV)', value: (r) => (of(r) ? number(of(r).value) : null) },
+        { title: label + ' uncertainty (keV)',
+          value: (r) => (of(r) ? number(of(r).uncertainty) : null) },
+        { title: label + ' estimated', value: (r) => (of(r) ? (of(r).estimated ? 1 : 0) : null) },
+      ];
+    });
+  }
+  // One line a state drawn (that the filter leaves), numbers as numbers.
   function saveCsv() {
     chart.extra.then((extra) => {
+      const masses = massColumns(extra);
+      const at = columns.findIndex((f) => f.title === 'mass excess estimated') + 1;
+      const all = columns.slice(0, at).concat(masses, columns.slice(at));
       const fields = ['Z', 'N', 'A', 'state', 'name', 'legend', 'legend text', 'chart text'];
-      let csv = L.csvLine(fields.concat(columns.map((f) => f.title), extra ? extra.labels : []));
+      let csv = L.csvLine(fields.concat(all.map((f) => f.title)));
       for (let i = 0; i < chart.count; ++i) {
+        if (!page.filter.passes(i)) continue;
         const row = [C.z[i], C.n[i], C.z[i] + C.n[i], C.s[i], chart.nameOf(i), C.e[i],
                      C.e[i] === 0 ? '' : chart.ownLegendOf(C.e[i]).text, C.t[i]];
         const r = chart.propsOf(i);
-        for (const f of columns) row.push(r === undefined ? '' : f.value(r));
-        csv += L.csvLine(row.concat(massFields(i, extra)));
+        for (const f of all) row.push(r === undefined ? null : f.value(r));
+        csv += L.csvLine(row);
       }
       download(new Blob([csv], { type: 'text/csv' }), name + '.csv');
     });

@@ -67,10 +67,12 @@ ChartPage.view = function (page) {
     show(L.zoomBox(box, factor, at || [box.x + box.w / 2, box.y + box.h / 2], full.w, limits));
   }
   // Brings cell i into sight, large enough to see: centred if always, else
-  // only where it is not in sight (under the axes is not in sight).
+  // only where it is not in sight (under the axes is not in sight). A state
+  // the chart does not draw is its nuclide's cell, where there is one.
   function centre(i, always) {
     const C = chart.cells;
     const x = C.x[i], y = C.y[i], w = C.w[i];
+    if (!w) return;
     const cellPixels = w * scale();
     if (cellPixels < sightPixels) zoom(sightPixels / cellPixels);
     const covered = page.axes.covered();
@@ -89,6 +91,8 @@ ChartPage.view = function (page) {
     addLayer: (draw) => layers.push(draw),
     box: () => Object.assign({}, box),
     moveTo: (x, y) => show({ x: x, y: y, w: box.w, h: box.h }),
+    // The part of the drawing from (x0, y0) to (x1, y1) shown whole.
+    showAround: (bounds) => show(L.boxAround(layout, bounds, limits)),
     zoomIn: (at) => zoom(L.zoomStep, at),
     zoomOut: (at) => zoom(1 / L.zoomStep, at),
     whole: () => show(Object.assign({}, full)),
@@ -99,6 +103,12 @@ ChartPage.view = function (page) {
     // fingers now at a and b.
     pinchTo: (start, a, b) =>
       show(L.pinchBox(start, a, b, svg.getBoundingClientRect(), full.w, limits)),
+    // On paper (on true) the whole drawing, its axes and legend uncut,
+    // whatever part is on screen; back on screen, that part again.
+    paper(on) {
+      svg.setAttribute('viewBox', on ? [0, 0, full.w, full.h].join(' ') :
+        [box.x, box.y, box.w, box.h].join(' '));
+    },
     // Cell i centred in the first frame, once the page is laid out (which
     // the script does not wait for at load).
     centreAtFirstFrame(i) {
@@ -119,4 +129,29 @@ ChartPage.zoomButtons = function (page) {
     [document.getElementById('zoom-out'), 'click', zoomOut],
     [document.getElementById('zoom-reset'), 'click', whole],
   ] });
+};
+
+// Printing: the whole chart on the first sheet, then the panel of the
+// state selected (not the one pointed at) with the legend. The browser
+// says so before and after it prints, and by the print media's query
+// (which is what a test that shows the page as printed changes).
+ChartPage.printing = function (page) {
+  const media = window.matchMedia('print');
+  let on = false;
+  function paper(now) {
+    if (now === on) return;
+    on = now;
+    page.view.paper(on);
+    if (on) {
+      page.hover.clear();
+      page.panel.show(page.selected());
+    }
+  }
+  const before = () => paper(true);
+  const after = () => paper(false);
+  return ChartPage.handler({
+    listen: [[window, 'beforeprint', before], [window, 'afterprint', after],
+             [media, 'change', (e) => paper(e.matches)]],
+    stop: after,
+  });
 };

@@ -41,10 +41,22 @@ void set_legend_colour(ChartPass& pass, int k, std::string_view line) {
   // line; a control character before it is spelled out, not sent to the
   // terminal.
   std::size_t end = upper.find_last_not_of("\r\n") + 1;  // 0 when none is found
-  companions::end_run(companions::fill(
-      messages::kUnknownColour,
-      {{"line",
-        companions::shown_text(std::string_view(upper).substr(0, end)) + upper.substr(end)}}));
+  std::string colours;
+  for (const formats::ColourName& colour : formats::kColourNameTable) {
+    if (!colours.empty()) colours += ", ";
+    colours += colour.name_1;
+    if (colour.name_2 != colour.name_1) colours += " or " + std::string(colour.name_2);
+  }
+  // The DOS program's lines, then the one that says why.
+  companions::end_run(
+      companions::fill(messages::kUnknownColour,
+                       {{"line", companions::shown_text(std::string_view(upper).substr(0, end)) +
+                                     upper.substr(end)}}) +
+      "\n" +
+      companions::fill(messages::kWhyUnknownColour, {{"line", pass.source.line_number()},
+                                                     {"file", pass.source.name()},
+                                                     {"k", k},
+                                                     {"colours", colours}}));
 }
 
 void set_legend_text(ChartPass& pass, int k, std::string_view line) {

@@ -51,22 +51,51 @@ bool ChartSource::next_run() {
 
 namespace {
 
-[[noreturn]] void fail_in_line(const ChartSource& source, std::string_view message) {
-  companions::end_run(companions::fill(message, {{"line", source.line_number()}}));
-}
+using companions::fill;
 
-std::string_view next_block_line(ChartSource& source) {
-  if (!source.next_source_line()) companions::end_run(std::string(messages::kLayoutMismatch));
-  return source.line();
-}
+// The lines of the fixed block, taken one after the other, and how many
+// have been taken, for the line that says why the block fails the test.
+class BlockLines {
+ public:
+  explicit BlockLines(ChartSource& source) : source_(source) {}
+
+  std::string_view next() {
+    if (!source_.next_source_line()) {
+      companions::end_run(std::string(messages::kLayoutMismatch) + "\n" +
+                          fill(messages::kWhySourceEnds, {{"file", source_.name()},
+                                                          {"count", taken_},
+                                                          {"lines", kFixedBlockLineCount},
+                                                          {"headers", kHeaderLineCount},
+                                                          {"classes", kColourClassCount}}));
+    }
+    ++taken_;
+    return source_.line();
+  }
+
+  // Ends the run with message, the DOS program's, filled with the line's
+  // number (and digit, k), and the line after it, why.
+  [[noreturn]] void fail(std::string_view message, std::string_view why, int k) const {
+    const char digit = static_cast<char>('0' + k);
+    companions::end_run(
+        fill(message, {{"line", source_.line_number()}, {"digit", std::string_view(&digit, 1)}}) +
+        "\n" +
+        fill(why, {{"line", source_.line_number()},
+                   {"file", source_.name()},
+                   {"k", k},
+                   {"headers", kHeaderLineCount},
+                   {"classes", kColourClassCount}}));
+  }
+
+ private:
+  ChartSource& source_;
+  int taken_ = 0;
+};
 
 // The k-th line of a group of nine must hold the digit k somewhere.
-void test_digit_lines(ChartSource& source, std::string_view message) {
+void test_digit_lines(BlockLines& lines, std::string_view message, std::string_view why) {
   for (int k = 1; k <= kColourClassCount; ++k) {
-    const char digit = static_cast<char>('0' + k);
-    if (next_block_line(source).find(digit) == std::string_view::npos) {
-      companions::end_run(companions::fill(
-          message, {{"line", source.line_number()}, {"digit", std::string_view(&digit, 1)}}));
+    if (lines.next().find(static_cast<char>('0' + k)) == std::string_view::npos) {
+      lines.fail(message, why, k);
     }
   }
 }
@@ -76,12 +105,15 @@ void test_digit_lines(ChartSource& source, std::string_view message) {
 void test_source_layout(ChartSource& source, companions::Console& console) {
   source.rewind();
   console.write_line(messages::kTestingFile);
-  for (int r = 0; r < kHeaderLineCount; ++r) {
-    if (next_block_line(source)[0] != '-') fail_in_line(source, messages::kExpectedHeaderLine);
+  BlockLines lines(source);
+  for (int r = 1; r <= kHeaderLineCount; ++r) {
+    if (lines.next()[0] != '-') {
+      lines.fail(messages::kExpectedHeaderLine, messages::kWhyHeaderLine, r);
+    }
   }
-  next_block_line(source);  // the title line, any text
-  test_digit_lines(source, messages::kExpectedColour);
-  test_digit_lines(source, messages::kExpectedText);
+  lines.next();  // the title line, any text
+  test_digit_lines(lines, messages::kExpectedColour, messages::kWhyColourLine);
+  test_digit_lines(lines, messages::kExpectedText, messages::kWhyLegendLine);
   source.rewind();
 }
 

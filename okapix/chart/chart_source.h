@@ -28,6 +28,7 @@
 #include <string_view>
 
 #include "common/console.h"
+#include "formats/chart_source.h"
 #include "okapix/read/read_cutter.h"
 #include "okapix/read/read_plan.h"
 #include "okapix/read/source.h"
@@ -35,9 +36,11 @@
 
 namespace okapix {
 
-inline constexpr std::size_t kMaxSourceRead = 198;
+inline constexpr std::size_t kMaxSourceRead = formats::kMaxSourceRead;
 inline constexpr int kHeaderLineCount = 6;
 inline constexpr int kColourClassCount = 9;
+// The header lines, the title line, the colour lines and the legend lines.
+inline constexpr int kFixedBlockLineCount = kHeaderLineCount + 1 + 2 * kColourClassCount;
 
 class ChartSource {
  public:
@@ -80,7 +83,7 @@ class ChartSource {
   }
   // Whether a read is a line the passes see: not a comment line nor a short
   // one.
-  static bool accepted(std::string_view read) { return read.size() > 2 && read[0] != '*'; }
+  static bool accepted(std::string_view read) { return formats::is_accepted_read(read); }
   // The line last accepted; valid until the next call on the source.
   std::string_view line() const { return line_; }
   // Number in the file of the line last read, skipped lines included.

@@ -325,7 +325,10 @@ CompiledChart compile_chart(ChartSource& source, ReferenceTables& tables,
   ChartPass pass(source, tables);
   pass.plan = plan;
   compose_chart_header(pass);
-  pass.chart.append_empty_slots(references.slot_count());
+  const std::size_t slots = references.slot_count();
+  require_nuclide_states(slots);
+  pass.chart.append_empty_slots(slots);
+  require_mass_index(tables.mass_index);
   CompiledChart compiled;
   compiled.assigned = assign_nuclides(pass);
   pass.chart.append_trailer(references.trailer());

@@ -35,15 +35,25 @@ MassIndexTable decode_mass_index_table(std::string_view fat_bytes) {
 
 std::size_t nuclide_state_count(std::uint64_t size) {
   const std::uint64_t states = formats::nuclide_record_count(size);
-  if (states == 0) {
-    companions::end_run(
-        companions::fill(messages::kNoNuclideStates, {{"size", formats::kNuclideRecordSize}}));
-  }
   if (states > formats::kMaxNuclideStates) {
     companions::end_run(companions::fill(
         messages::kTooManyStates, {{"states", states}, {"most", formats::kMaxNuclideStates}}));
   }
   return static_cast<std::size_t>(states);
+}
+
+void require_nuclide_states(std::size_t slots) {
+  if (slots == 0) {
+    companions::end_run(
+        companions::fill(messages::kNoNuclideStates, {{"size", formats::kNuclideRecordSize}}));
+  }
+}
+
+void require_mass_index(const MassIndexTable& index) {
+  if (index.loaded == 0) {
+    companions::end_run(
+        companions::fill(messages::kNoMassIndex, {{"size", formats::kMassIndexEntrySize}}));
+  }
 }
 
 bool lookup_range(const ReferenceTables& tables, int a, long& first, long& last) {

@@ -54,8 +54,17 @@ NuclideTable decode_nuclide_table(std::string_view col2_bytes);
 MassIndexTable decode_mass_index_table(std::string_view fat_bytes);
 
 // The number of nuclide states of a Col2.if1 of size bytes; ends the run
-// with a message when it holds none or a chart file cannot address them all.
+// with a message when a chart file cannot address them all.
 std::size_t nuclide_state_count(std::uint64_t size);
+
+// Reference tables that hold nothing would give a chart of nothing, where
+// the DOS program went on without a word. Each is refused where that program
+// began to go wrong with it, so that every message it gave before comes
+// first: a Col2.if1 without a whole record when the slot table is written
+// (slots, the number of its states then), a Fat.if1 without a whole entry
+// before the first data line is looked up in it.
+void require_nuclide_states(std::size_t slots);
+void require_mass_index(const MassIndexTable& index);
 
 // The range of entries [first, last] that a lookup of mass number a walks:
 // from MassIndexTable[A] to MassIndexTable[A + 1], both included, or to the

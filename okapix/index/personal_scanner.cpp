@@ -1,6 +1,7 @@
 #include "okapix/index/personal_scanner.h"
 
 #include "common/fill.h"
+#include "okapix/index/rule_hint.h"
 #include "okapix/messages/messages.h"
 #include "okapix/text/failure.h"
 
@@ -18,7 +19,9 @@ std::variant<formats::IndexFile, ScanError> index_personal_file(Source& input,
       std::string_view message = messages::kErrorInLine;
       if (summary.rule == RuleBreak::kLineTooLong) message = messages::kLineTooLong;
       if (summary.rule == RuleBreak::kUnknownSymbol) message = messages::kUnknownSymbol;
-      return ScanError{line, companions::fill(message, {{"line", line}})};
+      // The DOS program's line, then the one that says why.
+      return ScanError{line, companions::fill(message, {{"line", line}}) + "\n" +
+                                 rule_hint(summary.broken_read, line, input_name)};
     }
     case ScanFault::kReadError:
       return ScanError{line,

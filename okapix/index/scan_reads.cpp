@@ -56,6 +56,7 @@ ScanSummary scan_reads_one_by_one(std::string_view reads, std::int64_t offset) {
     if (check.broken != RuleBreak::kNone) {
       summary.fault = ScanFault::kRule;
       summary.rule = check.broken;
+      summary.broken_read.assign(read, extent.size);
       return summary;
     }
     if (check.a != 0) summary.note_entry(check.a, offset + static_cast<std::int64_t>(at));

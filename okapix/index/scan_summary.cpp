@@ -17,6 +17,7 @@ void merge_summary(ScanSummary& into, const ScanSummary& next) {
   }
   into.fault = next.fault;
   into.rule = next.rule;
+  if (next.fault == ScanFault::kRule) into.broken_read = next.broken_read;
   into.error_number = next.error_number;
 }
 

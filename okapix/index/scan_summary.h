@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "formats/index_file.h"
 #include "okapix/index/personal_rules.h"
@@ -32,6 +33,7 @@ struct ScanSummary {
   bool sorted = true;          // no entry's A is below the one before it
   ScanFault fault = ScanFault::kNone;
   RuleBreak rule = RuleBreak::kNone;
+  std::string broken_read;  // the bytes of the read that broke the rule, for its hint
   int error_number = 0;
   // first_offset[a - 1]: position in the file of the first entry header line
   // of mass number a (1 ... 300), or -1.

@@ -46,6 +46,57 @@ inline constexpr std::string_view kSortedFaster = "Sorted files are faster.";
 inline constexpr std::string_view kCreatingFat = "CREATING .FAT FILE, please wait...";
 inline constexpr std::string_view kScanningFinished = "SCANNING FINISHED";
 
+// Why a line breaks a rule, in words: the line that follows the DOS
+// program's message, which names the line alone. {line} and {file} name it.
+// A line with "$(" or "$T(" ({marker}, the first of them) but no ")".
+inline constexpr std::string_view kWhyNoParenthesis =
+    "Line {line} of {file} holds \"{marker}\" but no \")\": the closing parenthesis is missing (a "
+    "line with \"$(\" or \"$T(\" needs one, as in \"$(60 Co) Cobalt-60\").";
+// A line of {length} bytes, its line end included; or, where OKAPIX read no
+// further, of {length} bytes or more. {text_most} and {most} are the limits,
+// {text_visible} and {visible} what they leave before CR LF.
+inline constexpr std::string_view kWhyLineTooLong =
+    "Line {line} of {file} is {length} bytes long with its line end: a line that begins with "
+    "\"$T(\" may be {text_most} bytes long at most, any other {most} ({text_visible} and {visible} "
+    "characters before CR LF).";
+inline constexpr std::string_view kWhyLineFarTooLong =
+    "Line {line} of {file} is {length} bytes long or more: a line that begins with \"$T(\" may be "
+    "{text_most} bytes long at most, any other {most} ({text_visible} and {visible} characters "
+    "before CR LF).";
+// An entry's header line in which no element symbol is found: none after
+// the mass number; {symbol}, no symbol at all; a symbol of element {z},
+// past the last of the element patterns; lawrencium as Lr; or a known
+// symbol written otherwise than the patterns read it.
+inline constexpr std::string_view kWhyNoSymbol =
+    "Line {line} of {file} names no element after its mass number: an entry begins with the mass "
+    "number, one blank, the symbol and \")\", as in \"$(60 Co)\".";
+inline constexpr std::string_view kWhyNotASymbol =
+    "Line {line} of {file} names \"{symbol}\", which is no element symbol: TABULON knows the "
+    "elements from H to Mt, and writes lawrencium Lw.";
+inline constexpr std::string_view kWhyPastMeitnerium =
+    "Line {line} of {file} names {symbol}, element {z}: TABULON knows the elements up to "
+    "meitnerium (Mt, 109).";
+inline constexpr std::string_view kWhyLawrencium =
+    "Line {line} of {file} names {symbol}: TABULON writes lawrencium Lw, as in \"$(262 Lw)\".";
+inline constexpr std::string_view kWhySymbolForm =
+    "Line {line} of {file} names {symbol}, but not as OKAPIX reads it: one blank after the mass "
+    "number, then the symbol, then \")\" right after it, as in \"$(60 Co)\".";
+// A line whose byte {at} is a zero byte, behind which the rules see nothing
+// of the line (but its length), where the rest would have held what they ask.
+inline constexpr std::string_view kWhyZeroByte =
+    "Line {line} of {file} holds a zero byte, its byte {at}, and OKAPIX reads a line only up to "
+    "one: what stands before it breaks the rules of a line with \"$(\" or \"$T(\".";
+// An entry's header line whose mass number, {number} as the line writes
+// it, is missing, below 1, or past {most}.
+inline constexpr std::string_view kWhyNoMassNumber =
+    "Line {line} of {file} holds no mass number after \"$(\": an entry begins like \"$(60 "
+    "Co)\".";
+inline constexpr std::string_view kWhyMassNumberBelowOne =
+    "Line {line} of {file} gives the mass number {number}: a mass number is 1 at least.";
+inline constexpr std::string_view kWhyMassNumberPastIndex =
+    "Line {line} of {file} gives the mass number {number}, past {most}, the last one that an "
+    "index file holds.";
+
 // Conditions that the DOS program never reported; each names its file. The
 // system's reason follows in brackets where one is known (failure.h).
 inline constexpr std::string_view kCannotWrite = "ERROR: CANNOT WRITE THE FILE {file}";
@@ -86,6 +137,32 @@ inline constexpr std::string_view kExpectedColour =
 inline constexpr std::string_view kExpectedText =
     "Error in line {line} => I should have found: {digit} 'any text'";
 inline constexpr std::string_view kCreatingBin = "\nCreating .BIN File ...";
+
+// Why the fixed block of a chart source fails the test, the line after the
+// DOS program's message: the source ({file}) ends after {count} of its
+// {lines} lines; line {line} stands where header line {k} of {headers}, or
+// colour line or legend line {k} of {classes}, should be. Every count leaves
+// out the lines that the reader skips.
+inline constexpr std::string_view kWhySourceEnds =
+    "{file} ends after {count} of the {lines} lines of its fixed block ({headers} header lines, a "
+    "title, {classes} colour lines, {classes} legend lines); lines that begin with \"*\" and lines "
+    "of 2 bytes or fewer are skipped.";
+inline constexpr std::string_view kWhyHeaderLine =
+    "Line {line} of {file} stands where header line {k} of {headers} should be, and does not "
+    "begin with \"-\"; lines that begin with \"*\" and lines of 2 bytes or fewer (\"-\" and a lone "
+    "LF among them) are skipped.";
+inline constexpr std::string_view kWhyColourLine =
+    "Line {line} of {file} stands where colour line {k} of {classes} should be, after the "
+    "{headers} header lines and the title, and holds no digit {k}; lines that begin with \"*\" and "
+    "lines of 2 bytes or fewer are skipped.";
+inline constexpr std::string_view kWhyLegendLine =
+    "Line {line} of {file} stands where legend line {k} of {classes} should be, after the colour "
+    "lines, and holds no digit {k}; lines that begin with \"*\" and lines of 2 bytes or fewer are "
+    "skipped.";
+// After the unknown colour of colour line {k}: the {colours} of the table.
+inline constexpr std::string_view kWhyUnknownColour =
+    "Line {line} of {file}, colour line {k}, names none of the colours, which are {colours}, in "
+    "any letter case.";
 // {line} is the colour line, in capitals, with its own line end.
 inline constexpr std::string_view kUnknownColour = "\n\n{line} => I don't know this color.";
 inline constexpr std::string_view kCol2Gone = "FILE Col2.if DOESN'T EXIST";

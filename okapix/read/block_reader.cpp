@@ -5,17 +5,29 @@
 
 namespace okapix {
 
+ReadBlock::ReadBlock(std::size_t bytes) : storage_(new char[bytes + kAlignment]), size_(bytes) {
+  auto address = reinterpret_cast<std::uintptr_t>(storage_.get());
+  data_ = storage_.get() + (kAlignment - address % kAlignment) % kAlignment;
+}
+
 BlockReader::BlockReader(ByteSource& source, std::size_t max_bytes, std::size_t block_bytes,
                          std::int64_t origin)
     : source_(&source),
       max_bytes_(max_bytes),
+      own_(std::make_unique<ReadBlock>(block_bytes)),
+      block_(own_->data()),
       block_bytes_(block_bytes),
-      storage_(new char[block_bytes + kAlignment]),
       origin_(origin),
-      block_offset_(origin) {
-  auto address = reinterpret_cast<std::uintptr_t>(storage_.get());
-  block_ = storage_.get() + (kAlignment - address % kAlignment) % kAlignment;
-}
+      block_offset_(origin) {}
+
+BlockReader::BlockReader(ByteSource& source, std::size_t max_bytes, const ReadBlock& block,
+                         std::int64_t origin)
+    : source_(&source),
+      max_bytes_(max_bytes),
+      block_(block.data()),
+      block_bytes_(block.size()),
+      origin_(origin),
+      block_offset_(origin) {}
 
 void BlockReader::refill() {
   // Keep the unread tail, at the place in the block that keeps every byte as

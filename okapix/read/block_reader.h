@@ -2,7 +2,9 @@
 // OKAPIX's line reads (read_rule.h).
 //
 // The reader hands out runs of whole reads (next_run()): all the unread
-// reads that its block holds whole.
+// reads that its block holds whole. The block is its own, or one that
+// readers take in turn (a ReadBlock: a thread's, for the pieces it reads one
+// after the other).
 #pragma once
 
 #include <cstddef>
@@ -14,6 +16,21 @@
 
 namespace okapix {
 
+// The memory of a block, aligned to 64 bytes, which one reader after another
+// may read into.
+class ReadBlock {
+ public:
+  explicit ReadBlock(std::size_t bytes);
+  char* data() const { return data_; }
+  std::size_t size() const { return size_; }
+
+ private:
+  static constexpr std::size_t kAlignment = 64;
+  std::unique_ptr<char[]> storage_;  // not cleared: only bytes read are looked at
+  char* data_;
+  std::size_t size_;
+};
+
 class BlockReader final : public RunStream {
  public:
   // REQUIRES: source outlives the reader; 0 < max_bytes and
@@ -21,6 +38,10 @@ class BlockReader final : public RunStream {
   // of the source's first byte.
   BlockReader(ByteSource& source, std::size_t max_bytes, std::size_t block_bytes = 1 << 16,
               std::int64_t origin = 0);
+  // The same, reading into block, which no other reader uses meanwhile.
+  // REQUIRES: block outlives the reader; 2 * max_bytes + 8 KiB <= its size.
+  BlockReader(ByteSource& source, std::size_t max_bytes, const ReadBlock& block,
+              std::int64_t origin);
   BlockReader(const BlockReader&) = delete;
   BlockReader& operator=(const BlockReader&) = delete;
 
@@ -37,14 +58,14 @@ class BlockReader final : public RunStream {
 
   ByteSource* source_;
   std::size_t max_bytes_;
-  std::size_t block_bytes_;
   static constexpr std::size_t kAlignment = 64;
   static constexpr std::size_t kPage = 4096;
 
-  std::unique_ptr<char[]> storage_;  // not cleared: only bytes read are looked at
-  char* block_;                      // block_bytes_ bytes in storage_
-  std::size_t begin_ = 0;            // first unread byte in block_
-  std::size_t end_ = 0;              // end of the valid bytes in block_
+  std::unique_ptr<ReadBlock> own_;  // where the block is the reader's own
+  char* block_;
+  std::size_t block_bytes_;
+  std::size_t begin_ = 0;  // first unread byte in block_
+  std::size_t end_ = 0;    // end of the valid bytes in block_
   std::int64_t origin_;
   std::int64_t block_offset_;  // position of block_[0] in the file
   bool at_end_ = false;

@@ -6,8 +6,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <system_error>
-#include <thread>
+#include <memory>
 
 #include "dosfs/processors.h"
 
@@ -41,25 +40,23 @@ std::int64_t edge_near(const dosfs::File& file, std::int64_t start, std::int64_t
   return at + (static_cast<const char*>(lf) - window) + 1;
 }
 
-// Runs work on threads threads at once, this one among them: each thread
-// starts up to two more before it works, so that all of them run after a few
-// thread starts rather than after one start each in turn. A thread that the
-// system refuses leaves its share to the others.
-void run_team(unsigned member, unsigned threads, const std::function<void()>& work) {
-  std::thread helpers[2];
+// Runs work on threads threads at once, this one among them (member 0):
+// each thread starts up to two more, each on a processor of its own, before
+// it works, so that all of them run after a few thread starts rather than
+// after one start each in turn. A thread that the system refuses leaves its
+// share to the others.
+void run_team(const dosfs::ThreadPlaces& places, unsigned member, unsigned threads,
+              const std::function<void(unsigned)>& work) {
+  dosfs::PlacedThread helpers[2];
   for (unsigned i = 0; i < 2; ++i) {
     const unsigned helper = 2 * member + 1 + i;
     if (helper >= threads) break;
-    try {
-      helpers[i] = std::thread(run_team, helper, threads, std::cref(work));
-    } catch (const std::system_error&) {
-      break;
-    }
+    helpers[i] = places.start(
+        helper, [&places, helper, threads, &work] { run_team(places, helper, threads, work); });
+    if (!helpers[i].started()) break;
   }
-  work();
-  for (std::thread& helper : helpers) {
-    if (helper.joinable()) helper.join();
-  }
+  work(member);
+  for (dosfs::PlacedThread& helper : helpers) helper.join();
 }
 
 }  // namespace
@@ -98,13 +95,6 @@ std::vector<std::int64_t> piece_starts(std::int64_t begin, std::int64_t size, un
   return starts;
 }
 
-std::size_t window_for(unsigned threads, const ReadPlan& plan) {
-  if (plan.window_bytes != 0) return plan.window_bytes;
-  const std::size_t share = kMappedWindows / std::max(threads, 1u) /
-                            static_cast<std::size_t>(kPage) * static_cast<std::size_t>(kPage);
-  return std::clamp(share, kSmallestWindow, kLargestWindow);
-}
-
 std::size_t PieceRuns::Bytes::read(char* data, std::size_t size) {
   std::size_t done = 0;
   while (done < size && offset_ < end_ && error_ == 0) {
@@ -126,12 +116,14 @@ std::size_t PieceRuns::Bytes::read(char* data, std::size_t size) {
 }
 
 PieceRuns::PieceRuns(const dosfs::File& file, std::int64_t begin, std::int64_t end,
-                     const PieceReading& reading, std::size_t window_bytes) {
+                     const PieceReading& reading, const ReadBlock* block) {
   if (begin >= end) return;
-  if (reading.plan.mapped) {
+  if (block == nullptr && reading.plan.mapped) {
     const dosfs::Status mapped = file.map(begin, end, part_);
     if (mapped.ok()) {
-      mapped_.emplace(part_, reading.max_read, window_bytes);
+      const std::size_t window =
+          reading.plan.window_bytes != 0 ? reading.plan.window_bytes : kMappedWindow;
+      mapped_.emplace(part_, reading.max_read, window);
       return;
     }
     // A system or a file system that maps no files: the piece is read.
@@ -141,7 +133,11 @@ PieceRuns::PieceRuns(const dosfs::File& file, std::int64_t begin, std::int64_t e
     }
   }
   bytes_.emplace(file, begin, end);
-  block_.emplace(*bytes_, reading.max_read, reading.plan.block_bytes, begin);
+  if (block != nullptr) {
+    block_.emplace(*bytes_, reading.max_read, *block, begin);
+  } else {
+    block_.emplace(*bytes_, reading.max_read, reading.plan.block_bytes, begin);
+  }
 }
 
 bool PieceRuns::next_run(ReadRun& run) {
@@ -162,9 +158,10 @@ bool PieceRuns::cut_short() const {
   return bytes_ && bytes_->cut_short();
 }
 
-void work_in_pieces(const dosfs::File& file, std::int64_t size,
-                    const std::vector<std::int64_t>& starts, unsigned threads,
-                    const std::function<bool(std::size_t, std::int64_t, std::int64_t)>& work) {
+void work_in_pieces(
+    const dosfs::File& file, std::int64_t size, const std::vector<std::int64_t>& starts,
+    unsigned threads,
+    const std::function<bool(unsigned, std::size_t, std::int64_t, std::int64_t)>& work) {
   const std::size_t count = starts.size();
   // Each edge is found once, by whichever thread needs it first, and then
   // read by both pieces it parts: a search that failed once (a read that
@@ -191,7 +188,7 @@ void work_in_pieces(const dosfs::File& file, std::int64_t size,
   };
   std::atomic<std::size_t> next{0};
   std::atomic<std::size_t> first_stop{count};  // no piece after it counts
-  const std::function<void()> take_pieces = [&] {
+  const std::function<void(unsigned)> take_pieces = [&](unsigned member) {
     for (std::size_t k; (k = next.fetch_add(1)) < count;) {
       if (k > first_stop.load()) continue;
       const std::int64_t begin = edge_of(k);
@@ -204,28 +201,43 @@ void work_in_pieces(const dosfs::File& file, std::int64_t size,
           break;
         }
       }
-      if (!work(k, begin, end)) {
+      if (!work(member, k, begin, end)) {
         std::size_t known = first_stop.load();
         while (k < known && !first_stop.compare_exchange_weak(known, k)) {
         }
       }
     }
   };
-  run_team(0, std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(count))), take_pieces);
+  const unsigned team = std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(count)));
+  if (team == 1) {
+    take_pieces(0);
+    return;
+  }
+  const dosfs::ThreadPlaces places;
+  run_team(places, 0, team, take_pieces);
 }
 
 ReadResult read_pieces(const dosfs::File& file, std::int64_t size,
                        const std::vector<std::int64_t>& starts, unsigned threads,
                        const PieceReading& reading, PieceWork& work, std::int64_t& bytes_read) {
-  const std::size_t window_bytes = window_for(threads, reading.plan);
+  // One thread maps its pieces, where the plan allows; several read theirs,
+  // each into its block, made when it takes its first piece.
+  const bool mapped = reading.plan.mapped && std::min<std::size_t>(threads, starts.size()) <= 1;
+  std::vector<std::unique_ptr<ReadBlock>> blocks(mapped ? 0 : std::max(threads, 1u));
   // How each piece ended, and its bytes; a piece that is never taken (it
   // has no bytes, or a piece before it stopped) counts as whole.
   std::vector<ReadResult> ends(starts.size());
   std::vector<std::int64_t> bytes(starts.size(), 0);
   work.begin(starts.size());
   work_in_pieces(file, size, starts, threads,
-                 [&](std::size_t k, std::int64_t begin, std::int64_t end) {
-                   PieceRuns runs(file, begin, end, reading, window_bytes);
+                 [&](unsigned member, std::size_t k, std::int64_t begin, std::int64_t end) {
+                   const ReadBlock* block = nullptr;
+                   if (!mapped) {
+                     std::unique_ptr<ReadBlock>& own = blocks[member];
+                     if (!own) own = std::make_unique<ReadBlock>(reading.plan.block_bytes);
+                     block = own.get();
+                   }
+                   PieceRuns runs(file, begin, end, reading, block);
                    ReadResult& piece = ends[k];
                    if (!work.take(k, runs)) {
                      piece.end = ReadEnd::kStopped;

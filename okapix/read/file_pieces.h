@@ -5,10 +5,14 @@
 // The bytes from a first line start to the end of the file are cut into
 // pieces at line starts, so that each piece begins and ends where a read
 // does (a read ends at every line feed). Each piece is read by one thread,
-// as runs of whole reads (PieceRuns): mapped where the system maps files, a
-// window at a time, or else read into a block. The threads start each other
-// and find the edges of the pieces they take themselves, so that all of them
-// begin within a few thread starts.
+// as runs of whole reads (PieceRuns): where several threads read, each into
+// the block it keeps for all its pieces; where one thread reads, mapped
+// where the system maps files, a window at a time (in a process of one
+// thread a window given back costs the system nothing more: with several,
+// each one interrupts every other processor the process runs on). The
+// threads start each other, each on a processor of its own
+// (dosfs::ThreadPlaces), and find the edges of the pieces they take
+// themselves, so that all of them begin within a few thread starts.
 #pragma once
 
 #include <cstddef>
@@ -40,15 +44,12 @@ inline constexpr std::int64_t kPage = 4096;
 // length rule (or hides behind a zero byte, which one thread reads as well
 // as many), so the search never runs through a file without line feeds.
 inline constexpr std::size_t kEdgeSearchBytes = 512;
-// From this size on a file is mapped where the system maps files, piece by
-// piece (each piece one mapping, walked a window at a time, each window
-// given back once walked); a smaller one is read as the DOS program read
-// it. The windows of all threads take about kMappedWindows of resident
-// memory at most.
+// From this size on a file that one thread reads is mapped where the system
+// maps files, piece by piece (each piece one mapping, walked a window of
+// kMappedWindow at a time, each window given back once walked); a smaller
+// one is read as the DOS program read it.
 inline constexpr std::int64_t kMappedFrom = std::int64_t{1} << 20;
-inline constexpr std::size_t kMappedWindows = std::size_t{4} << 20;
-inline constexpr std::size_t kSmallestWindow = std::size_t{64} << 10;
-inline constexpr std::size_t kLargestWindow = std::size_t{512} << 10;
+inline constexpr std::size_t kMappedWindow = std::size_t{512} << 10;
 
 // How a file is read in pieces: as the plan says, in reads of at most
 // max_read bytes (read_rule.h).
@@ -71,17 +72,16 @@ unsigned threads_to_read(std::int64_t size, const ReadPlan& plan);
 std::vector<std::int64_t> piece_starts(std::int64_t begin, std::int64_t size, unsigned threads,
                                        std::size_t piece_bytes);
 
-// The window of a mapped piece when threads read at once: small enough that
-// the windows of all of them stay within kMappedWindows.
-std::size_t window_for(unsigned threads, const ReadPlan& plan);
-
 // The runs of whole reads of the bytes [begin, end) of a file, which begin
-// and end where reads do: mapped where the system maps files and the plan
-// allows, else read into a block.
+// and end where reads do: with a block, read into it (read_at); else mapped
+// where the system maps files and the plan allows, else read into a block of
+// their own.
 class PieceRuns final : public RunStream {
  public:
+  // REQUIRES: block, where given, outlives the runs and holds at least
+  // 2 * reading.max_read + 8 KiB.
   PieceRuns(const dosfs::File& file, std::int64_t begin, std::int64_t end,
-            const PieceReading& reading, std::size_t window_bytes);
+            const PieceReading& reading, const ReadBlock* block);
   PieceRuns(const PieceRuns&) = delete;
   PieceRuns& operator=(const PieceRuns&) = delete;
 
@@ -123,20 +123,24 @@ class PieceRuns final : public RunStream {
 };
 
 // Works on the pieces that begin near starts[k] (starts[0] itself a line
-// start) up to size, over threads threads, this one among them:
-// work(k, begin, end) for piece k, [begin, end), in no set order, whose
-// false says that no piece after k counts (it may then be left undone).
-// Piece k begins after the first line feed at or after starts[k] - 1 when
-// one lies within kEdgeSearchBytes; else it is empty, and the piece before
-// runs on over it.
-void work_in_pieces(const dosfs::File& file, std::int64_t size,
-                    const std::vector<std::int64_t>& starts, unsigned threads,
-                    const std::function<bool(std::size_t, std::int64_t, std::int64_t)>& work);
+// start) up to size, over threads threads, this one among them (member 0;
+// the others numbered on from 1, fewer where there are fewer pieces):
+// work(member, k, begin, end) for piece k, [begin, end), on the thread of
+// that member, in no set order, whose false says that no piece after k
+// counts (it may then be left undone). Piece k begins after the first line
+// feed at or after starts[k] - 1 when one lies within kEdgeSearchBytes;
+// else it is empty, and the piece before runs on over it.
+void work_in_pieces(
+    const dosfs::File& file, std::int64_t size, const std::vector<std::int64_t>& starts,
+    unsigned threads,
+    const std::function<bool(unsigned, std::size_t, std::int64_t, std::int64_t)>& work);
 
 // Reads the pieces that begin near starts up to size, as work_in_pieces()
-// cuts them, over threads threads, handing the runs of each to work; the
-// first piece in file order that did not go to its end (work stopped, a
-// read failed, or the file turned out shorter than it was) ends the reading
+// cuts them, over threads threads, handing the runs of each to work: mapped
+// where one thread reads them all (and the plan and the system map them),
+// else each thread reading its pieces into a block of its own. The first
+// piece in file order that did not go to its end (work stopped, a read
+// failed, or the file turned out shorter than it was) ends the reading
 // there. bytes_read is the sum of the bytes of the pieces that count.
 ReadResult read_pieces(const dosfs::File& file, std::int64_t size,
                        const std::vector<std::int64_t>& starts, unsigned threads,

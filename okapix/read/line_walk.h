@@ -7,10 +7,11 @@
 // stop byte, with no branch for a line or a stop byte; the second hands on
 // the lines of those stop bytes. The loop over whole chunks is written once
 // (line_walk_loop.h) for a chunk type of each instruction set,
-// line_walk_sse2.cpp (every x86-64 processor) and line_walk_avx2.cpp (taken
-// where the processor has AVX2); the plain code of line_walk_plain.cpp hands
-// the lines on, walks the end of a run and the line at which a walk stops,
-// and, where there are no vector instructions, the whole run.
+// line_walk_sse2.cpp (every x86-64 processor), line_walk_avx2.cpp and
+// line_walk_avx512.cpp (each taken where the processor has it); the plain
+// code of line_walk_plain.cpp hands the lines on, walks the end of a run and
+// the line at which a walk stops, and, where there are no vector
+// instructions, the whole run.
 #pragma once
 
 #include <cstddef>
@@ -48,14 +49,22 @@ struct LineWalk {
 // is taken like any other. begin must start a line, and max_line must be
 // from 64 to kLongestWalkLine (else std::invalid_argument).
 //
-// The walk uses the best vector instructions that the processor has; with
-// WalkInstructions::kBaseline those that every processor of its kind has,
-// with kPlain none (the plain code, which the others are held to in tests
-// and fuzzing, and which walks where there are no vector instructions). All
-// give the same result.
-enum class WalkInstructions { kBest, kBaseline, kPlain };
+// The walk uses the best vector instructions that the processor has
+// (kBest: AVX-512, else AVX2, else those that every processor of its kind
+// has); with kAvx512 or kAvx2 that set where the processor has it
+// (has_walk_instructions()), else the best it has below it; with kBaseline
+// those that every processor of its kind has (SSE2 on x86-64); with kPlain
+// none (the plain code, which the others are held to in tests and fuzzing,
+// and which walks where there are no vector instructions). All give the same
+// result.
+enum class WalkInstructions { kBest, kAvx512, kAvx2, kBaseline, kPlain };
 inline constexpr std::size_t kLongestWalkLine = 255;
 LineWalk walk_lines(const char* begin, const char* limit, std::size_t max_line, char stop,
                     StopLines& stop_lines, WalkInstructions instructions = WalkInstructions::kBest);
+
+// True where walk_lines() walks with the instructions named: always for
+// kBest, kBaseline and kPlain; for kAvx512 and kAvx2 where the processor has
+// them.
+bool has_walk_instructions(WalkInstructions instructions);
 
 }  // namespace okapix

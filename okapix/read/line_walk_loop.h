@@ -1,6 +1,6 @@
 // The walk's loop over whole chunks, written once for any kind of vector
-// instructions: line_walk_sse2.cpp and line_walk_avx2.cpp each give it a
-// chunk type. Used by those two files only.
+// instructions: line_walk_sse2.cpp, line_walk_avx2.cpp and
+// line_walk_avx512.cpp each give it a chunk type. Used by those files only.
 //
 // A chunk type is a class whose objects hold the vectors (only scalars pass
 // between it and the loop, so the loop needs no vector instructions of its
@@ -69,10 +69,14 @@ inline LineWalk walk_chunks(const Walk& walk) {
     // takes as it is).
     std::uint64_t longest = 0;
     std::uint32_t clear_chunks = 0;  // bit k - 1 - i for chunk i of k without stop byte
+    // A page ahead, where the run goes on that far (else the chunk itself,
+    // which costs nothing more).
+    const std::ptrdiff_t ahead = limit - end >= kPrefetchAhead ? kPrefetchAhead : 0;
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC unroll 2
 #endif
     for (; chunk != end; chunk += 64) {
+      __builtin_prefetch(chunk + ahead);
       bool clear = false;
       const std::uint64_t feeds = chunks.take(chunk, clear);
       const std::uint64_t first_line = open + Chunks::first(feeds);

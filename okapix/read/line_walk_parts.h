@@ -20,6 +20,9 @@
 namespace okapix::walk_parts {
 
 inline constexpr std::size_t kSegmentChunks = 32;
+// The processor's own prefetch of the bytes ahead of a walk stops at the
+// edge of a page: the walk asks for those a page ahead of it itself.
+inline constexpr std::ptrdiff_t kPrefetchAhead = 4096;
 
 // The fixed data of a walk.
 struct Walk {
@@ -124,6 +127,12 @@ LineWalk walk_sse2(const Walk& walk);
 #define OKAPIX_TARGET_AVX2 __attribute__((target("avx2,bmi,lzcnt,popcnt")))
 bool has_avx2();
 LineWalk walk_avx2(const Walk& walk);
+// The same with AVX-512 and its byte instructions; has_avx512() checks for
+// AVX2 and what comes with it too.
+#define OKAPIX_AVX512_WALK 1
+#define OKAPIX_TARGET_AVX512 __attribute__((target("avx512f,avx512bw,avx2,bmi,lzcnt,popcnt")))
+bool has_avx512();
+LineWalk walk_avx512(const Walk& walk);
 #endif
 
 }  // namespace okapix::walk_parts

@@ -135,7 +135,8 @@ bool ReadCutter::next_batch() {
   const auto left = static_cast<std::size_t>(end_ - next_);
   const char* const limit = next_ + (left < kBatchBytes ? left : kBatchBytes);
 #if OKAPIX_AVX2_WALK
-  const bool avx2 = instructions_ == WalkInstructions::kBest && walk_parts::has_avx2();
+  const bool avx2 = instructions_ != WalkInstructions::kBaseline &&
+                    instructions_ != WalkInstructions::kPlain && walk_parts::has_avx2();
   std::uint32_t count = avx2 ? note_ends_avx2(base_, limit, max_bytes_, ends_)
                              : note_ends_baseline(base_, limit, max_bytes_, ends_);
 #else

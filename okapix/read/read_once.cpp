@@ -41,7 +41,7 @@ ReadResult read_once(Source& source, std::size_t max_read, const ReadPlan& plan,
   ReadResult result;
   std::int64_t bytes_read = 0;
   const bool regular = start.regular && size > 0;
-  if (regular && threads > 1) {
+  if (regular && (threads > 1 || plan.piece_bytes != 0)) {
     result = read_pieces(file->file(), size, piece_starts(0, size, threads, plan.piece_bytes),
                          threads, reading, work, bytes_read);
   } else if (regular && plan.mapped && size >= kMappedFrom) {

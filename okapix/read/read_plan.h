@@ -25,17 +25,19 @@ struct ReadPlan {
   unsigned threads = 1;
   // Size of the pieces; 0 lets the source's size choose (and below
   // kThreadsPayFrom it stays one piece). Tests force small pieces, which
-  // threads > 1 then reads over threads whatever the size.
+  // are then read as pieces whatever the size, over threads where threads
+  // > 1.
   std::size_t piece_bytes = 0;
   // Of a block that a source's stream, or a piece that is not mapped, is
   // read into; at least 16 KiB.
   std::size_t block_bytes = kReadBlock;
-  // Mapped where the system maps files (pieces whatever their size, a file
-  // read once from kMappedFrom on); false reads every piece, as tests
-  // compare.
+  // Mapped where the system maps files and one thread reads (its pieces
+  // whatever their size, a file read once from kMappedFrom on); false reads
+  // every piece, as tests compare. Several threads read their pieces, in
+  // any case.
   bool mapped = true;
-  // The window of a mapped piece; 0 lets the number of threads choose.
-  // Tests force small windows (more than the longest read).
+  // The window of a mapped piece; 0 for kMappedWindow. Tests force small
+  // windows (more than the longest read).
   std::size_t window_bytes = 0;
 };
 

@@ -26,7 +26,7 @@ std::optional<ReadResult> SourceReader::read_rest_in_pieces(std::int64_t begin,
   if (!now || !now->regular) return std::nullopt;
   const std::int64_t size = now->size;
   const unsigned threads = threads_to_read(size - begin, plan);
-  if (size <= begin || threads <= 1) return std::nullopt;
+  if (size <= begin || (threads <= 1 && plan.piece_bytes == 0)) return std::nullopt;
   pieces_begin_ = begin;
   return read_pieces(file->file(), size, piece_starts(begin, size, threads, plan.piece_bytes),
                      threads, PieceReading{max_read_, plan}, work, pieces_read_);

@@ -128,10 +128,12 @@ TEST(ChartPieces, EdgesOfPiecesAnywhereGiveTheChartOfOneLineAfterTheOther) {
     const Outcome expected = compile(dir, ReadPlan{});
     ASSERT_EQ(expected.message, "") << c.what;
     for (std::size_t piece = 1; piece < c.data.size() + 2; ++piece) {
+      // Mapped where one thread reads the pieces (as it maps them), read
+      // over threads.
       ReadPlan plan;
-      plan.threads = 4;
-      plan.piece_bytes = piece;
       plan.mapped = piece % 2 == 0;
+      plan.threads = plan.mapped ? 1 : 4;
+      plan.piece_bytes = piece;
       plan.window_bytes = 199 + piece % 301;
       EXPECT_EQ(compile(dir, plan), expected)
           << c.what << ", pieces of " << piece << (plan.mapped ? ", mapped" : ", read");
@@ -161,7 +163,7 @@ TEST(ChartPieces, TextsPastTheLimitNameTheSameLine) {
   for (std::size_t piece : {1000, 4096, 20000, 65536}) {
     for (bool mapped : {true, false}) {
       ReadPlan plan;
-      plan.threads = 3;
+      plan.threads = mapped ? 1 : 3;
       plan.piece_bytes = piece;
       plan.mapped = mapped;
       EXPECT_EQ(compile(dir, plan), expected) << "pieces of " << piece;
@@ -194,7 +196,7 @@ TEST(ChartPieces, ASourceChangedWhileItsPiecesAreReadGivesTheChartOfAStateOrNone
   for (bool mapped : {true, false}) {
     okapix::RunSettings settings;
     settings.assign_plan = ReadPlan{};
-    settings.assign_plan->threads = 3;
+    settings.assign_plan->threads = mapped ? 1 : 3;
     settings.assign_plan->piece_bytes = 5000;
     settings.assign_plan->mapped = mapped;
     settings.assign_plan->window_bytes = 1000;

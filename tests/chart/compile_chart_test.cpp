@@ -112,7 +112,8 @@ TEST(CompileChartTest, WhatComesAfterTheEndOfARunIsNotAskedFor) {
   Source unknown_colour;
   unknown_colour.colours[4] = "5 mauve";
   Compiled compiled = compile_in_process(unknown_colour.build(), tables_of(small_nuclides()), 9);
-  EXPECT_EQ(compiled.ended, "\n\n5 MAUVE\r\n => I don't know this color.");
+  EXPECT_EQ(testing_support::split_last_line(compiled.ended).before,
+            "\n\n5 MAUVE\r\n => I don't know this color.\n");
   EXPECT_EQ(compiled.asked, std::vector<std::string>{});
 
   std::vector<Nuclide> many;

@@ -12,6 +12,15 @@ namespace {
 
 const std::string kOldChart = "an older chart file\r\n";
 const std::string kVersion = "OKAPIX, VERSION 2.0\n";
+const std::string kNoStates =
+    "ERROR: THE FILE Refdata\\Col2.if1 HOLDS NO NUCLIDE STATE (ONE RECORD IS 9 BYTES)";
+const std::string kNoEntry =
+    "ERROR: THE FILE Refdata\\Fat.if1 HOLDS NO ENTRY (ONE ENTRY IS 2 BYTES)";
+const std::string kNoCheck =
+    "IFILES\\CHECK.IF1 NOT PRESENT ON DISK...\nThere is no file Refdata\\Check.if1: its bytes 2 "
+    "and 3 end every chart file (the line above, TABULON's own, says IFILES).";
+const std::string kCheckShort =
+    "ERROR: THE FILE Refdata\\Check.if1 IS TOO SHORT (IT NEEDS 4 BYTES AT LEAST)";
 
 // n nuclide states of distinct Z and N, by mass number.
 std::vector<Nuclide> many_nuclides(std::size_t count) {
@@ -39,6 +48,9 @@ struct FailureCase {
   const char* name;
   std::function<void(ChartDir&)> prepare;  // after the defaults are written
   std::string output;
+  // Whether a line that says why the source is wrong follows output (its
+  // words: line_hint_test.cpp).
+  bool then_why = false;
 };
 void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 
@@ -54,7 +66,13 @@ TEST_P(FailureTest, LeavesTheOlderChartFileAndNoTemporary) {
   std::vector<std::string> before = chart.listing();
 
   ProgramResult result = chart.run();
-  EXPECT_EQ(result.output, GetParam().output);
+  const testing_support::LastLine why = testing_support::split_last_line(result.output);
+  if (GetParam().then_why) {
+    EXPECT_EQ(why.before, GetParam().output);
+    EXPECT_TRUE(why.line.starts_with("Line ")) << why.line;
+  } else {
+    EXPECT_EQ(result.output, GetParam().output);
+  }
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(chart.bin(), kOldChart);
   EXPECT_EQ(chart.listing(), before);
@@ -75,18 +93,18 @@ std::vector<FailureCase> failure_cases() {
          c.dir.make_dir("Refdata/Col2.if1");
        },
        kVersion + "ERROR: CANNOT READ THE FILE Refdata\\Col2.if1 (Is a directory)\n"},
-      // Tables without one whole record would give an empty chart.
+      // Tables without one whole record would give an empty chart. The DOS
+      // program went on with them; they are refused where it began to go
+      // wrong: at the slot table, and before the data lines are looked up.
       {"Col2Empty", [](ChartDir& c) { c.dir.write("Refdata/Col2.if1", ""); },
-       kVersion + "ERROR: THE FILE Refdata\\Col2.if1 HOLDS NO NUCLIDE STATE (ONE RECORD IS 9 "
-                  "BYTES)\n"},
+       header_failure_output(kNoStates)},
       {"Col2ShorterThanARecord",
        [](ChartDir& c) { c.dir.write("Refdata/Col2.if1", std::string(8, '\x01')); },
-       kVersion + "ERROR: THE FILE Refdata\\Col2.if1 HOLDS NO NUCLIDE STATE (ONE RECORD IS 9 "
-                  "BYTES)\n"},
+       header_failure_output(kNoStates)},
       {"FatEmpty", [](ChartDir& c) { c.dir.write("Refdata/Fat.if1", ""); },
-       kVersion + "ERROR: THE FILE Refdata\\Fat.if1 HOLDS NO ENTRY (ONE ENTRY IS 2 BYTES)\n"},
+       header_failure_output(kNoEntry)},
       {"FatOfOneByte", [](ChartDir& c) { c.dir.write("Refdata/Fat.if1", std::string(1, '\0')); },
-       kVersion + "ERROR: THE FILE Refdata\\Fat.if1 HOLDS NO ENTRY (ONE ENTRY IS 2 BYTES)\n"},
+       header_failure_output(kNoEntry)},
       {"FatMissing", [](ChartDir& c) { std::filesystem::remove(c.dir.path() / "Refdata/Fat.if1"); },
        kVersion + "FAT.IF1 NOT FOUND\n"},
       {"Col2TooLargeForAChartFile",
@@ -95,18 +113,15 @@ std::vector<FailureCase> failure_cases() {
            "ERROR: Refdata\\Col2.if1 HOLDS 21743 NUCLIDE STATES, BUT A .BIN FILE HAS ROOM FOR "
            "21742 AT MOST\n"},
       {"LayoutError", [bad_layout](ChartDir& c) { c.write_source(bad_layout.build()); },
-       layout_failure_output("Error in line 10 => I should have found: 3 'any color'")},
+       layout_failure_output("Error in line 10 => I should have found: 3 'any color'"), true},
       {"UnknownColour", [bad_colour](ChartDir& c) { c.write_source(bad_colour.build()); },
-       header_failure_output("\n\n5 MAUVE\r\n => I don't know this color.")},
+       header_failure_output("\n\n5 MAUVE\r\n => I don't know this color."), true},
       {"CheckMissing",
        [](ChartDir& c) { std::filesystem::remove(c.dir.path() / "Refdata/Check.if1"); },
        // The legacy line names the wrong folder; the next names the file.
-       header_failure_output("IFILES\\CHECK.IF1 NOT PRESENT ON DISK...\nThere is no file "
-                             "Refdata\\Check.if1: its bytes 2 and 3 end every chart file (the "
-                             "line above, TABULON's own, says IFILES).")},
+       header_failure_output(kNoCheck)},
       {"CheckTooShort", [](ChartDir& c) { c.dir.write("Refdata/Check.if1", "\x01\x02\x03"); },
-       header_failure_output(
-           "ERROR: THE FILE Refdata\\Check.if1 IS TOO SHORT (IT NEEDS 4 BYTES AT LEAST)")},
+       header_failure_output(kCheckShort)},
       {"TextsPastTheAddressLimit",
        [](ChartDir& c) {
          // The slot table ends at 60,351; the 326th text would begin at 65,551.
@@ -124,6 +139,79 @@ std::vector<FailureCase> failure_cases() {
 
 INSTANTIATE_TEST_SUITE_P(Chart, FailureTest, ::testing::ValuesIn(failure_cases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Every combination of reference files that are there, missing, empty or
+// shorter than one record, and the message that the run ends with: the DOS
+// program's messages in its order (Col2.if1 and Fat.if1 opened as the run
+// begins, Check.if1 after the last data line), the refusals it never made
+// where it began to go wrong (no nuclide state at the slot table, no mass
+// index before the data lines, a Check.if1 without bytes 2 and 3 when they
+// are taken).
+TEST(ReferenceFilesTest, EachCombinationEndsWithTheFirstMessageInTheOrderOfTheRun) {
+  enum class Kind { kThere, kMissing, kEmpty, kShort };
+  const Kind kinds[] = {Kind::kThere, Kind::kMissing, Kind::kEmpty, Kind::kShort};
+  const char* kind_names[] = {"there", "missing", "empty", "short"};
+  const Tables tables = tables_of(small_nuclides());
+  struct File {
+    const char* path;
+    std::string whole;
+    std::size_t short_size;  // less than one record, or than bytes 2 and 3
+  };
+  const File files[] = {{"Refdata/Col2.if1", tables.col2, 8},
+                        {"Refdata/Fat.if1", tables.fat, 1},
+                        {"Refdata/Check.if1", std::string(kCheck), 3}};
+  Source source;
+  source.data = "004 002 0 3 Helium-4\r\n";
+  for (Kind col2 : kinds) {
+    for (Kind fat : kinds) {
+      for (Kind check : kinds) {
+        const Kind of_file[] = {col2, fat, check};
+        ChartDir chart;
+        chart.write_source(source.build());
+        chart.dir.write("personal/chart.bin", kOldChart);
+        for (std::size_t f = 0; f < 3; ++f) {
+          const std::filesystem::path path = chart.dir.path() / files[f].path;
+          switch (of_file[f]) {
+            case Kind::kThere:
+              chart.dir.write(files[f].path, files[f].whole);
+              break;
+            case Kind::kMissing:
+              std::filesystem::remove(path);
+              break;
+            case Kind::kEmpty:
+              chart.dir.write(files[f].path, "");
+              break;
+            case Kind::kShort:
+              chart.dir.write(files[f].path, files[f].whole.substr(0, files[f].short_size));
+              break;
+          }
+        }
+        std::string expected = success_output(1);
+        if (col2 == Kind::kMissing) {
+          expected = kVersion + "FILE Col2.if1 NOT FOUND\n";
+        } else if (fat == Kind::kMissing) {
+          expected = kVersion + "FAT.IF1 NOT FOUND\n";
+        } else if (col2 != Kind::kThere) {
+          expected = header_failure_output(kNoStates);
+        } else if (fat != Kind::kThere) {
+          expected = header_failure_output(kNoEntry);
+        } else if (check == Kind::kMissing) {
+          expected = header_failure_output(kNoCheck);
+        } else if (check != Kind::kThere) {
+          expected = header_failure_output(kCheckShort);
+        }
+        const ProgramResult result = chart.run();
+        const std::string name = std::string("Col2.if1 ") + kind_names[static_cast<int>(col2)] +
+                                 ", Fat.if1 " + kind_names[static_cast<int>(fat)] + ", Check.if1 " +
+                                 kind_names[static_cast<int>(check)];
+        EXPECT_EQ(result.output, expected) << name;
+        if (expected == success_output(1)) continue;
+        EXPECT_EQ(result.status, 1) << name;
+        EXPECT_EQ(chart.bin(), kOldChart) << name;
+      }
+    }
+  }
+}
 
 TEST(WriteFailureTest, ChartFileThatCannotBeWrittenIsNamed) {
   ChartDir chart;

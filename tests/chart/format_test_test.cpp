@@ -32,11 +32,20 @@ void PrintTo(const LayoutCase& c, std::ostream* out) { *out << c.name; }
 
 class LayoutFailureTest : public ::testing::TestWithParam<LayoutCase> {};
 
+// The message names the line; the line after it, which says why, names it
+// again (its words: line_hint_test.cpp).
 TEST_P(LayoutFailureTest, NamesTheOffendingLine) {
   ChartDir chart;
   chart.write_source(GetParam().source);
   ProgramResult result = chart.run();
-  EXPECT_EQ(result.output, layout_failure_output(GetParam().message));
+  const testing_support::LastLine why = testing_support::split_last_line(result.output);
+  EXPECT_EQ(why.before, layout_failure_output(GetParam().message));
+  const std::string& message = GetParam().message;
+  const std::string named =
+      message.starts_with("Error in line ")
+          ? "Line " + message.substr(14, message.find(' ', 14) - 14) + " of personal\\chart.cmp "
+          : "personal\\chart.cmp ends after ";
+  EXPECT_TRUE(why.line.starts_with(named)) << why.line;
   EXPECT_EQ(result.status, 1);
   EXPECT_FALSE(chart.has_bin());
 }

@@ -76,8 +76,11 @@ TEST(HeaderPassTest, UnknownColourEndsTheRunWithTheLineInCapitals) {
     source.colours[4] = c.line;
     chart.write_source(source.build());
     ProgramResult result = chart.run();
-    EXPECT_EQ(result.output,
+    const testing_support::LastLine why = testing_support::split_last_line(result.output);
+    EXPECT_EQ(why.before,
               header_failure_output("\n\n" + c.shown + "\r\n => I don't know this color."));
+    EXPECT_TRUE(why.line.starts_with("Line 12 of personal\\chart.cmp, colour line 5, "))
+        << why.line;
     EXPECT_EQ(result.status, 1);
     EXPECT_FALSE(chart.has_bin());
     EXPECT_EQ(chart.listing(),

@@ -13,7 +13,7 @@
 #include "chart_checks.h"
 #include "chartview/chart_file.h"
 #include "chartview/chart_picture.h"
-#include "chartview/elements.h"
+#include "nuclides/elements.h"
 #include "test_support.h"
 #include "viewer_fixtures.h"
 
@@ -325,18 +325,18 @@ TEST(Elements, SymbolsAgreeWithTheBundledNuclideData) {
     ASSERT_GE(fields.size(), 5u) << line;
     int z = std::stoi(fields[1]);
     if (!seen.insert(z).second) continue;
-    EXPECT_EQ(viewer::element_symbol(z), fields[4]) << "Z " << z;
+    EXPECT_EQ(nuclides::element_symbol(z), fields[4]) << "Z " << z;
     std::string lower = fields[4];
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    EXPECT_EQ(viewer::element_z(fields[4]), z) << fields[4];
-    EXPECT_EQ(viewer::element_z(lower), lower == "n" ? 0 : z) << lower;
+    EXPECT_EQ(nuclides::element_z(fields[4]), z) << fields[4];
+    EXPECT_EQ(nuclides::element_z(lower), lower == "n" ? 0 : z) << lower;
   }
   EXPECT_EQ(seen.size(), 119u);
-  EXPECT_EQ(viewer::element_name(50), "tin");
-  EXPECT_EQ(viewer::element_symbol(119), "?");
-  EXPECT_EQ(viewer::element_z("Xx"), std::nullopt);
-  EXPECT_EQ(viewer::element_z("N"), 7);  // nitrogen, not the neutron
-  EXPECT_EQ(viewer::element_z("NB"), 41);
+  EXPECT_EQ(nuclides::element_name(50), "tin");
+  EXPECT_EQ(nuclides::element_symbol(119), "?");
+  EXPECT_EQ(nuclides::element_z("Xx"), std::nullopt);
+  EXPECT_EQ(nuclides::element_z("N"), 7);  // nitrogen, not the neutron
+  EXPECT_EQ(nuclides::element_z("NB"), 41);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // and refuses a table it cannot find or read, writing no page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -37,7 +38,8 @@ std::string properties_of(const std::string& page) {
   return page.substr(start + 8, end - start - 8);
 }
 
-// A table of one state: H-1 as no evaluation has it.
+// A table of two states: H-1 as no evaluation has it, and Li-11, which the
+// chart does not draw, with one delayed emission.
 std::string own_table() {
   formats::NuclideProperties h1;
   h1.a = 1;
@@ -55,7 +57,9 @@ std::string own_table() {
   h1.jpi = "1/2+*";
   h1.discovery = 1999;
   h1.decay_modes = "B+=100";
-  return formats::encode_nuclide_table({h1});
+  // A, Z, N, state, symbol, seconds, main mode, half-life, unit, ..., modes.
+  return formats::encode_nuclide_table({h1}) +
+         "11,3,8,0,Li,0.00875,B-,8.75,ms,,0,,,0,,,0,,,,,B-=100;B-n=86.3 9\n";
 }
 
 TEST(PageData, TheBundledTableGivesThePropertiesAndIsCited) {
@@ -64,14 +68,18 @@ TEST(PageData, TheBundledTableGivesThePropertiesAndIsCited) {
   ViewerRun result = chartview(dir, {"--html", "x"});
   ASSERT_EQ(result.status, 0) << result.error;
   const std::string page = dir.read("personal/x.html");
-  EXPECT_EQ(properties_of(page),
-            "{\"z\":[1,2],\"n\":[0,2],\"s\":[0,0],\"halfLife\":[\"stable\",\"stable\"],"
-            "\"halfLifeEstimated\":[0,0],\"spin\":[\"1/2+\",\"0+\"],\"spinEstimated\":[0,0],"
-            "\"massExcess\":[\"7288.971064 ± 0.000013 keV\",\"2424.91587 ± 0.00015 keV\"],"
-            "\"massExcessEstimated\":[0,0],\"excitation\":[null,null],"
-            "\"excitationEstimated\":[0,0],\"abundance\":[\"99.9855(78) %\",\"99.9998(2) %\"],"
-            "\"year\":[1920,1908],\"modes\":[[],[]],\"main\":[-1,-1],\"decay\":[null,null],"
-            "\"stable\":[1,1]}");
+  // Every state of the table, drawn or not (the chart draws two of them),
+  // in the table's order: the neutron, H-1, ... Tc-99m's decay among them.
+  const std::string properties = properties_of(page);
+  const std::string states = properties.substr(0, properties.find(",\"n\":"));
+  const std::string table = testing_support::read_file(
+      std::filesystem::path(COMPANIONS_SOURCE_DIR) / "tools/data/nuclides.csv");
+  EXPECT_EQ(std::count(states.begin(), states.end(), ','),
+            std::count(table.begin(), table.end(), '\n') - 2)  // a header, then a line a state
+      << states.substr(0, 80);
+  EXPECT_TRUE(states.starts_with("{\"z\":[0,1,1,1,2,")) << states.substr(0, 80);
+  EXPECT_NE(properties.find("\"IT~100;B-=0.0037 6\""), std::string::npos);
+  EXPECT_NE(properties.find("\"7288.971064 ± 0.000013 keV\""), std::string::npos);
   EXPECT_NE(page.find("Properties of the nuclides: NUBASE2020, F.G. Kondev, M. Wang, W.J. Huang, "
                       "S. Naimi and G. Audi, Chinese Physics C 45 (2021) 030001.</footer>"),
             std::string::npos);
@@ -84,13 +92,17 @@ TEST(PageData, AnotherTableWithDataNoneWithNoData) {
   ViewerRun own = chartview(dir, {"--html", "x", "--data", "own.csv"});
   ASSERT_EQ(own.status, 0) << own.error;
   std::string page = dir.read("personal/x.html");
+  // The branches of Li-11: its beta decay a total (1), what it leaves to
+  // beta- alone (4), the delayed neutron (2); the main end the last.
   EXPECT_EQ(properties_of(page),
-            "{\"z\":[1],\"n\":[0],\"s\":[0],\"halfLife\":[\"12 ± 3 s\"],"
-            "\"halfLifeEstimated\":[1],\"spin\":[\"1/2+\"],\"spinEstimated\":[0],"
-            "\"massExcess\":[\"7288.97 ± 0.01 keV\"],\"massExcessEstimated\":[0],"
-            "\"excitation\":[null],\"excitationEstimated\":[0],\"abundance\":[null],"
-            "\"year\":[1999],\"modes\":[[[\"B+\",\"β+ 100 %\"]]],\"main\":[0],"
-            "\"decay\":[\"B+=100\"],\"stable\":[0]}");
+            "{\"z\":[1,3],\"n\":[0,8],\"s\":[0,0],\"halfLife\":[\"12 ± 3 s\",\"8.75 ms\"],"
+            "\"halfLifeEstimated\":[1,0],\"spin\":[\"1/2+\",null],\"spinEstimated\":[0,0],"
+            "\"massExcess\":[\"7288.97 ± 0.01 keV\",null],\"massExcessEstimated\":[0,0],"
+            "\"excitation\":[null,null],\"excitationEstimated\":[0,0],\"abundance\":[null,null],"
+            "\"year\":[1999,null],\"modes\":[[[\"B+\",\"100 %\"]],[[\"B-\",\"100 %\",1],"
+            "[\"B-\",\"13.7(9) %\",4],[\"B-n\",\"86.3(9) %\",2]]],\"main\":[0,0],"
+            "\"mainBranch\":[0,2],\"decay\":[\"B+=100\",\"B-=100;B-n=86.3 9\"],"
+            "\"stable\":[0,0]}");
   EXPECT_NE(page.find("Properties of the nuclides: own.csv.</footer>"), std::string::npos);
 
   ViewerRun none = chartview(dir, {"--html", "x", "--no-data"});

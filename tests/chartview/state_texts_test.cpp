@@ -29,9 +29,14 @@ viewer::StateTexts texts_of(int z, int n, int state) {
   return found ? viewer::state_texts(*found) : viewer::StateTexts{};
 }
 
+// "B-n 86.3(9) %", a part indented under its total.
 std::vector<std::string> mode_texts(const viewer::StateTexts& texts) {
   std::vector<std::string> out;
-  for (const viewer::ModeText& mode : texts.modes) out.push_back(mode.mode + ": " + mode.text);
+  for (const viewer::ModeText& mode : texts.modes) {
+    const bool part =
+        mode.role != nuclides::BranchRole::kMode && mode.role != nuclides::BranchRole::kTotal;
+    out.push_back((part ? "  " : "") + mode.mode + " " + mode.intensity);
+  }
   return out;
 }
 
@@ -96,12 +101,17 @@ TEST(StateTexts, SpinMassExcessExcitationAndAbundance) {
   EXPECT_EQ(texts_of(7, 9, 1).spin, "0-      T=1");
 }
 
-TEST(StateTexts, DecayModesWithTheirIntensitiesAndTheMainOne) {
+// A delayed emission is a part of its beta decay, under it with what is
+// left; the shares of EC and beta+ under their total; the main branch is
+// where most decays end. Each case against NUBASE2020's decay field of the
+// nuclide.
+TEST(StateTexts, DecayBranchesWithTheirIntensitiesTheMainModeAndTheMainEnd) {
   struct Case {
     const char* what;
     int z, n, state;
     std::vector<std::string> modes;
     int main;
+    int main_branch;
     bool stable;
   };
   for (const Case& c : {
@@ -109,45 +119,98 @@ TEST(StateTexts, DecayModesWithTheirIntensitiesAndTheMainOne) {
                 92,
                 146,
                 0,
-                {"A: α 100 %", "SF: SF 5.44(7)e-5 %", "2B-: 2β− 2.2(3)e-10 %"},
+                {"A 100 %", "SF 5.44(7)e-5 %", "2B- 2.2(3)e-10 %"},
+                0,
                 0,
                 false},
-           Case{"Li-11, beta-delayed emissions",
+           Case{"Li-11, beta-delayed emissions under their beta decay",
                 3,
                 8,
                 0,
-                {"B-: β− 100 %", "B-n: β−n 86.3(9) %", "B-2n: β−2n 4.1(4) %", "B-3n: β−3n 1.9(2) %",
-                 "B-A: β−α 1.7(3) %", "B-d: β−d 0.0130(13) %", "B-t: β−t 0.0093(8) %"},
+                {"B- 100 %", "  B- 6.0(10) %", "  B-n 86.3(9) %", "  B-2n 4.1(4) %",
+                 "  B-3n 1.9(2) %", "  B-A 1.7(3) %", "  B-d 0.0130(13) %", "  B-t 0.0093(8) %"},
                 0,
+                2,
                 false},
-           Case{"N-16m, about all by IT",
+           Case{"Ne-17, beta+ p",
+                10,
                 7,
-                9,
-                1,
-                {"IT: IT ≈ 100 %", "B-: β− 0.000389(25) %"},
+                0,
+                {"B+ 100 %", "  B+ 2.1(29) %", "  B+p 94.4(29) %", "  B+A 3.51(1) %",
+                 "  B+pA 0.014(4) %"},
+                0,
+                2,
+                false},
+           Case{"B-15, a part given as a limit",
+                5,
+                10,
+                0,
+                {"B- 100 %", "  B- ≤ 1.3 %", "  B-n 98.7(10) %", "  B-2n < 1.5 %"},
+                0,
+                2,
+                false},
+           Case{"K-40, electron capture and beta+ beside beta-",
+                19,
+                21,
+                0,
+                {"B- 89.28(13) %", "B+ 10.72(13) %"},
+                0,
                 0,
                 false},
-           Case{"Be-13, intensity unknown", 4, 9, 0, {"n: n (intensity unknown)"}, 0, false},
-           Case{"Ta-180, two measured", 73, 107, 0, {"EC: EC 85(3) %", "B-: β− 15(3) %"}, 0, false},
-           Case{"Sn-120, stable", 50, 70, 0, {}, -1, true},
+           Case{"La-138, electron capture and beta+ the larger",
+                57,
+                81,
+                0,
+                {"B+ 65.5(4) %", "B- 34.5(4) %"},
+                0,
+                0,
+                false},
+           Case{"Be-7, electron capture alone", 4, 3, 0, {"EC 100 %"}, 0, 0, false},
+           Case{"Na-22, the shares of beta+ and electron capture",
+                11,
+                11,
+                0,
+                {"B+ 100 %", "  e+ 90.57(8) %", "  EC 9.43(6) %"},
+                0,
+                0,
+                false},
+           Case{
+               "N-16m, about all by IT", 7, 9, 1, {"IT ≈ 100 %", "B- 0.000389(25) %"}, 0, 0, false},
+           Case{"Be-13, intensity unknown", 4, 9, 0, {"n (intensity unknown)"}, 0, 0, false},
+           Case{"Ta-180, two measured", 73, 107, 0, {"EC 85(3) %", "B- 15(3) %"}, 0, 0, false},
+           Case{"Sn-120, stable", 50, 70, 0, {}, -1, -1, true},
            Case{"Ta-180m, stable, a decay never seen",
                 73,
                 107,
                 1,
-                {"B-: β− (intensity unknown)"},
+                {"B- (intensity unknown)"},
+                0,
                 0,
                 true},
+           Case{"Dy-172m, a later mode the larger",
+                66,
+                106,
+                1,
+                {"B- 19(3) %", "IT 81(3) %"},
+                1,
+                1,
+                false},
+           Case{"Am-242m2, fission",
+                95,
+                147,
+                2,
+                {"SF ≈ 100 %", "IT (intensity unknown)"},
+                0,
+                0,
+                false},
        }) {
     SCOPED_TRACE(c.what);
     viewer::StateTexts texts = texts_of(c.z, c.n, c.state);
     EXPECT_EQ(mode_texts(texts), c.modes);
     EXPECT_EQ(texts.main_mode, c.main);
+    EXPECT_EQ(texts.main_branch, c.main_branch);
     EXPECT_EQ(texts.stable, c.stable);
   }
-  // Where a later mode is larger, it is the main one (Dy-172m).
-  viewer::StateTexts dy172m = texts_of(66, 106, 1);
-  EXPECT_EQ(mode_texts(dy172m), (std::vector<std::string>{"B-: β− 19(3) %", "IT: IT 81(3) %"}));
-  EXPECT_EQ(dy172m.main_mode, 1);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -142,6 +143,56 @@ TEST(Processors, TheQuotaOfTheControlGroups) {
   }
   TempDataDir empty;
   EXPECT_EQ(cgroup_processors(empty.path()), std::nullopt) << "no /proc at all";
+}
+
+// The processors of this thread's affinity mask, in order.
+std::vector<int> mask_of_this_thread() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  sched_getaffinity(0, sizeof set, &set);
+  std::vector<int> processors;
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (CPU_ISSET(cpu, &set)) processors.push_back(cpu);
+  }
+  return processors;
+}
+
+// A team on a mask of one, two and three processors, and larger than its
+// mask: each member that the caller starts begins on a processor of the mask
+// of its own (round the mask again past its size, the caller's first), and
+// then runs free on the whole mask, never held to the one it began on.
+TEST(ThreadPlaces, EachMemberBeginsOnAProcessorOfItsOwnThenMayRunOnAll) {
+  for (int narrowed : {1, 2, 3}) {
+    NarrowedAffinity affinity(narrowed);
+    const std::vector<int> mask = mask_of_this_thread();
+    SCOPED_TRACE(std::to_string(mask.size()) + " processors");
+    const ThreadPlaces places;
+    const auto size = static_cast<unsigned>(mask.size());
+    std::vector<int> first_round;
+    for (unsigned member = 0; member < size; ++member) {
+      first_round.push_back(places.processor_of(member));
+    }
+    std::sort(first_round.begin(), first_round.end());
+    EXPECT_EQ(first_round, mask);
+    if (size == 1) {
+      EXPECT_EQ(places.processor_of(0), mask[0]);
+    }
+
+    const unsigned members = 2 * size + 1;
+    std::vector<std::vector<int>> masks(members);
+    std::vector<PlacedThread> threads;
+    for (unsigned member = 1; member < members; ++member) {
+      threads.push_back(
+          places.start(member, [&masks, member] { masks[member] = mask_of_this_thread(); }));
+      ASSERT_TRUE(threads.back().started());
+    }
+    for (unsigned member = 1; member < members; ++member) {
+      EXPECT_EQ(threads[member - 1].join(), places.processor_of(member)) << "member " << member;
+      EXPECT_EQ(places.processor_of(member), places.processor_of(member % size));
+      EXPECT_EQ(masks[member], mask) << "member " << member;
+    }
+    EXPECT_EQ(threads[0].join(), -1) << "joined once";
+  }
 }
 
 }  // namespace

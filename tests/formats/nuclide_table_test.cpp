@@ -39,6 +39,37 @@ TEST(CsvReaderTest, QuotedFieldsLineEndsAndEmptyLines) {
   EXPECT_EQ(reader.error(), "");
 }
 
+// Line ends as the programs that write tables end them, the separator of
+// spreadsheets that write decimal commas, and whether the text ends with a
+// line end (one that does not may have been cut in its last record).
+TEST(CsvReaderTest, LineEndsSeparatorsAndTheLastLineEnd) {
+  const struct {
+    std::string text;
+    char separator;
+    std::vector<std::vector<std::string>> records;
+    bool unended;
+  } cases[] = {
+      {"a,b\nc,d\n", ',', {{"a", "b"}, {"c", "d"}}, false},
+      {"a,b\r\nc,d\r\n", ',', {{"a", "b"}, {"c", "d"}}, false},
+      {"a,b\rc,d\r", ',', {{"a", "b"}, {"c", "d"}}, false},  // no LF at all: CR ends lines
+      {"a,b\rc,d\n", ',', {{"a", "b\rc", "d"}}, false},      // an LF: a lone CR is text
+      {"a,b\nc,d", ',', {{"a", "b"}, {"c", "d"}}, true},
+      {"a,b\rc,d", ',', {{"a", "b"}, {"c", "d"}}, true},
+      {"a;\"b;c\";1,5\n", ';', {{"a", "b;c", "1,5"}}, false},
+      {"", ',', {}, false},
+  };
+  for (const auto& c : cases) {
+    CsvReader reader(c.text, c.separator);
+    std::vector<std::vector<std::string>> records;
+    std::vector<std::string> fields;
+    while (reader.next(fields)) records.push_back(fields);
+    EXPECT_EQ(reader.error(), "") << c.text;
+    EXPECT_EQ(records, c.records) << c.text;
+    EXPECT_TRUE(reader.at_end()) << c.text;
+    EXPECT_EQ(reader.last_line_unended(), c.unended) << c.text;
+  }
+}
+
 TEST(CsvReaderTest, RefusesMalformedQuotes) {
   const struct {
     const char* line;
@@ -137,13 +168,21 @@ TEST(NuclideTableTest, NamesTheLineAndColumnOfWhatIsWrong) {
       // A leading zero would not come back from the encoder as written.
       {with(18, "0391"), 3, "discovery", "'0391' is no year"},
       {with(3, "1"), 3, "", "Z 73, N 107, state 1 again (line 2)"},
+      // Cut short: inside the last field, between fields, after the header.
+      {kHeader + "\n" + kTantalum + "\n" + kTantalum.substr(0, kTantalum.size() - 2), 3, "",
+       "the table ends inside this line, which has no line end: the file was cut short"},
+      {kHeader + "\n" + kTantalum.substr(0, 40), 2, "", "the table ends inside this line"},
+      {kHeader, 1, "", "the table ends inside this line"},
+      {kHeader + "\n" + kTantalum + "\n\"x", 3, "", "the table ends inside this line"},
   };
   for (const auto& c : cases) {
     DecodedNuclideTable table = decode_nuclide_table(c.text);
     ASSERT_TRUE(table.error) << c.what;
     EXPECT_EQ(table.error->line, c.line) << c.what;
     EXPECT_EQ(table.error->column, c.column) << c.what;
-    EXPECT_TRUE(table.error->what.starts_with(c.what)) << table.error->what;
+    const std::string message =
+        (table.error->field ? "'" + *table.error->field + "' " : "") + table.error->what;
+    EXPECT_TRUE(message.starts_with(c.what)) << message;
   }
 }
 

@@ -60,8 +60,14 @@ TEST(IndexJob, GivesTheLineAndTheMessageOfAFileThatFails) {
     std::string message;
   };
   const Case cases[] = {
-      {"text\r\n" + std::string(100, 'x') + "\r\n", 2, "\nLINE TOO LONG, ERREUR IN LINE 2"},
-      {"$(1 H)\r\n$(1 Qq)\r\n", 2, "\nUNKNOWN SYMBOL, ERREUR IN LINE 2"},
+      // The DOS program's line, then the one that says why.
+      {"text\r\n" + std::string(100, 'x') + "\r\n", 2,
+       "\nLINE TOO LONG, ERREUR IN LINE 2\nLine 2 of personal\\p.per is 102 bytes long with its "
+       "line end: a line that begins with \"$T(\" may be 70 bytes long at most, any other 92 (68 "
+       "and 90 characters before CR LF)."},
+      {"$(1 H)\r\n$(1 Qq)\r\n", 2,
+       "\nUNKNOWN SYMBOL, ERREUR IN LINE 2\nLine 2 of personal\\p.per names \"Qq\", which is no "
+       "element symbol: TABULON knows the elements from H to Mt, and writes lawrencium Lw."},
       {"no entry here\r\n", 2, "NO INTERESTING DATA IN THIS FILE"},
   };
   for (const Case& c : cases) {

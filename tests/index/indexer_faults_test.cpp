@@ -74,23 +74,43 @@ void expect_clean_end(const TempDataDir& dir, const Outcome& outcome,
   EXPECT_TRUE(outcome.output.find("SCANNING FINISHED") == std::string::npos);
 }
 
-// The ways a personal file is read: from its stream by one thread, and in
-// pieces read at their offsets by several, pieces small enough that the
-// fixture has five of them.
-okapix::RunSettings read_as(bool in_pieces) {
+// The ways a personal file is read: from its stream by one thread; in
+// pieces read at their offsets by several; and in pieces mapped by one
+// thread, walked in windows; pieces small enough that the fixture has five
+// of them, windows that each take a part of a piece.
+enum class Reading { kStream, kPiecesOverThreads, kPiecesMapped };
+constexpr Reading kReadings[] = {Reading::kStream, Reading::kPiecesOverThreads,
+                                 Reading::kPiecesMapped};
+
+const char* name_of(Reading reading) {
+  switch (reading) {
+    case Reading::kStream:
+      return "from the stream";
+    case Reading::kPiecesOverThreads:
+      return "in pieces over threads";
+    case Reading::kPiecesMapped:
+      break;
+  }
+  return "in pieces mapped by one thread";
+}
+
+okapix::RunSettings read_as(Reading reading) {
   okapix::ScanPlan plan;
-  plan.reading.threads = in_pieces ? 3 : 1;
+  const bool in_pieces = reading != Reading::kStream;
+  plan.reading.threads = reading == Reading::kPiecesOverThreads ? 3 : 1;
   plan.reading.piece_bytes = in_pieces ? std::size_t{16} << 10 : 0;
   plan.reading.block_bytes = std::size_t{16} << 10;
+  plan.reading.mapped = reading == Reading::kPiecesMapped;
+  plan.reading.window_bytes = std::size_t{5} << 10;
   okapix::RunSettings settings;
   settings.scan_plan = plan;
   return settings;
 }
 
 TEST(IndexerFaults, EveryFailedOperationEndsCleanly) {
-  for (bool in_pieces : {false, true}) {
-    SCOPED_TRACE(in_pieces ? "in pieces over threads" : "from the stream");
-    const okapix::RunSettings settings = read_as(in_pieces);
+  for (Reading reading : kReadings) {
+    SCOPED_TRACE(name_of(reading));
+    const okapix::RunSettings settings = read_as(reading);
     std::string good_index;
     std::uint64_t operations = 0;
     {
@@ -140,8 +160,8 @@ TEST(IndexerFaults, AFileRewrittenAtAnyMomentGivesTheIndexOfOneStateOrNone) {
          std::filesystem::rename(d.path() / "personal/new", d.path() / "personal/notes.per");
        }},
   };
-  for (bool in_pieces : {false, true}) {
-    const okapix::RunSettings settings = read_as(in_pieces);
+  for (Reading reading : kReadings) {
+    const okapix::RunSettings settings = read_as(reading);
     std::string index_before;
     std::string index_after;
     std::uint64_t operations = 0;
@@ -158,8 +178,8 @@ TEST(IndexerFaults, AFileRewrittenAtAnyMomentGivesTheIndexOfOneStateOrNone) {
     for (const Way& way : ways) {
       int refused = 0;
       for (std::uint64_t k = 1; k <= operations; ++k) {
-        SCOPED_TRACE(testing::Message() << (in_pieces ? "in pieces, " : "from the stream, ")
-                                        << way.what << ", before operation " << k);
+        SCOPED_TRACE(testing::Message()
+                     << name_of(reading) << ", " << way.what << ", before operation " << k);
         TempDataDir dir;
         prepare(dir);
         dosfs::FileSystem fs(dir.path());

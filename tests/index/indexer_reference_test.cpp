@@ -26,6 +26,10 @@ struct Outcome {
   std::string output;
   int status = -1;
   std::string index;  // empty when none was written
+  // After a line that breaks a rule, the line that says why begins with
+  // why_start and holds why_words, the words of its rule.
+  std::string why_start;
+  std::string why_words;
 };
 
 void put_le(std::string& out, std::uint32_t value, int bytes) {
@@ -62,12 +66,16 @@ bool plainly_names_known_element(std::string_view line) {
 Outcome plain_index(const std::string& text) {
   Outcome outcome;
   outcome.output = "OKAPIX, VERSION 2.0\n\nSCANNING FILE...\n";
-  auto fail = [&](const std::string& message) {
+  std::int64_t line_number = 0;
+  auto fail = [&](const std::string& message, std::string_view why_words = {}) {
     outcome.output += message + "\n";
     outcome.status = 1;
+    if (!why_words.empty()) {
+      outcome.why_start = "Line " + std::to_string(line_number) + " of personal\\gen.per ";
+      outcome.why_words = why_words;
+    }
     return outcome;
   };
-  std::int64_t line_number = 0;
   std::uint32_t sum = 0;
   bool sorted = true;
   int previous = 0;
@@ -87,17 +95,17 @@ Outcome plain_index(const std::string& text) {
     bool text_marker_first = line.starts_with("$T(");
     if ((entry || line.find("$T(") != std::string_view::npos) &&
         line.find(')') == std::string_view::npos) {
-      return fail("ERREUR IN LINE " + number);
+      return fail("ERREUR IN LINE " + number, "the closing parenthesis is missing");
     }
     if (line.size() > (text_marker_first ? 70u : 92u)) {
-      return fail("\nLINE TOO LONG, ERREUR IN LINE " + number);
+      return fail("\nLINE TOO LONG, ERREUR IN LINE " + number, " bytes long");
     }
     if (entry) {
       if (!plainly_names_known_element(line)) {
-        return fail("\nUNKNOWN SYMBOL, ERREUR IN LINE " + number);
+        return fail("\nUNKNOWN SYMBOL, ERREUR IN LINE " + number, " names ");
       }
       int a = plain_mass_number(line.substr(line.find("$(") + 2));
-      if (a < 1 || a > 299) return fail("ERREUR IN LINE " + number);
+      if (a < 1 || a > 299) return fail("ERREUR IN LINE " + number, " mass number");
       if (a < previous) sorted = false;
       previous = a;
       if (pos[a - 1] < 0) pos[a - 1] = static_cast<std::int32_t>(at);
@@ -239,6 +247,12 @@ class PersonalFileMaker {
 bool expect_same(const std::string& text, const std::string& what) {
   Outcome expected = plain_index(text);
   Outcome actual = okapix_index(text);
+  if (!expected.why_start.empty()) {
+    const testing_support::LastLine why = testing_support::split_last_line(actual.output);
+    EXPECT_TRUE(why.line.starts_with(expected.why_start)) << what << ": " << why.line;
+    EXPECT_NE(why.line.find(expected.why_words), std::string::npos) << what << ": " << why.line;
+    actual.output = why.before;
+  }
   EXPECT_EQ(actual.output, expected.output) << what;
   EXPECT_EQ(actual.status, expected.status) << what;
   EXPECT_EQ(actual.index, expected.index) << what;

@@ -162,6 +162,48 @@ TEST(OkapixCommandLine, ControlCharactersOfTheNameAreShownSpelledOut) {
                 "ERROR: CANNOT WRITE THE FILE PERSONAL\\^[[1m.fat (Is a directory)\n");
 }
 
+// A name in UTF-8, of characters of two, three and four bytes (on Windows
+// the program takes its command line as wide characters, not in the code
+// page of the system, which has no "?" for them): the files of that name,
+// and the messages that name it as it was typed.
+TEST(OkapixCommandLine, ANameInAnyScriptIsTheFileOfThatName) {
+  for (const std::string name : {"z\xC3\xBCrich", "\xE6\x97\xA5\xE6\x9C\xAC", "\xF0\x9F\x8C\x8D"}) {
+    TempDataDir dir;
+    dir.write("personal/" + name + ".per", "$(1 H)\r\n");
+    ProgramResult result = okapix(dir, {name});
+    EXPECT_EQ(result.output, kVersion + kScanning + kSuccessTail) << name;
+    EXPECT_EQ(result.status, 0) << name;
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"personal", "personal/" + name + ".fat",
+                                                    "personal/" + name + ".per"}))
+        << name;
+    result = okapix(dir, {name + name});
+    EXPECT_EQ(result.output,
+              kVersion + "personal\\" + name + name + ".cmp DOESN'T EXIST...\n" +
+                  okapix_testing::neither_file_line(dir.path(), "personal\\" + name + name))
+        << name;
+  }
+}
+
+// Windows file names hold none of < > : " | ? * (it would take "*" and "?"
+// as patterns, ":" as a stream of another file): a name with one is refused
+// with the reason. A POSIX file system holds them, and the run goes on.
+TEST(OkapixCommandLine, ANameThatTheFileSystemCannotHoldIsRefused) {
+  for (const std::string name : {"a*b", "a:b", "a<b>", "a|b", "a\"b", "a?b"}) {
+    TempDataDir dir;
+    dir.write("personal/" + name + ".per", "$(1 H)\r\n");
+    ProgramResult result = okapix(dir, {name});
+    if (okapix_testing::under_wine()) {
+      EXPECT_EQ(result.output, kVersion + "ERROR: CANNOT READ THE FILE personal\\" + name +
+                                   ".per (Not a name that the file system can hold)\n")
+          << name;
+      EXPECT_EQ(result.status, 1) << name;
+    } else {
+      EXPECT_EQ(result.output, kVersion + kScanning + kSuccessTail) << name;
+      EXPECT_TRUE(dir.exists("personal/" + name + ".fat")) << name;
+    }
+  }
+}
+
 TEST(OkapixCommandLine, NamesOfAnyLengthAreHandled) {
   TempDataDir dir;
   dir.make_dir("personal");
@@ -305,7 +347,9 @@ TEST(OkapixIndexing, PersonalFileWinsOverAChartSource) {
   EXPECT_FALSE(dir.exists("personal/both.bin"));
 }
 
-// Lines that break a rule: the message, with the true line number.
+// Lines that break a rule: the message, with the true line number, and the
+// line that says why, which names the line again (its words for each rule:
+// tests/chart/line_hint_test.cpp).
 TEST(OkapixScanErrors, EachRuleHasItsMessage) {
   const std::string good = "$(1 H)\r\n";
   struct Case {
@@ -345,7 +389,14 @@ TEST(OkapixScanErrors, EachRuleHasItsMessage) {
     dir.write("personal/bad.per", c.text);
     dir.write("personal/bad.fat", "older index");
     ProgramResult result = okapix(dir, {"bad"});
-    EXPECT_EQ(result.output, kVersion + kScanning + c.message + "\n") << c.name;
+    std::string output = result.output;
+    if (c.message.find("ERREUR IN LINE") != std::string::npos) {
+      const testing_support::LastLine why = testing_support::split_last_line(output);
+      const std::string line = c.message.substr(c.message.rfind(' ') + 1);
+      EXPECT_TRUE(why.line.starts_with("Line " + line + " of personal\\bad.per ")) << why.line;
+      output = why.before;
+    }
+    EXPECT_EQ(output, kVersion + kScanning + c.message + "\n") << c.name;
     EXPECT_EQ(result.status, 1) << c.name;
     EXPECT_EQ(dir.read("personal/bad.fat"), "older index") << c.name;
     EXPECT_EQ(dir.list().size(), 3u) << c.name;
@@ -417,7 +468,9 @@ TEST(OkapixScanErrors, LineNumbersAreNeverWrappedAt16Bits) {
   text += "$(1 Qq)\n";
   dir.write("personal/big.per", text);
   ProgramResult result = okapix(dir, {"big"});
-  EXPECT_EQ(result.output, kVersion + kScanning + "\nUNKNOWN SYMBOL, ERREUR IN LINE 70000\n");
+  const testing_support::LastLine why = testing_support::split_last_line(result.output);
+  EXPECT_EQ(why.before, kVersion + kScanning + "\nUNKNOWN SYMBOL, ERREUR IN LINE 70000\n");
+  EXPECT_TRUE(why.line.starts_with("Line 70000 of ")) << why.line;
   // In the file, LIGNES stays modulo 65536.
   text.resize(text.size() - 8);
   dir.write("personal/big.per", text);

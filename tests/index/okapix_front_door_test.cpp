@@ -122,7 +122,9 @@ TEST(OkapixWhereToStart, AFailedRunNamesTheMissingFolder) {
       {"personal file needs no Refdata",
        {"personal/x.per"},
        "x",
-       "\nSCANNING FILE...\n\nUNKNOWN SYMBOL, ERREUR IN LINE 1\n",
+       "\nSCANNING FILE...\n\nUNKNOWN SYMBOL, ERREUR IN LINE 1\nLine 1 of personal\\x.per names "
+       "\"Xx\", which is no element symbol: TABULON knows the elements from H to Mt, and writes "
+       "lawrencium Lw.\n",
        false,
        false},
   };

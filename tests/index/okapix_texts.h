@@ -16,12 +16,18 @@ inline const std::string kUsage =
     "OKAPIX <name of the '.per' file to process (without extension)>\n"
     "for help, type: OKAPIX ?\n\n";
 
-// The data directory as the program under test prints it: under wine
-// (COMPANIONS_UNDER_WINE=1) a Windows program sees the Linux root as Z:.
+// Whether the programs under test are the Windows build, run under wine
+// (COMPANIONS_UNDER_WINE=1).
+inline bool under_wine() {
+  const char* wine = std::getenv("COMPANIONS_UNDER_WINE");
+  return wine != nullptr && std::string_view(wine) == "1";
+}
+
+// The data directory as the program under test prints it: under wine a
+// Windows program sees the Linux root as Z:.
 inline std::string shown_directory(const std::filesystem::path& directory) {
   std::string text = std::filesystem::canonical(directory).string();
-  const char* wine = std::getenv("COMPANIONS_UNDER_WINE");
-  if (wine != nullptr && std::string_view(wine) == "1") {
+  if (under_wine()) {
     for (char& c : text) c = c == '/' ? '\\' : c;
     text = "Z:" + text;
   }

@@ -84,15 +84,14 @@ TEST(ScanPieces, EdgesOfPiecesAnywhereGiveThePlainResult) {
   for (const Case& c : cases) {
     ScanSummary expected = plain_scan(c.text);
     for (std::size_t piece = 1; piece < c.text.size() + 2; ++piece) {
-      // Pieces mapped, walked in windows whose edges fall anywhere too, and
-      // pieces read.
+      // Pieces mapped, walked in windows whose edges fall anywhere too (by
+      // one thread, as pieces are mapped), and pieces read over threads.
       for (bool mapped : {true, false}) {
-        // Mappings made and dropped at once by several threads wait for
-        // each other in the system: tiny pieces are read only, and every
-        // fifth size of the others is mapped too.
+        // A mapping costs the system more than a read: tiny pieces are read
+        // only, and every fifth size of the others is mapped too.
         if (mapped && (piece < 64 || piece % 5 != 0)) continue;
         ScanPlan plan;
-        plan.reading.threads = 4;
+        plan.reading.threads = mapped ? 1 : 4;
         plan.reading.piece_bytes = piece;
         plan.reading.block_bytes = 16 << 10;
         plan.reading.mapped = mapped;

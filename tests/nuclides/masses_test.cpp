@@ -9,6 +9,7 @@
 #include <cmath>
 #include <map>
 
+#include "bundled_table.h"
 #include "nuclides/properties.h"
 
 namespace nuclides {
@@ -23,19 +24,6 @@ void PrintTo(const MassValueText& text, std::ostream* out) {
 }
 
 namespace {
-
-const std::filesystem::path kBundled =
-    std::filesystem::path(COMPANIONS_SOURCE_DIR) / "tools/data/nuclides.csv";
-
-const NuclideTable& bundled_table() {
-  static const NuclideTable table = [] {
-    dosfs::FileSystem fs(".");
-    LoadedTable loaded = load_table(fs, kBundled);
-    EXPECT_EQ(loaded.error, "");
-    return std::move(loaded.table);
-  }();
-  return table;
-}
 
 const MassTable& bundled_masses() {
   static const MassTable masses(bundled_table());

@@ -1,10 +1,14 @@
 // What the fields of the nuclide table mean: decay modes as the evaluation
-// writes them, the main one, half-lives and masses as texts and seconds.
+// writes them, the parts of each and what they leave, the main one and the
+// branch most decays end by, half-lives and masses as texts and seconds.
 #include "nuclides/properties.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
+
+#include "bundled_table.h"
 
 namespace nuclides {
 namespace {
@@ -52,6 +56,214 @@ TEST(DecayModesTest, MainModeIsTheFirstUnlessALaterOneIsLarger) {
   for (const auto& c : cases) {
     EXPECT_EQ(main_decay_mode(parse_decay_modes(c.field)), c.main) << c.field;
   }
+}
+
+}  // namespace
+
+void PrintTo(const DecayBranch& branch, std::ostream* out) {
+  static constexpr const char* kRoles[] = {"mode", "total", "delayed", "share", "remainder"};
+  *out << kRoles[static_cast<int>(branch.role)] << " " << branch.mode.mode << " "
+       << branch.mode.relation << branch.mode.intensity << "(" << branch.mode.uncertainty << ")"
+       << (branch.mode.estimated ? "#" : "") << " of " << branch.total;
+}
+
+namespace {
+
+// A branch as the cases write it: role, mode, relation, intensity,
+// uncertainty, total; estimated only where a case says so.
+DecayBranch branch(BranchRole role, std::string mode, std::string relation, std::string intensity,
+                   std::string uncertainty = "", int total = -1, bool estimated = false) {
+  return {DecayMode{std::move(mode), std::move(relation), std::move(intensity),
+                    std::move(uncertainty), estimated, ""},
+          role, total};
+}
+
+// The delayed emissions stand under their beta decay, the shares of
+// electron capture and beta+ under theirs; each total leaves a remainder to
+// its own daughter, and the branch most decays end by is the largest end.
+// The fields are NUBASE2020's, of the nuclides named.
+TEST(DecayBranchesTest, PartsUnderTheirTotalWhatIsLeftAndTheMainEnd) {
+  using R = BranchRole;
+  const struct {
+    const char* what;
+    const char* field;
+    std::vector<DecayBranch> branches;
+    int main;
+  } cases[] = {
+      {"Li-11: most end at Be-10, after a neutron",
+       "B-=100;B-n=86.3 9;B-2n=4.1 4;B-3n=1.9 2;B-A=1.7 3;B-d=0.0130 13;B-t=0.0093 8",
+       {branch(R::kTotal, "B-", "=", "100"), branch(R::kRemainder, "B-", "=", "6.0", "10", 0),
+        branch(R::kDelayed, "B-n", "=", "86.3", "9", 0),
+        branch(R::kDelayed, "B-2n", "=", "4.1", "4", 0),
+        branch(R::kDelayed, "B-3n", "=", "1.9", "2", 0),
+        branch(R::kDelayed, "B-A", "=", "1.7", "3", 0),
+        branch(R::kDelayed, "B-d", "=", "0.0130", "13", 0),
+        branch(R::kDelayed, "B-t", "=", "0.0093", "8", 0)},
+       2},
+      {"Ne-17: beta+ p, the remainder's uncertainty larger than it",
+       "B+=100;B+p=94.4 29;B+A=3.51 1;B+pA=0.014 4",
+       {branch(R::kTotal, "B+", "=", "100"), branch(R::kRemainder, "B+", "=", "2.1", "29", 0),
+        branch(R::kDelayed, "B+p", "=", "94.4", "29", 0),
+        branch(R::kDelayed, "B+A", "=", "3.51", "1", 0),
+        branch(R::kDelayed, "B+pA", "=", "0.014", "4", 0)},
+       2},
+      {"B-15: a part given as a limit leaves a bound",
+       "B-=100;B-n=98.7 10;B-2n<1.5",
+       {branch(R::kTotal, "B-", "=", "100"), branch(R::kRemainder, "B-", "<=", "1.3", "", 0),
+        branch(R::kDelayed, "B-n", "=", "98.7", "10", 0),
+        branch(R::kDelayed, "B-2n", "<", "1.5", "", 0)},
+       2},
+      {"Be-11: a part of unknown size leaves a bound",
+       "B-=100;B-A=3.3 1;B-p=0.0013 3;B-n ?",
+       {branch(R::kTotal, "B-", "=", "100"), branch(R::kRemainder, "B-", "<=", "96.70", "", 0),
+        branch(R::kDelayed, "B-A", "=", "3.3", "1", 0),
+        branch(R::kDelayed, "B-p", "=", "0.0013", "3", 0),
+        branch(R::kDelayed, "B-n", "", "", "", 0)},
+       1},
+      {"Li-8: all of it delayed, nothing left",
+       "B-=100;B-A=100",
+       {branch(R::kTotal, "B-", "=", "100"), branch(R::kDelayed, "B-A", "=", "100", "", 0)},
+       1},
+      {"Yb-149: about all of it delayed",
+       "B+=100;B+p~100",
+       {branch(R::kTotal, "B+", "=", "100"), branch(R::kDelayed, "B+p", "~", "100", "", 0)},
+       1},
+      {"Ca-35: none left, within its uncertainty",
+       "B+=100;B+p=95.8 14;B+2p=4.2 3",
+       {branch(R::kTotal, "B+", "=", "100"), branch(R::kRemainder, "B+", "=", "0.0", "14", 0),
+        branch(R::kDelayed, "B+p", "=", "95.8", "14", 0),
+        branch(R::kDelayed, "B+2p", "=", "4.2", "3", 0)},
+       2},
+      {"Ac-230: a tiny part, the digits it takes",
+       "B-=100;B-SF=1.2e-6 4",
+       {branch(R::kTotal, "B-", "=", "100"), branch(R::kRemainder, "B-", "=", "99.9999988", "4", 0),
+        branch(R::kDelayed, "B-SF", "=", "1.2e-6", "4", 0)},
+       1},
+      {"Na-22: the shares of electron capture and beta+ end where their total ends",
+       "B+=100;e+=90.57 8;EC=9.43 6",
+       {branch(R::kMode, "B+", "=", "100"), branch(R::kShare, "e+", "=", "90.57", "8", 0),
+        branch(R::kShare, "EC", "=", "9.43", "6", 0)},
+       0},
+      {"Tb-142: shares first, then the remainder and the delayed part",
+       "B+=100;e+=96.8 4;EC=3.2 4;B+p=0.0022 11",
+       {branch(R::kTotal, "B+", "=", "100"), branch(R::kShare, "e+", "=", "96.8", "4", 0),
+        branch(R::kShare, "EC", "=", "3.2", "4", 0),
+        branch(R::kRemainder, "B+", "=", "99.9978", "11", 0),
+        branch(R::kDelayed, "B+p", "=", "0.0022", "11", 0)},
+       3},
+      {"Np-228: fission delayed after electron capture alone; a mode of its own after",
+       "EC=59 7;A=41 7;B+SF=0.012 6",
+       {branch(R::kTotal, "EC", "=", "59", "7"), branch(R::kRemainder, "EC", "=", "59", "7", 0),
+        branch(R::kDelayed, "B+SF", "=", "0.012", "6", 0), branch(R::kMode, "A", "=", "41", "7")},
+       1},
+      {"I-112: an approximate total, its parts after another mode",
+       "B+~100;A~0.0012;B+p=0.88 10;B+A=0.104 12",
+       {branch(R::kTotal, "B+", "~", "100"), branch(R::kRemainder, "B+", "~", "99.02", "", 0),
+        branch(R::kDelayed, "B+p", "=", "0.88", "10", 0),
+        branch(R::kDelayed, "B+A", "=", "0.104", "12", 0), branch(R::kMode, "A", "~", "0.0012")},
+       1},
+      {"Y-97m: a total given as a lower limit",
+       "B->99.3;IT<0.7;B-n=0.11 3",
+       {branch(R::kTotal, "B-", ">", "99.3"), branch(R::kRemainder, "B-", ">", "99.19", "", 0),
+        branch(R::kDelayed, "B-n", "=", "0.11", "3", 0), branch(R::kMode, "IT", "<", "0.7")},
+       1},
+      {"Bk-240: a total of unknown size leaves an unknown remainder, the main end",
+       "B+ ?;A ?;B+SF=0.0020 13",
+       {branch(R::kTotal, "B+", "", ""), branch(R::kRemainder, "B+", "", "", "", 0),
+        branch(R::kDelayed, "B+SF", "=", "0.0020", "13", 0), branch(R::kMode, "A", "", "")},
+       1},
+      {"an unknown total and a part of more than half: the part",
+       "B- ?;B-n=60 5",
+       {branch(R::kTotal, "B-", "", ""), branch(R::kRemainder, "B-", "", "", "", 0),
+        branch(R::kDelayed, "B-n", "=", "60", "5", 0)},
+       2},
+      {"Ho-164: electron capture listed before beta+ is no share of it",
+       "EC=61 1;B+=39 1",
+       {branch(R::kMode, "EC", "=", "61", "1"), branch(R::kMode, "B+", "=", "39", "1")},
+       0},
+      {"Mn-54: beta+ a share of electron capture",
+       "EC=100;B-=0.93e-4;e+=1.28e-7 25",
+       {branch(R::kMode, "EC", "=", "100"), branch(R::kShare, "e+", "=", "1.28e-7", "25", 0),
+        branch(R::kMode, "B-", "=", "0.93e-4")},
+       0},
+      {"B-20: delayed emissions without their beta decay are modes of their own",
+       "n=100;B-n ?;B-2n ?",
+       {branch(R::kMode, "n", "=", "100"), branch(R::kMode, "B-n", "", ""),
+        branch(R::kMode, "B-2n", "", "")},
+       0},
+      {"an estimate in a part makes the remainder one",
+       "B-=100;B-n=30# 10",
+       {branch(R::kTotal, "B-", "=", "100"), branch(R::kRemainder, "B-", "=", "70", "10", 0, true),
+        branch(R::kDelayed, "B-n", "=", "30", "10", 0, true)},
+       1},
+      {"Dy-172m: the main mode a later one",
+       "B-=19 3;IT=81 3",
+       {branch(R::kMode, "B-", "=", "19", "3"), branch(R::kMode, "IT", "=", "81", "3")},
+       1},
+      {"none", "", {}, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<DecayBranch> branches = decay_branches(parse_decay_modes(c.field));
+    EXPECT_EQ(branches, c.branches);
+    EXPECT_EQ(main_branch(branches), c.main);
+  }
+}
+
+// Every state of the bundled table: each listed mode is a branch once, a
+// part stands after its total, the remainder and the parts of an exact
+// total add up to it, and the main mode of the parts is the one the table
+// gives (its decay column) where it gives one.
+TEST(DecayBranchesTest, HoldForEveryStateOfTheTable) {
+  int totals = 0;
+  for (const NuclideProperties& state : bundled_table().states()) {
+    SCOPED_TRACE(state.symbol + "-" + std::to_string(state.a) + " state " +
+                 std::to_string(state.state) + ": " + state.decay_modes);
+    const std::vector<DecayMode> modes = parse_decay_modes(state.decay_modes);
+    const std::vector<DecayBranch> branches = decay_branches(modes);
+    std::size_t listed = 0;
+    for (std::size_t i = 0; i < branches.size(); ++i) {
+      const DecayBranch& b = branches[i];
+      listed += b.role != BranchRole::kRemainder;
+      if (b.total >= 0) {
+        ASSERT_LT(b.total, static_cast<int>(i));
+        const BranchRole total = branches[static_cast<std::size_t>(b.total)].role;
+        EXPECT_TRUE(total == BranchRole::kTotal ||
+                    (total == BranchRole::kMode && b.role == BranchRole::kShare));
+      }
+      if (b.role != BranchRole::kTotal) continue;
+      ++totals;
+      const bool given = b.mode.relation == "=";
+      const double whole = given ? std::stod(b.mode.intensity) : 0;
+      double sum = 0;
+      double rounding = 0;  // half the last digit of the remainder
+      bool exact = given;
+      for (const DecayBranch& part : branches) {
+        if (part.total != static_cast<int>(i) || part.role == BranchRole::kShare) continue;
+        if (part.mode.relation != "=") exact = false;
+        if (!part.mode.intensity.empty()) sum += std::stod(part.mode.intensity);
+        if (part.role == BranchRole::kRemainder) {
+          const std::size_t point = part.mode.intensity.find('.');
+          const int decimals = point == std::string::npos
+                                   ? 0
+                                   : static_cast<int>(part.mode.intensity.size() - point - 1);
+          rounding = 0.5 * std::pow(10.0, -decimals);
+        }
+      }
+      if (exact) {
+        EXPECT_NEAR(sum, whole, rounding + 1e-9);
+      }
+    }
+    EXPECT_EQ(listed, modes.size());
+    const int main = main_branch(branches);
+    EXPECT_EQ(main < 0, modes.empty());
+    if (main >= 0 && !state.decay.empty() && state.decay != "stable") {
+      const DecayBranch& end = branches[static_cast<std::size_t>(main)];
+      const DecayBranch& top = end.total < 0 ? end : branches[static_cast<std::size_t>(end.total)];
+      EXPECT_EQ(top.mode.mode, state.decay);
+    }
+  }
+  EXPECT_GT(totals, 700);
 }
 
 NuclideProperties with_half_life(std::string value, std::string unit, bool estimated,

@@ -4,8 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
 #include <random>
+#include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,6 +97,31 @@ std::vector<std::pair<std::size_t, std::size_t>> lines_of(std::string_view text)
   return lines;
 }
 
+// The instruction sets that this processor walks with, each held to the
+// plain code (AVX-512 and AVX2 only where it has them), and all of them with
+// the plain code last.
+struct Instructions {
+  WalkInstructions set;
+  const char* name;
+};
+
+std::vector<Instructions> vector_instructions() {
+  std::vector<Instructions> sets;
+  for (Instructions instructions : {Instructions{WalkInstructions::kBest, "best"},
+                                    Instructions{WalkInstructions::kAvx512, "AVX-512"},
+                                    Instructions{WalkInstructions::kAvx2, "AVX2"},
+                                    Instructions{WalkInstructions::kBaseline, "baseline"}}) {
+    if (has_walk_instructions(instructions.set)) sets.push_back(instructions);
+  }
+  return sets;
+}
+
+std::vector<Instructions> every_instructions() {
+  std::vector<Instructions> sets = vector_instructions();
+  sets.push_back({WalkInstructions::kPlain, "plain"});
+  return sets;
+}
+
 std::uint32_t plain_signed_sum(std::string_view bytes) {
   std::uint32_t sum = 0;
   for (char c : bytes) sum += static_cast<std::uint32_t>(static_cast<signed char>(c));
@@ -112,10 +143,10 @@ TEST(LineWalk, EveryInstructionSetWalksAsThePlainCodeAndTakesOnlyGoodLines) {
     const LineWalk plain =
         walk_lines(begin, limit, kMaxLine, '$', plain_lines, WalkInstructions::kPlain);
     SCOPED_TRACE("round " + std::to_string(round));
-    for (WalkInstructions instructions : {WalkInstructions::kBest, WalkInstructions::kBaseline}) {
+    for (const Instructions& instructions : vector_instructions()) {
       RecordingStopLines vector_lines(walked, seed);
-      const LineWalk walk = walk_lines(begin, limit, kMaxLine, '$', vector_lines, instructions);
-      SCOPED_TRACE(instructions == WalkInstructions::kBest ? "best" : "baseline");
+      const LineWalk walk = walk_lines(begin, limit, kMaxLine, '$', vector_lines, instructions.set);
+      SCOPED_TRACE(instructions.name);
       ASSERT_EQ(walk.end, plain.end);
       ASSERT_EQ(walk.signed_sum, plain.signed_sum);
       ASSERT_EQ(walk.lines, plain.lines);
@@ -159,15 +190,38 @@ TEST(LineWalk, EveryInstructionSetWalksAsThePlainCodeAndTakesOnlyGoodLines) {
   }
 }
 
+// The sets that the walk takes are those that the system says the
+// processor has, so that the tests above hold each of them to the plain code
+// on every machine that has it.
+TEST(LineWalk, TakesTheInstructionSetsTheProcessorHas) {
+  std::ifstream cpuinfo("/proc/cpuinfo");
+  std::string line;
+  while (std::getline(cpuinfo, line) && !line.starts_with("flags")) {
+  }
+  if (!line.starts_with("flags")) GTEST_SKIP() << "no flags in /proc/cpuinfo";
+  std::istringstream words(line.substr(line.find(':') + 1));
+  std::set<std::string> flags{std::istream_iterator<std::string>(words), {}};
+  auto has = [&](std::initializer_list<const char*> names) {
+    return std::all_of(names.begin(), names.end(),
+                       [&](const char* name) { return flags.count(name) > 0; });
+  };
+  const bool avx2 = has({"avx2", "bmi1", "abm", "popcnt"});
+  EXPECT_EQ(has_walk_instructions(WalkInstructions::kAvx2), avx2);
+  EXPECT_EQ(has_walk_instructions(WalkInstructions::kAvx512), avx2 && has({"avx512f", "avx512bw"}));
+  EXPECT_TRUE(has_walk_instructions(WalkInstructions::kBest));
+  EXPECT_TRUE(has_walk_instructions(WalkInstructions::kBaseline));
+  EXPECT_TRUE(has_walk_instructions(WalkInstructions::kPlain));
+}
+
 TEST(LineWalk, RunsWithoutLineFeedOrBytes) {
   for (std::size_t size : {0, 1, 63, 64, 65, 92, 93, 128, 300}) {
     std::string storage(size, 'x');
     storage.append(64, '\n');
-    for (WalkInstructions instructions :
-         {WalkInstructions::kBest, WalkInstructions::kBaseline, WalkInstructions::kPlain}) {
+    for (const Instructions& instructions : every_instructions()) {
+      SCOPED_TRACE(instructions.name);
       RecordingStopLines stop_lines(std::string_view(storage.data(), size), 1);
       LineWalk walk = walk_lines(storage.data(), storage.data() + size, kMaxLine, '$', stop_lines,
-                                 instructions);
+                                 instructions.set);
       // One line without line feed: taken when it is short enough.
       EXPECT_EQ(walk.finished, size <= kMaxLine) << size;
       EXPECT_EQ(walk.lines, size > 0 && size <= kMaxLine ? 1 : 0) << size;
@@ -197,11 +251,11 @@ TEST(LineWalk, StopsExactlyAtTheLineThatHoldsAZeroByte) {
     storage.append(64, 'z');  // bytes behind the run
     std::size_t line = 0;
     while (line + 1 < starts.size() && starts[line + 1] <= zero) ++line;
-    for (WalkInstructions instructions :
-         {WalkInstructions::kBest, WalkInstructions::kBaseline, WalkInstructions::kPlain}) {
+    for (const Instructions& instructions : every_instructions()) {
+      SCOPED_TRACE(instructions.name);
       TakingStopLines stop_lines;
       const LineWalk walk = walk_lines(storage.data(), storage.data() + text.size(), kMaxLine, '$',
-                                       stop_lines, instructions);
+                                       stop_lines, instructions.set);
       EXPECT_EQ(walk.end - storage.data(), static_cast<std::ptrdiff_t>(starts[line]))
           << "zero at " << zero;
       EXPECT_EQ(walk.lines, static_cast<std::int64_t>(line)) << "zero at " << zero;

@@ -79,6 +79,12 @@ std::string read_file(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+LastLine split_last_line(std::string_view output) {
+  if (output.ends_with('\n')) output.remove_suffix(1);
+  const std::size_t start = output.rfind('\n') + 1;  // 0 where there is one line
+  return {std::string(output.substr(0, start)), std::string(output.substr(start))};
+}
+
 namespace {
 
 // The argument vector of execv for program and its arguments.

@@ -105,4 +105,15 @@ std::vector<UnwritableOutput> unwritable_outputs();
 // The bytes of a file given by an absolute path or relative to the tree.
 std::string read_file(const std::filesystem::path& path);
 
+// The output of a run cut before its last line (before keeps the line feed
+// of the line ahead of it; line is without its own). OKAPIX ends a run at a
+// line that breaks a rule with the DOS program's message and then one line
+// that says why: tests of the message and its line number take the two
+// apart.
+struct LastLine {
+  std::string before;
+  std::string line;
+};
+LastLine split_last_line(std::string_view output);
+
 }  // namespace testing_support

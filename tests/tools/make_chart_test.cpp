@@ -10,74 +10,11 @@
 
 #include "formats/chart_file.h"
 #include "formats/reference_tables.h"
+#include "make_chart_fixture.h"
 #include "test_support.h"
 
+namespace tools_testing {
 namespace {
-
-using testing_support::ProgramResult;
-using testing_support::TempDataDir;
-
-ProgramResult make_chart(const std::vector<std::string>& arguments, const TempDataDir& dir,
-                         bool merge_stderr = true) {
-  return testing_support::run_program(MAKE_CHART_BINARY, arguments, dir.path(), {}, merge_stderr);
-}
-
-// A nuclide state by A, Z and state.
-using State = std::tuple<int, int, int>;
-
-struct Assigned {
-  std::string legend;  // the text of its legend entry
-  std::string text;
-};
-
-class MakeChartTest : public testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    dir_ = new TempDataDir;
-    dir_->make_dir("Refdata");
-    dir_->make_dir("personal");
-    ProgramResult made =
-        testing_support::run_program(MAKE_REFDATA_BINARY, {"Refdata"}, dir_->path(), {}, true);
-    ASSERT_EQ(made.status, 0) << made.output;
-  }
-  static void TearDownTestSuite() {
-    delete dir_;
-    dir_ = nullptr;
-  }
-
-  // OKAPIX NAME on personal/NAME.cmp, which must compile; the states it
-  // assigned.
-  static std::map<State, Assigned> compile(const std::string& name) {
-    ProgramResult run = testing_support::run_program(OKAPIX_BINARY, {name}, dir_->path());
-    EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("SCANNING FINISHED"), std::string::npos) << run.output;
-    std::vector<formats::NuclideRecord> records =
-        formats::decode_col2(dir_->read("Refdata/Col2.if1"));
-    const std::string bin = dir_->read("personal/" + name + ".bin");
-    std::optional<formats::ChartFileRegions> chart =
-        formats::decode_chart_file(bin, records.size());
-    std::map<State, Assigned> assigned;
-    if (!chart) {
-      ADD_FAILURE() << "no chart file";
-      return assigned;
-    }
-    for (std::size_t i = 0; i < records.size(); ++i) {
-      formats::ChartSlot slot = chart->slots[i];
-      if (slot == formats::kEmptySlot) continue;
-      std::string legend(chart->legend[slot.legend_entry - 1].text());
-      legend.resize(std::min(legend.size(), legend.find_first_of(std::string_view("\r\n\0", 3))));
-      std::optional<std::string_view> text =
-          formats::nuclide_text_at(bin, slot.position, bin.size() - formats::kChartTrailerSize);
-      assigned[{records[i].z + records[i].n, records[i].z, records[i].state}] = {
-          legend, text ? std::string(*text) : "?"};
-    }
-    return assigned;
-  }
-
-  static TempDataDir* dir_;
-};
-
-TempDataDir* MakeChartTest::dir_ = nullptr;
 
 const State kU238{238, 92, 0}, kU235{235, 92, 0}, kSn120{120, 50, 0}, kBe8{8, 4, 0}, kBe9{9, 4, 0},
     kTc99{99, 43, 0}, kTc99m{99, 43, 1}, kFe56{56, 26, 0}, kFe57{57, 26, 0}, kCo60{60, 27, 0},
@@ -483,12 +420,6 @@ TEST_F(MakeChartTest, YourOwnTableWithBinsAndWithCategories) {
 
 TEST_F(MakeChartTest, EveryRefusalSaysWhyAndWritesNothing) {
   dir_->write("r.csv", "A,Z,v\n238,92,1\n120,50\n");
-  dir_->write("s.csv", "A,Z,v\n238,92,x\n");
-  dir_->write("t.csv", "A,Z,w\n238,92,1\n");
-  std::string many = "A,Z,v\n";
-  for (int a = 1; a <= 10; ++a)
-    many += std::to_string(2 * a) + "," + std::to_string(a) + ",c" + std::to_string(a) + "\n";
-  dir_->write("many.csv", many);
   const struct {
     std::vector<std::string> arguments;
     int status;
@@ -526,18 +457,10 @@ TEST_F(MakeChartTest, EveryRefusalSaysWhyAndWritesNothing) {
        2,
        "--bins 1,0.5: the bins must increase (0.5 after 1)"},
       {{"--text", "q-beta-plus"}, 2, "unknown property 'q-beta-plus' for --text (half-life, "},
-      {{"--csv", "r.csv", "--value", "v", "--categories"},
-       1,
-       "r.csv, line 3: 2 fields, not 3 as in the header"},
-      {{"--csv", "s.csv", "--value", "v", "--bins", "1"},
-       1,
-       "s.csv, line 2, column v: 'x' is no number"},
-      {{"--csv", "t.csv", "--value", "v", "--bins", "1"},
-       1,
-       "t.csv, line 1: no column v (--value)"},
-      {{"--csv", "many.csv", "--value", "v", "--categories"},
-       1,
-       "many.csv, column v: 10 categories, more than the 9 entries of a chart's legend"},
+      {{"--title", "\xCE\xB2 decay"},
+       2,
+       "--title: the chart's code page 437 has no \xCE\xB2 (U+03B2)"},
+      {{"--title", "a\x1B[2Jb"}, 2, "--title: 'a^[[2Jb' holds a control character"},
       {{"--csv", "none.csv", "--value", "v", "--categories"},
        1,
        "cannot read none.csv (No such file or directory)"},
@@ -605,7 +528,12 @@ TEST_F(MakeChartTest, TextsUpToTheLimitOfTheChartFile) {
   EXPECT_EQ(refused.status, 1);
   EXPECT_TRUE(refused.output.starts_with("okapix-make-chart: the texts of 3558 nuclides take "))
       << refused.output;
-  EXPECT_NE(refused.output.find("; use --text none. Nothing written."), std::string::npos)
+  // Counted for the reference tables there; the advice one that can be
+  // followed (--text and --text-column do not go together).
+  EXPECT_NE(refused.output.find(" a chart file of 5576 states (those of Refdata/Col2.if1) has "
+                                "for them, and OKAPIX would refuse the source; use --text none "
+                                "in place of --text-column t. Nothing written."),
+            std::string::npos)
       << refused.output;
   EXPECT_EQ(dir_->read("personal/limit.cmp"), at_limit);
 
@@ -666,3 +594,4 @@ TEST_F(MakeChartTest, HelpAndVersion) {
 }
 
 }  // namespace
+}  // namespace tools_testing

@@ -1,19 +1,24 @@
 // Drives chartview's HTML page in the system's headless chromium through
 // the DevTools protocol (puppeteer-core), under node's own test runner:
 // hover, click, search in every accepted form and in the notes, the
-// properties of the nuclide table, daughters, parents and chains, the
-// fragment with the view, keys, legend highlight, palettes and marks, the
-// colourings of the nuclide table (held to okapix-make-chart's classes for
-// every state), the quantities of the masses, the drip lines, zoom, labels
-// and axes; saving the view as SVG, PNG and CSV; a phone's screen with
-// touch; paper; and that the page fetches nothing.
+// properties of the nuclide table, the decay branches as the evaluation
+// means them, daughters, parents and chains, every state of the table
+// opened whether drawn or not, the fragment with the view, keys, legend
+// highlight, palettes and marks, the colourings of the nuclide table (held
+// to okapix-make-chart's classes for every state), the quantities of the
+// masses, the drip lines, zoom, labels and axes; saving the view as SVG,
+// PNG and CSV; a phone's screen with touch; paper; and that the page
+// fetches nothing.
 //
-//   CHARTVIEW_PAGE=PAGE.html [MAKE_CHART=okapix-make-chart]
-//       [CHARTVIEW_SCREENSHOT=SCREENSHOT.png] node --test page_test.mjs
+//   CHARTVIEW_PAGE=PAGE.html CHARTVIEW_GROUND_PAGE=GROUND.html
+//     [MAKE_CHART=okapix-make-chart] [CHARTVIEW_SCREENSHOT=SCREENSHOT.png]
+//     node --test page_test.mjs
 //
 // PAGE is the page of the example data (personal\decay.html) made with
-// --notes nuclides, as run-page-test makes it; MAKE_CHART, the built tool,
-// is run in its data directory for the classes of each colouring. The tests run one after the
+// --notes nuclides, GROUND that of a chart of its ground states alone
+// (okapix-make-chart without --isomers), as run-page-test makes them;
+// MAKE_CHART, the built tool, is run in PAGE's data directory for the
+// classes of each colouring. The tests run one after the
 // other in this order, on one tab whose state each leaves to the next (a
 // test that fails leaves the others to run). Every browser it starts is
 // closed, also when a test fails.
@@ -29,7 +34,9 @@ import puppeteer from 'puppeteer-core';
 const pagePath = process.env.CHARTVIEW_PAGE;
 const makeChart = process.env.MAKE_CHART || '';
 const screenshot = process.env.CHARTVIEW_SCREENSHOT || '';
+const groundPath = process.env.CHARTVIEW_GROUND_PAGE;
 assert.ok(pagePath, 'CHARTVIEW_PAGE names the page to test');
+assert.ok(groundPath, 'CHARTVIEW_GROUND_PAGE names the page of ground states to test');
 const url = pathToFileURL(pagePath).href;
 const browserPath = process.env.CHROMIUM || '/usr/bin/chromium';
 
@@ -119,6 +126,20 @@ async function find(text, { pointer = [1399, 5] } = {}) {
   await page.keyboard.press('Enter');
 }
 const noFocus = () => page.evaluate(() => document.activeElement.blur());
+// run(tab) on a tab of its own, 1400 x 900, which no script error may
+// leave, closed at the end.
+async function inTab(run) {
+  const tab = await browser.newPage();
+  const tabErrors = [];
+  tab.on('pageerror', (error) => tabErrors.push(error.message));
+  try {
+    await tab.setViewport({ width: 1400, height: 900 });
+    await run(tab);
+    assert.deepEqual(tabErrors, []);
+  } finally {
+    await tab.close();
+  }
+}
 test('opens from disk without fetching anything or a script error', async () => {
   assert.deepEqual(requests, [url]);
   assert.deepEqual(errors, []);
@@ -211,17 +232,23 @@ test('an isomer is its own cell, found as Sn-121m; m steps through the states', 
   assert.match(await info(), /isomer/);
   assert.equal(named(), '#Sn-121m');
   await noFocus();
-  await page.keyboard.press('m');
-  assert.deepEqual(await selected(), ['50 71 0']);
-  await page.keyboard.press('m');
-  assert.deepEqual(await selected(), ['50 71 1']);
+  // Every state of the table, those the chart does not draw on their
+  // nuclide's cell: Sn-121m2, m3 and m4, then the ground state.
+  for (const [name, marked] of [['#Sn-121m2', '50 71 0'], ['#Sn-121m3', '50 71 0'],
+                                ['#Sn-121m4', '50 71 0'], ['#Sn-121', '50 71 0'],
+                                ['#Sn-121m', '50 71 1']]) {
+    await page.keyboard.press('m');
+    assert.equal(named(), name);
+    assert.deepEqual(await selected(), [marked], name);
+  }
   await find('He-4');
   await noFocus();
-  await page.keyboard.press('m');  // no isomer in this chart: it stays
+  await page.keyboard.press('m');  // no isomer in the table: it stays
   assert.deepEqual(await selected(), ['2 2 0']);
 });
 
-for (const text of ['Sn-120', '120Sn', 'sn120', 'Z=50 N=70', ' SN 120 ', 'n=70 z=50', '120-sn']) {
+for (const text of ['Sn-120', '120Sn', 'sn120', 'Z=50 N=70', ' SN 120 ', 'n=70 z=50', '120-sn',
+                    'tin-120', 'Tin 120']) {
   test(`search finds and centres "${text}"`, async () => {
     await page.click('#zoom-reset');
     await page.mouse.click(...(await cornerOf(1, 0)));  // H-1
@@ -255,6 +282,70 @@ test('N and n: nitrogen, and the neutron only for A = 1', async () => {
     assert.deepEqual(await selected(), [expected], text);
   }
 });
+
+test('the neutron, and nuclides by their element\'s name, an isomer\'s m in front', async () => {
+  for (const [text, expected] of [['n', '0 1 0'], ['neutron', '0 1 0'], ['uranium-235', '92 143 0'],
+                                  ['Uranium 238', '92 146 0'], ['technetium-99m', '43 56 1'],
+                                  ['99mTc', '43 56 1'], ['99Mo', '42 57 0'], ['cesium-137', '55 82 0']]) {
+    await find(text);
+    assert.deepEqual(await selected(), [expected], text);
+  }
+});
+
+test('an element, a row, a column or a mass number is marked and shown whole, until unmarked',
+  async () => {
+    const sets = [
+      // typed, the button's name, what is in the set
+      ['U', 'Z = 92 (uranium)', (z) => z === 92], ['Og', 'Z = 118 (oganesson)', (z) => z === 118],
+      ['tin', 'Z = 50 (tin)', (z) => z === 50], ['Z=50', 'Z = 50 (tin)', (z) => z === 50],
+      ['N=82', 'N = 82', (z, n) => n === 82], ['A=100', 'A = 100', (z, n) => z + n === 100],
+    ];
+    const unmark = () => page.$eval('#unmark', (b) => (b.hidden ? null : b.textContent));
+    for (const [text, name, member] of sets) {
+      await page.click('#zoom-reset');
+      await find(text);
+      await drawn();
+      const cells = await page.evaluate(() => {
+        const v = document.getElementById('view').getBoundingClientRect();
+        const z = document.getElementById('axis-z').getBoundingClientRect();
+        const n = document.getElementById('axis-n').getBoundingClientRect();
+        return [...document.querySelectorAll('rect.nuclide')].map((el) => {
+          const r = el.getBoundingClientRect();
+          return { z: +el.dataset.z, n: +el.dataset.n, state: +el.dataset.state,
+                   opacity: getComputedStyle(el).opacity,
+                   seen: r.left >= z.right && r.right <= v.right && r.top >= v.top &&
+                         r.bottom <= n.top };
+        });
+      });
+      const inside = cells.filter((c) => member(c.z, c.n));
+      assert.ok(inside.length > 0, text);
+      assert.deepEqual(inside.filter((c) => c.opacity !== '1' || !c.seen), [], `${text}: marked, in sight`);
+      const outside = cells.filter((c) => !member(c.z, c.n));
+      assert.deepEqual(outside.filter((c) => Number(c.opacity) >= 0.5), [], `${text}: the rest dimmed`);
+      assert.equal(await unmark(), name + ' ×', text);
+      // The panel names the set and links its nuclides, each once.
+      assert.match(await info(), new RegExp('^' + name.replace(/[()]/g, '\\$&')));
+      const links = await page.$$eval('#info p.set button', (all) => all.map((b) => b.textContent));
+      const nuclides = new Set(inside.map((c) => c.z + ',' + c.n));
+      assert.equal(links.length, nuclides.size, text);
+      assert.match(await said(), new RegExp(`: ${nuclides.size} nuclides? marked\\.$`));
+    }
+    // A link selects its nuclide, and the mark stays until its button ends it.
+    await page.click('#info p.set button');
+    assert.equal((await selected()).length, 1);
+    assert.equal(await unmark(), 'A = 100 ×');
+    await page.click('#unmark');
+    assert.equal(await unmark(), null);
+    assert.equal(await page.$$eval('rect.nuclide', (all) =>
+      all.filter((el) => getComputedStyle(el).opacity !== '1').length), 0);
+    // The next search ends a mark too; a set the chart has none of is said so.
+    await find('N=82');
+    await find('Sn-120');
+    assert.equal(await unmark(), null);
+    await find('Z=150');
+    assert.match(await info(), /^No nuclide with Z = 150 in this chart\./);
+    assert.deepEqual(await selected(), ['50 70 0']);
+  });
 
 test('a nuclide not in the chart is said so and the selection stays', async () => {
   await find('Sn-120');
@@ -301,7 +392,7 @@ test('daughters are links; the parents, and the chain of main decays to a stable
   await find('U-238');
   assert.equal(await page.$eval('#info p.chain', (p) => p.textContent),
     'U-238 → Th-234 → Pa-234 → U-234 → Th-230 → Ra-226 → Rn-222 → Po-218 → Pb-214 → ' +
-    'Bi-214 → Po-214 → Pb-210 → Bi-210 → Po-210 → Pb-206');
+    'Bi-214 → Po-214 → Pb-210 → Bi-210 → Po-210 → Pb-206 (stable)');
   const modes = await page.$$('#info dd div.mode button');
   assert.equal(await modes[0].evaluate((b) => b.textContent), 'Th-234');
   await modes[0].click();
@@ -338,6 +429,183 @@ test('d goes to the main daughter, p to the first parent', async () => {
   assert.deepEqual(await selected(), ['82 126 0']);
 });
 
+// The decay lines of the panel, a part indented under its total; the
+// parents and the chain of main decays as text ('' where there are none).
+const decayLines = (tab = page) => tab.$$eval('#info dd div.mode',
+  (all) => all.map((d) => (d.classList.contains('part') ? '  ' : '') + d.textContent));
+const headed = (title, tab = page) => tab.$eval('#info', (el, t) => {
+  const h = [...el.querySelectorAll('h3')].find((x) => x.textContent === t);
+  return h ? h.nextElementSibling.textContent : '';
+}, title);
+const chainText = (tab = page) => headed('Chain of main decays', tab);
+
+// Each against NUBASE2020's decay field of the nuclide: a delayed emission
+// is a part of its beta decay, "B-=100;B-n=86.3" 100 % beta-, 86.3 % of
+// which emit a neutron after it; what is left is beta- alone.
+const delayedEmitters = [
+  // nuclide, its decay lines, the nuclide most of its decays end at
+  ['Li-11', ['β− 100 %', '  β− only 6.0(10) % → Be-11', '  β−n 86.3(9) % → Be-10',
+             '  β−2n 4.1(4) % → Be-9', '  β−3n 1.9(2) % → Be-8', '  β−α 1.7(3) % → He-7',
+             '  β−d 0.0130(13) % → Li-9', '  β−t 0.0093(8) % → Li-8'], 'Be-10'],
+  ['C-16', ['β− 100 %', '  β− only 1.0(3) % → N-16', '  β−n 99.0(3) % → N-15'], 'N-15'],
+  ['B-15', ['β− 100 %', '  β− only ≤ 1.3 % → C-15', '  β−n 98.7(10) % → C-14',
+            '  β−2n < 1.5 % → C-13'], 'C-14'],
+  ['N-17', ['β− 100 %', '  β− only 4.9(7) % → O-17', '  β−n 95.1(7) % → O-16',
+            '  β−α 0.0025(4) % → C-13'], 'O-16'],
+  ['Ne-17', ['EC + β+ 100 %', '  EC + β+ only 2.1(29) % → F-17', '  εp 94.4(29) % → O-16',
+             '  εα 3.51(1) % → N-13', '  εpα 0.014(4) % → C-12'], 'O-16'],
+];
+for (const [nuclide, lines, end] of delayedEmitters) {
+  test(`${nuclide}: each branch to where it ends; d, the chain and the parents follow the largest`,
+    async () => {
+      await find(nuclide);
+      assert.deepEqual(await decayLines(), lines);
+      // ε, where a name has it, is said.
+      assert.equal(await page.$$eval('#info dd div.hint', (all) => all.map((d) => d.textContent)
+        .join('')), lines.some((l) => l.includes('ε')) ? 'ε: electron capture or β+' : '');
+      assert.match(await chainText(), new RegExp('^' + nuclide + ' → ' + end + '( → | \\(stable\\))'));
+      await noFocus();
+      await page.keyboard.press('d');
+      assert.equal(named(), '#' + end);
+      const label = lines.find((l) => l.endsWith('→ ' + end)).trim().split(' ')[0];
+      assert.ok((await headed('Parents')).includes(nuclide + ' (' + label + ')'),
+        await headed('Parents'));
+    });
+}
+
+test('B+ is electron capture and beta+ together, e+ beta+ alone, EC electron capture', async () => {
+  for (const [nuclide, lines] of [
+    ['K-40', ['β− 89.28(13) % → Ca-40', 'EC + β+ 10.72(13) % → Ar-40']],
+    ['La-138', ['EC + β+ 65.5(4) % → Ba-138', 'β− 34.5(4) % → Ce-138']],
+    ['Be-7', ['EC 100 % → Li-7']],
+    ['Ta-180', ['EC 85(3) % → Hf-180', 'β− 15(3) % → W-180']],
+    // The shares end where their total ends.
+    ['Na-22', ['EC + β+ 100 % → Ne-22', '  β+ 90.57(8) %', '  EC 9.43(6) %']],
+  ]) {
+    await find(nuclide);
+    assert.deepEqual(await decayLines(), lines, nuclide);
+  }
+  // A parent named by what it decays by: Ar-40 of K-40 by EC + β+, Ne-22 of
+  // Na-22 once.
+  await find('Ar-40');
+  assert.match(await headed('Parents'), /K-40 \(EC \+ β\+\)/);
+  await find('Ne-22');
+  assert.equal((await headed('Parents')).split('Na-22').length, 2, await headed('Parents'));
+});
+
+test('a chain says how it ends: at a stable state, in fission', async () => {
+  for (const [nuclide, chain] of [
+    ['Li-11', 'Li-11 → Be-10 → B-10 (stable)'],
+    ['Sn-121', 'Sn-121 → Sb-121 (stable)'],
+    // Its beta- less the delayed fission, then Fm-256's fission.
+    ['Es-256', 'Es-256 → Fm-256 → spontaneous fission'],
+    ['Am-242m2', 'Am-242m2 → spontaneous fission'],
+  ]) {
+    await find(nuclide);
+    assert.equal(await chainText(), chain, nuclide);
+  }
+  await find('Es-256');
+  assert.deepEqual(await decayLines(), ['β− ≈ 100 %', '  β− only ≈ 99.998 % → Fm-256',
+                                        '  β−SF 0.002 %']);
+});
+
+test('every state of the table opens, drawn or not: a second isomer, each isomer a link',
+  async () => {
+    await page.click('#zoom-reset');
+    // Am-242m2, which the chart does not draw: its panel, its nuclide's cell
+    // marked, its name in the fragment.
+    await find('Am-242m2');
+    assert.match(await info(), /^Am-242m2Element/);
+    assert.deepEqual(await selected(), ['95 147 0']);
+    assert.equal(named(), '#Am-242m2');
+    assert.match(await said(), /^Am-242m2 selected: .*; not drawn on this chart\.$/);
+    const text = await page.$eval('#info', (el) => el.innerText);
+    for (const part of ['isomer 2', 'not drawn on this chart', 'SF ≈ 100 %',
+                        'IT (intensity unknown) → Am-242', '2200 ± 80 keV']) {
+      assert.ok(text.includes(part), `no "${part}" in ${text}`);
+    }
+    const [marker, cell] = await page.evaluate(() => [
+      document.getElementById('marker').getAttribute('visibility') + ' ' +
+        document.getElementById('marker').getAttribute('x'),
+      document.querySelector('rect[data-z="95"][data-n="147"][data-state="0"]').getAttribute('x')]);
+    assert.equal(marker, 'visible ' + cell);
+    // Each listed isomer of Ta-180 a link, the drawn one and those not drawn.
+    await find('Ta-180');
+    // The buttons of the row "Isomers": their names, or a click on the k-th.
+    const isomers = (k) => page.$eval('#info dl', (dl, k) => {
+      const buttons = [...[...dl.children]
+        .find((d) => d.previousElementSibling?.textContent === 'Isomers').querySelectorAll('button')];
+      if (k >= 0) buttons[k].click();
+      return buttons.map((b) => b.textContent);
+    }, k);
+    assert.deepEqual(await isomers(-1), ['Ta-180m', 'Ta-180m2', 'Ta-180m3', 'Ta-180m4']);
+    await isomers(1);
+    assert.equal(named(), '#Ta-180m2');
+    assert.match(await info(), /^Ta-180m2Element/);
+    assert.deepEqual(await decayLines(), ['IT 100 % → Ta-180']);
+    await noFocus();
+    await page.keyboard.press('d');
+    assert.deepEqual(await selected(), ['73 107 0']);
+    // From a fragment, at load.
+    const other = await browser.newPage();
+    try {
+      await other.setViewport({ width: 1400, height: 900 });
+      await other.goto(url + '#Ta-180m2');
+      assert.match(await other.$eval('#info', (el) => el.textContent), /^Ta-180m2Element/);
+      assert.deepEqual(await other.$$eval('.selected', (all) => all.map((el) =>
+        [el.dataset.z, el.dataset.n, el.dataset.state].join(' '))), ['73 107 0']);
+    } finally {
+      await other.close();
+    }
+  });
+
+test('on a chart of ground states: an isomer found opens on its nuclide, parents from the table',
+  async () => {
+    const tab = await browser.newPage();
+    const tabErrors = [];
+    tab.on('pageerror', (error) => tabErrors.push(error.message));
+    try {
+      await tab.setViewport({ width: 1400, height: 900 });
+      await tab.goto(pathToFileURL(groundPath).href);
+      assert.equal(await tab.$$eval('rect.nuclide[data-state="1"]', (all) => all.length), 0);
+      const search = async (text) => {
+        await tab.$eval('#search', (el) => { el.value = ''; });
+        await tab.type('#search', text);
+        await tab.keyboard.press('Enter');
+      };
+      const marked = () => tab.$$eval('.selected', (all) => all.map((el) =>
+        [el.dataset.z, el.dataset.n, el.dataset.state].join(' ')));
+      await search('Tc-99m');
+      assert.match(await tab.$eval('#info', (el) => el.textContent), /^Tc-99mElement/);
+      assert.deepEqual(await marked(), ['43 56 0']);
+      assert.equal(new URL(tab.url()).hash.split('&')[0], '#Tc-99m');
+      assert.equal(await tab.$eval('#marker', (el) => el.getAttribute('visibility')), 'visible');
+      assert.deepEqual(await decayLines(tab), ['IT ≈ 100 % → Tc-99', 'β− 0.0037(6) % → Ru-99']);
+      // Centred, as a search centres a nuclide.
+      const [box, view] = await tab.evaluate(() => [
+        document.querySelector('rect[data-z="43"][data-n="56"]').getBoundingClientRect().toJSON(),
+        document.getElementById('view').getBoundingClientRect().toJSON()]);
+      assert.ok(Math.abs(box.x + box.width / 2 - (view.x + view.width / 2)) < 20, `x ${box.x}`);
+      // U-238m decays to U-238 by IT, drawn or not; its link opens it.
+      await search('U-238');
+      assert.match(await headed('Parents', tab), /U-238m \(IT\)/);
+      assert.match(await headed('Parents', tab), /Pu-242 \(α\)/);
+      await tab.evaluate(() => [...document.querySelectorAll('#info button.link')]
+        .find((b) => b.textContent === 'U-238m').click());
+      assert.equal(new URL(tab.url()).hash.split('&')[0], '#U-238m');
+      assert.deepEqual(await marked(), ['92 146 0']);
+      assert.deepEqual(await decayLines(tab), ['IT 97.4(4) % → U-238', 'SF 2.6(4) %']);
+      await tab.evaluate(() => document.activeElement.blur());
+      await tab.keyboard.press('d');
+      assert.equal(new URL(tab.url()).hash.split('&')[0], '#U-238');
+      await tab.keyboard.press('m');
+      assert.equal(new URL(tab.url()).hash.split('&')[0], '#U-238m');
+      assert.deepEqual(tabErrors, []);
+    } finally {
+      await tab.close();
+    }
+  });
+
 test('the panel shows the notes of the nuclide as text, its element first', async () => {
   await find('Sn-120');
   const notes = await page.$$eval('#info pre.note', (all) => all.map((p) => p.textContent));
@@ -353,6 +621,46 @@ test('the panel shows the notes of the nuclide as text, its element first', asyn
   await find('Li-7');
   assert.match(await info(), /\$\(7 Li\) Lithium-7/);
 });
+
+test('a million notes of one mass number: the hover is quick, 50 at a time', { timeout: 120000 },
+  async () => {
+    const many = process.env.CHARTVIEW_MANY_NOTES_PAGE;
+    assert.ok(many, 'CHARTVIEW_MANY_NOTES_PAGE names the page with a million notes');
+    await inTab(async (tab) => {
+      await tab.goto(pathToFileURL(many).href + '#H-2&zoom=30&at=1,1', { timeout: 60000 });
+      await drawn(tab);
+      const notes = () => tab.$$eval('#info pre.note', (all) => all.map((p) => p.textContent));
+      const rest = () => tab.$eval('#info p.more', (p) => p.textContent);
+      // The pointer onto H-1, whose entries they all are, then onto the
+      // neutron, for which they are the other entries of A = 1: each shown
+      // in far less than the seconds that adding a million elements takes.
+      for (const [z, n, first] of [[1, 0, '$(1 H)'], [0, 1, 'Other entries of A = 1:']]) {
+        const r = await (await tab.$(`rect[data-z="${z}"][data-n="${n}"][data-state="0"]`))
+          .boundingBox();
+        await tab.mouse.move(1399, 5);
+        const start = performance.now();
+        await tab.mouse.move(r.x + r.width / 2, r.y + r.height / 2);
+        const shown = await notes();
+        const ms = performance.now() - start;
+        assert.ok(ms < 3000, `the hover over Z=${z} N=${n} took ${ms.toFixed(0)} ms`);
+        assert.equal(shown.length, 50);
+        assert.ok(shown.every((t) => t === '$(1 H)'));
+        assert.equal(await tab.$eval('#info .notes', (d) => d.firstChild.textContent), first);
+        assert.equal(await rest(), '999,950 more entries of A = 1. Show the next 50');
+      }
+      // Selected, its next entries are a click away, 50 more at a time.
+      await tab.mouse.click(...await (async () => {
+        const r = await (await tab.$('rect[data-z="1"][data-n="0"][data-state="0"]')).boundingBox();
+        return [r.x + r.width / 2, r.y + r.height / 2];
+      })());
+      await tab.mouse.move(1399, 5);
+      const start = performance.now();
+      await tab.click('#info p.more button');
+      assert.equal((await notes()).length, 100);
+      assert.ok(performance.now() - start < 3000);
+      assert.equal(await rest(), '999,900 more entries of A = 1. Show the next 50');
+    });
+  });
 
 test('the search box finds words of the notes and lists their nuclides', async () => {
   await find('onerror=alert');
@@ -384,7 +692,7 @@ test('Esc leaves the search box, ? shows the keys and Esc closes them', async ()
   assert.equal(await page.evaluate(() => document.activeElement.id), '');
   await page.keyboard.press('?');
   assert.equal(await page.$eval('#keys', (d) => d.open), true);
-  assert.match(await page.$eval('#keys', (d) => d.textContent), /main decay mode/);
+  assert.match(await page.$eval('#keys', (d) => d.textContent), /most of its decays end at/);
   await page.keyboard.press('Escape');
   assert.equal(await page.$eval('#keys', (d) => d.open), false);
   await page.click('#show-keys');
@@ -448,6 +756,34 @@ test('a fragment that is not valid percent-encoding throws nothing', async () =>
   assert.deepEqual(errors, []);
 });
 
+test('a fragment\'s huge zoom or place is held to the chart, and stays so after a zoom', async () => {
+  await inTab(async (other) => {
+    const box = () => other.$eval('#chart', (el) => el.getAttribute('viewBox').split(' ').map(Number));
+    await other.goto(url);
+    const size = await other.evaluate(() =>
+      JSON.parse(document.getElementById('chart-data').textContent).layout);
+    for (const fragment of ['#Sn-120&zoom=2&at=1e308,1', '#Sn-120&zoom=1e308&at=-1e308,1e308',
+                            '#Sn-120&zoom=2&at=70,1e-320']) {
+      await other.goto('about:blank');
+      await other.goto(url + fragment);
+      await drawn(other);
+      const shown = await box();
+      assert.ok(shown.every(Number.isFinite), `${fragment}: ${shown}`);
+      const middle = [shown[0] + shown[2] / 2, shown[1] + shown[3] / 2];
+      assert.ok(middle[0] >= 0 && middle[0] <= size.width && middle[1] >= 0 &&
+        middle[1] <= size.height, `${fragment}: ${shown}`);
+      assert.deepEqual(await other.$$eval('.selected', (all) => all.map((el) => el.dataset.n)), ['70']);
+      // A zoom from there is a zoom, and what goes back into the address is a place on the chart.
+      await other.keyboard.press('+');
+      const zoomed = await box();
+      assert.ok(zoomed.every(Number.isFinite) && zoomed[2] <= shown[2], `${fragment}: ${zoomed}`);
+      await other.waitForFunction((asked) => location.hash !== asked, {}, fragment);
+      const written = new URL(other.url()).hash;
+      assert.match(written, /^#Sn-120&zoom=[\d.]+&at=-?[\d.]+,-?[\d.]+$/, fragment);
+    }
+  });
+});
+
 test('clicking a legend entry highlights its nuclides, clicking again ends it', async () => {
   await page.click('#zoom-reset');
   const opacity = (z, n) => page.$eval(`rect[data-z="${z}"][data-n="${n}"][data-state="0"]`,
@@ -470,6 +806,113 @@ test('clicking a legend entry highlights its nuclides, clicking again ends it', 
   assert.equal(await opacity(50, 70), '1');
 });
 
+// The nuclide table the page was made from, by "Z N state".
+let nuclideTable = null;
+function tableStates() {
+  if (!nuclideTable) {
+    const tablePath = process.env.CHARTVIEW_NUCLIDE_TABLE;
+    assert.ok(tablePath, 'CHARTVIEW_NUCLIDE_TABLE names the table the page was made with');
+    const [columns, ...states] = csvRecords(fs.readFileSync(tablePath, 'utf8'));
+    nuclideTable = new Map(states.map((r) => {
+      const state = Object.fromEntries(columns.map((c, k) => [c, r[k]]));
+      return [[state.Z, state.N, state.state].join(' '), state];
+    }));
+  }
+  return nuclideTable;
+}
+
+test('the filter dims the states outside it, and the counts say how many remain', async () => {
+  await page.click('#zoom-reset');
+  await page.click('#filters summary');
+  const table = tableStates();
+  const set = async (fields) => {
+    for (const [name, value] of Object.entries(fields)) {
+      if (name === 'family') {
+        await page.select(`#filter [name="${name}"]`, value);
+      } else if (name === 'main') {
+        const on = await page.$eval('#filter [name="main"]', (b) => b.checked);
+        if (on !== value) await page.click('#filter [name="main"]');
+      } else {
+        await page.$eval(`#filter [name="${name}"]`, (el) => {
+          el.value = '';
+          el.dispatchEvent(new Event('input', { bubbles: true }));
+        });
+        if (value !== '') await page.type(`#filter [name="${name}"]`, value);
+      }
+    }
+  };
+  // Each cell, its legend entry, whether it is dimmed, from the table what it is.
+  const cells = async () => (await page.$$eval('rect.nuclide', (all) => all.map((el) =>
+    [el.dataset.z, el.dataset.n, el.dataset.state, el.dataset.entry, getComputedStyle(el).opacity])))
+    .map(([z, n, state, entry, opacity]) => {
+      const t = table.get([z, n, state].join(' '));
+      return { z: +z, n: +n, entry: +entry, dimmed: Number(opacity) < 0.5,
+               seconds: !t || t.half_life_s === '' ? null : t.half_life_s === 'inf' ? Infinity :
+                 Number(t.half_life_s),
+               stable: t && t.half_life === 'stbl', modes: t ? t.decay_modes.split(';')
+                 .map((m) => m.trim().split(/[=~<>? ]/)[0]).filter((m) => m) : [],
+               main: t ? t.decay : '' };
+    });
+  const counts = () => page.$$eval('#legend-panel button', (all) =>
+    Object.fromEntries(all.map((b) => [b.dataset.entry, b.querySelector('.count').textContent])));
+  const totals = await counts();
+  const cases = [
+    // the filter's fields, which cells stay bright (as the table says)
+    [{ halfFrom: '1 s', halfTo: '1 d', family: 'B-' },
+      (c) => c.seconds >= 1 && c.seconds <= 86400 && !c.stable && c.modes.some((m) => m.startsWith('B-'))],
+    [{ halfFrom: '', halfTo: '', family: 'SF' }, (c) => !c.stable && c.modes.includes('SF')],
+    [{ main: true }, (c) => !c.stable && c.main === 'SF'],
+    [{ main: false, family: 'B+' },
+      (c) => !c.stable && c.modes.some((m) => /^(B\+|EC|e\+)/.test(m))],
+    // A beta decay with something after it (EC+B+ is one beta decay).
+    [{ family: 'delayed' }, (c) => !c.stable && c.modes.some((m) => {
+      const rest = m.replace(/^(EC\+B\+|B-|B\+|EC|e\+)/, '');
+      return rest !== m && rest !== '';
+    })],
+    [{ family: 'stable' }, (c) => c.stable],
+    [{ family: '', ZFrom: '50', ZTo: '60', AFrom: '120' }, (c) => c.z >= 50 && c.z <= 60 && c.z + c.n >= 120],
+    [{ ZFrom: '', ZTo: '', AFrom: '', NFrom: '126', NTo: '126' }, (c) => c.n === 126],
+    // A bound that does not read is marked and left out.
+    [{ NFrom: '', NTo: '', halfFrom: '1 parsec', halfTo: '10 us' }, (c) => c.seconds !== null && c.seconds <= 1e-5,
+      ['halfFrom']],
+    [{ halfFrom: '1 Gy', halfTo: '' }, (c) => c.seconds >= 3.1556926e16],
+  ];
+  for (const [fields, bright, invalid = []] of cases) {
+    await set(fields);
+    assert.deepEqual(await page.$$eval('#filter .invalid', (all) => all.map((el) => el.name)), invalid);
+    const all = await cells();
+    const wrong = all.filter((c) => c.dimmed === bright(c));
+    assert.deepEqual(wrong.slice(0, 5), [], `${JSON.stringify(fields)}: ${wrong.length} cells wrong`);
+    const left = all.filter((c) => !c.dimmed);
+    assert.ok(left.length > 0 && left.length < all.length, JSON.stringify(fields));
+    assert.equal(await page.$eval('#filters .remaining', (p) => p.textContent),
+      `${left.length.toLocaleString('en')} of ${all.length.toLocaleString('en')} states shown.`);
+    const now = await counts();
+    for (const [entry, total] of Object.entries(totals)) {
+      assert.equal(now[entry], `${left.filter((c) => c.entry === +entry).length}/${total}`, entry);
+    }
+  }
+  // The CSV holds the states the filter leaves.
+  const saved = nextDownload();
+  await page.click('#save-csv');
+  const records = csvRecords((await saved).bytes.toString('utf8'));
+  assert.equal(records.length - 1, (await cells()).filter((c) => !c.dimmed).length);
+  // Labels of cells outside are dimmed too.
+  await set({ halfFrom: '100 d', halfTo: '1 y' });
+  await find('Po-210');
+  for (let k = 0; k < 4; ++k) await page.click('#zoom-in');
+  await drawn();
+  const labels = await page.$$eval('#chart .labels text', (all) => all.map((t) =>
+    [t.textContent, getComputedStyle(t).opacity]));
+  assert.ok(labels.some(([t, o]) => t === '210 Po' && o === '1'), 'Po-210 lives 138 days');
+  assert.ok(labels.some(([t, o]) => t === '208 Po' && Number(o) < 0.5), 'Po-208 lives 2.9 years');
+  await page.click('#filters .clear');
+  assert.deepEqual(await counts(), totals);
+  assert.equal((await cells()).filter((c) => c.dimmed).length, 0);
+  assert.equal(await page.$eval('#filters .remaining', (p) => p.textContent), 'Every state shown.');
+  await page.click('#filters summary');
+});
+
 test('colour is not the only carrier: a colour-blind palette and marks', async () => {
   const fill = () => page.$eval('rect[data-z="50"][data-n="73"][data-state="0"]',
     (el) => getComputedStyle(el).fill);
@@ -482,8 +925,9 @@ test('colour is not the only carrier: a colour-blind palette and marks', async (
     (all) => all.map((s) => getComputedStyle(s).backgroundColor));
   assert.equal(new Set(swatches).size, 10, swatches.join(' '));
   await page.click('#marks');
-  assert.match(await fill(), /url\(.*#mark-2"?\)/);
-  assert.equal(await page.$$eval('#chart pattern', (all) => all.length), 10);
+  assert.match(await fill(), /url\(.*#mark-2-corners"?\)/);  // Sn-123 has an isomer
+  // A mark for each entry, and each again for the corners beside an isomer's square.
+  assert.equal(await page.$$eval('#chart pattern', (all) => all.length), 20);
   await page.click('#marks');
   await page.select('#palette', 'chart');
   assert.equal(await fill(), before);
@@ -561,46 +1005,103 @@ test('recoloured, the drawing\'s legend and title, palettes, marks and the saved
     }));
     const own = await drawing();
     assert.equal(await fill(), 'rgb(0, 0, 0)');
-    await colourBy('s-n');
-    assert.equal(await fill(), 'rgb(255, 230, 40)');  // 6 - 8 MeV, yellow
-    const shown = await drawing();
-    assert.deepEqual(shown.title.slice(0, 3), ['S(n) (MeV)', 'NUBASE2020', 'colour: S(n) in MeV']);
-    const legend = await legendTexts();
-    assert.deepEqual(shown.legend, legend.slice(0, 9).map(([t, n]) => t + ' ' + n)
-      .concat(['no value ' + legend[9][1]]));
-    assert.equal(legend.reduce((sum, [, n]) => sum + n, 0),
-      await page.$$eval('rect.nuclide', (all) => all.length));
-    assert.match(await info(), /S\(n\) \(MeV\)\s*class 5: 6 - 8 MeV\s*Chart legend\s*entry 1: stable/);
-    // The colour-blind palette and the marks, for these classes.
-    await page.select('#palette', 'distinct');
-    const swatches = await page.$$eval('#legend-panel .swatch',
-      (all) => all.map((s) => getComputedStyle(s).backgroundColor));
-    assert.equal(new Set(swatches).size, 10, swatches.join(' '));
-    await page.click('#marks');
-    assert.match(await fill(), /url\(.*#mark-5"?\)/);
-    await page.click('#marks');
-    await page.select('#palette', 'chart');
-    // What is saved is what is shown.
-    const saved = nextDownload();
-    await page.click('#save-svg');
-    const text = (await saved).bytes.toString('utf8');
-    const facts = await page.evaluate((svgText) => {
-      const doc = new DOMParser().parseFromString(svgText, 'image/svg+xml');
-      return {
-        fill: doc.querySelector('rect[data-z="82"][data-n="126"][data-state="0"]')
-          .getAttribute('fill'),
-        texts: [...doc.querySelectorAll('text')].map((t) => t.textContent),
-      };
-    }, text);
-    assert.equal(facts.fill, 'rgb(255, 230, 40)');
-    for (const t of ['S(n) (MeV)', 'colour: S(n) in MeV', '< 0 (unbound)', '6 - 8 MeV']) {
-      assert.ok(facts.texts.includes(t), t);
+    try {
+      await colourBy('s-n');
+      assert.equal(await fill(), 'rgb(255, 230, 40)');  // 6 - 8 MeV, yellow
+      const shown = await drawing();
+      assert.deepEqual(shown.title.slice(0, 3), ['S(n) (MeV)', 'NUBASE2020', 'colour: S(n) in MeV']);
+      const legend = await legendTexts();
+      assert.deepEqual(shown.legend, legend.slice(0, 9).map(([t, n]) => t + ' ' + n)
+        .concat(['no value ' + legend[9][1]]));
+      assert.equal(legend.reduce((sum, [, n]) => sum + n, 0),
+        await page.$$eval('rect.nuclide', (all) => all.length));
+      assert.match(await info(), /S\(n\) \(MeV\)\s*class 5: 6 - 8 MeV\s*Chart legend\s*entry 1: stable/);
+      // The colour-blind palette and the marks, for these classes.
+      await page.select('#palette', 'distinct');
+      const swatches = await page.$$eval('#legend-panel .swatch',
+        (all) => all.map((s) => getComputedStyle(s).backgroundColor));
+      assert.equal(new Set(swatches).size, 10, swatches.join(' '));
+      await page.click('#marks');
+      // Pb-208's isomer covers its middle: its marks are in the corners.
+      assert.match(await fill(), /url\(.*#mark-5-corners"?\)/);
+      await page.click('#marks');
+      // The colour-blind palette of a colouring gives its class of the
+      // stable nuclides black, as it does the chart's own.
+      await colourBy('decay');
+      const stableSwatch = () => page.$eval('#legend-panel button[data-entry="1"]', (b) =>
+        [b.children[1].textContent, getComputedStyle(b.querySelector('.swatch')).backgroundColor]);
+      assert.deepEqual(await stableSwatch(), ['stable', 'rgb(0, 0, 0)']);
+      await colourBy('s-n');
+      await page.select('#palette', 'chart');
+      // What is saved is what is shown.
+      const saved = nextDownload();
+      await page.click('#save-svg');
+      const text = (await saved).bytes.toString('utf8');
+      const facts = await page.evaluate((svgText) => {
+        const doc = new DOMParser().parseFromString(svgText, 'image/svg+xml');
+        return {
+          fill: doc.querySelector('rect[data-z="82"][data-n="126"][data-state="0"]')
+            .getAttribute('fill'),
+          texts: [...doc.querySelectorAll('text')].map((t) => t.textContent),
+        };
+      }, text);
+      assert.equal(facts.fill, 'rgb(255, 230, 40)');
+      for (const t of ['S(n) (MeV)', 'colour: S(n) in MeV', '< 0 (unbound)', '6 - 8 MeV']) {
+        assert.ok(facts.texts.includes(t), t);
+      }
+    } finally {
+      if (await page.$eval('#marks', (b) => b.checked)) await page.click('#marks');
+      await page.select('#palette', 'chart');
+      await colourBy('');
     }
-    await colourBy('');
     assert.deepEqual(await drawing(), own);
     assert.equal(await fill(), 'rgb(0, 0, 0)');
     assert.match(await info(), /Legend\s*entry 1: stable/);
   });
+
+test('with a filter set, the legend shown counts what remains of each of its entries', async () => {
+  // By legend entry: "left/total", the cells of Z = 50 left.
+  const expected = async () => {
+    const cells = await page.$$eval('rect.nuclide', (all) =>
+      all.map((el) => [+el.dataset.z, el.dataset.entry]));
+    const counts = {};
+    for (const [z, entry] of cells) {
+      const [left, total] = counts[entry] || [0, 0];
+      counts[entry] = [left + (z === 50 ? 1 : 0), total + 1];
+    }
+    return Object.fromEntries(Object.entries(counts).map(([e, [left, total]]) =>
+      [e, left + '/' + total]));
+  };
+  const counts = () => page.$$eval('#legend-panel button', (all) => Object.fromEntries(all
+    .filter((b) => b.querySelector('.count').dataset.total !== '0')
+    .map((b) => [b.dataset.entry, b.querySelector('.count').textContent])));
+  await page.click('#filters summary');
+  try {
+    await page.type('#filter [name="ZFrom"]', '50');
+    await page.type('#filter [name="ZTo"]', '50');
+    await colourBy('even-odd');
+    assert.deepEqual(await counts(), await expected());
+    // A class highlighted dims the cells of the others (their labels too).
+    const dims = () => page.evaluate(() => {
+      const chart = ChartPage.page.chart;
+      const [even, odd] = [[50, 70], [50, 71]].map(([z, n]) => chart.find(z, n, 0));
+      return [chart.entry(even), chart.entry(odd), ChartPage.page.dimmed(even),
+              ChartPage.page.dimmed(odd)];
+    });
+    const [evenEntry, oddEntry] = await dims();
+    assert.notEqual(evenEntry, oddEntry);
+    await page.click(`#legend-panel button[data-entry="${evenEntry}"]`);
+    assert.deepEqual(await dims(), [evenEntry, oddEntry, false, true]);
+    await page.click(`#legend-panel button[data-entry="${evenEntry}"]`);
+    assert.deepEqual(await dims(), [evenEntry, oddEntry, false, false]);
+    await colourBy('');
+    assert.deepEqual(await counts(), await expected());
+  } finally {
+    await colourBy('');
+    await page.click('#filters .clear');
+    await page.click('#filters summary');
+  }
+});
 
 test('the panel shows what follows from the masses, and the saved CSV holds it', async () => {
   const masses = () => page.$$eval('#info table.masses tr', (all) =>
@@ -666,6 +1167,99 @@ test('the drip lines, switched on and off, outline the last bound nuclides', asy
   assert.doesNotMatch(await info(), /drip line/);
   await page.click('#drip-lines');
   assert.equal(await group(), 'hidden');
+});
+
+// The colour of a pixel of the page on screen, [r, g, b].
+async function pixelAt(tab, x, y) {
+  const png = await tab.screenshot({ clip: { x: x, y: y, width: 1, height: 1 }, encoding: 'base64' });
+  return tab.evaluate(async (data) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + data;
+    await image.decode();
+    const canvas = document.createElement('canvas');
+    canvas.width = canvas.height = 1;
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    return [...context.getImageData(0, 0, 1, 1).data.slice(0, 3)];
+  }, png);
+}
+// The relative luminance of a colour ("rgb(r, g, b)"), as WCAG defines it.
+function luminance(colour) {
+  const [r, g, b] = colour.match(/\d+/g).map((v) => {
+    const c = v / 255;
+    return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+  });
+  return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+}
+
+test('colour-blind palette: the stable nuclides black, apart from every other entry', async () => {
+  await page.select('#palette', 'distinct');
+  try {
+    const swatches = await page.$$eval('#legend-panel button', (all) => Object.fromEntries(all.map((b) =>
+      [b.dataset.entry, getComputedStyle(b.querySelector('.swatch')).backgroundColor])));
+    assert.equal(swatches['1'], 'rgb(0, 0, 0)');  // entry 1: stable
+    assert.equal(await page.$eval('rect[data-z="50"][data-n="70"][data-state="0"]',
+      (el) => getComputedStyle(el).fill), 'rgb(0, 0, 0)');
+    for (const [entry, colour] of Object.entries(swatches)) {
+      if (entry === '1') continue;
+      const contrast = (luminance(colour) + 0.05) / 0.05;
+      assert.ok(contrast >= 2, `entry ${entry}, ${colour}: ${contrast.toFixed(2)} to 1 against black`);
+    }
+  } finally {
+    await page.select('#palette', 'chart');
+  }
+});
+
+test('marks stay in sight beside an isomer\'s square, and zoomed in the lines stay lines', async () => {
+  await find('Sn-120');
+  for (let k = 0; k < 3; ++k) await page.click('#zoom-in');
+  await page.select('#palette', 'distinct');
+  await page.click('#marks');
+  await page.mouse.move(1399, 5);
+  try {
+    await drawn();
+    // Sn-120 (stable, black, white circles) has an isomer's square in its
+    // middle: its marks are in its corners, white on black.
+    const under = await page.$eval('rect[data-z="50"][data-n="70"][data-state="0"]',
+      (el) => [el.classList.contains('under-isomer'), getComputedStyle(el).fill]);
+    assert.equal(under[0], true);
+    assert.match(under[1], /url\(.*#mark-1-corners"?\)/);
+    const box = await (await cell(50, 70)).boundingBox();
+    const isomer = await (await cell(50, 70, 1)).boundingBox();
+    const corner = [box.x + box.width * 0.11, box.y + box.height * 0.11];
+    assert.ok(corner[0] < isomer.x && corner[1] < isomer.y, 'the corner is outside the square');
+    const ink = await pixelAt(page, Math.round(corner[0]), Math.round(corner[1]));
+    assert.ok(ink.every((v) => v > 200), `the mark in the corner: ${ink}`);
+    // Sn-112 (no isomer drawn) keeps its mark in the middle.
+    assert.match(await page.$eval('rect[data-z="50"][data-n="62"][data-state="0"]',
+      (el) => getComputedStyle(el).fill), /url\(.*#mark-1"?\)/);
+  } finally {
+    await page.click('#marks');
+    await page.select('#palette', 'chart');
+  }
+  // At the greatest zoom over the lightest nuclides the drawing's axis
+  // under them is a line of a pixel or two, not a bar.
+  await page.goto(url + '#H-2&zoom=200&at=1,-0.7');
+  await drawn();
+  assert.equal(await page.$$eval('#chart > rect[width="1"], #chart > rect[height="1"]', (all) => all.length), 0);
+  const line = await page.evaluate(() => {
+    const ctm = document.getElementById('chart').getScreenCTM();
+    // The axis along the bottom of the grid: the longest line across.
+    const across = [...document.querySelectorAll('#chart > line')].filter((l) =>
+      l.getAttribute('y1') === l.getAttribute('y2'));
+    const axis = across.sort((a, b) => (b.getAttribute('x2') - b.getAttribute('x1')) -
+      (a.getAttribute('x2') - a.getAttribute('x1')))[0];
+    const p = new DOMPoint(0, +axis.getAttribute('y1')).matrixTransform(ctm);
+    const v = document.getElementById('view').getBoundingClientRect();
+    return { y: p.y, x: v.left + v.width * 0.6, top: v.top, bottom: v.bottom };
+  });
+  assert.ok(line.y > line.top && line.y < line.bottom - 40, `the axis at ${line.y} on screen`);
+  let dark = 0;
+  for (let y = Math.round(line.y) - 20; y <= Math.round(line.y) + 20; ++y) {
+    if ((await pixelAt(page, line.x, y)).every((v) => v < 120)) ++dark;
+  }
+  assert.ok(dark >= 1 && dark <= 2, `${dark} dark rows across the axis`);
+  await page.goto(url + '#Sn-120');
 });
 
 test('the controls have names for screen readers', async () => {
@@ -834,31 +1428,150 @@ test('save the view as PNG: the picture of the view, made in the page', async ()
   assert.deepEqual(pixel, [0, 0, 0, 255]);
 });
 
-test('save the chart\'s states as CSV', async () => {
+// The records of a CSV text (RFC 4180: fields in quotes, quotes doubled;
+// lines ended by CR LF or LF), each a list of its fields.
+function csvRecords(text) {
+  const records = [];
+  let record = [];
+  let field = '';
+  let quoted = false;
+  for (let k = 0; k < text.length; ++k) {
+    const c = text[k];
+    if (quoted) {
+      if (c !== '"') field += c;
+      else if (text[k + 1] === '"') field += text[++k];
+      else quoted = false;
+    } else if (c === '"') {
+      quoted = true;
+    } else if (c === ',') {
+      record.push(field);
+      field = '';
+    } else if (c === '\n' || (c === '\r' && text[k + 1] === '\n')) {
+      if (c === '\r') ++k;
+      record.push(field);
+      records.push(record);
+      record = [];
+      field = '';
+    } else {
+      field += c;
+    }
+  }
+  assert.deepEqual([field, record, quoted], ['', [], false], 'the text ends with a line end');
+  return records;
+}
+
+test('save the chart\'s states as CSV: numbers as numbers, one row a state, no formula', async () => {
   const saved = nextDownload();
   await page.click('#save-csv');
   const { name, bytes } = await saved;
   assert.equal(name, 'decay.csv');
-  const lines = bytes.toString('utf8').split('\r\n');
-  assert.equal(lines[0], 'Z,N,A,state,name,legend,legend text,chart text,half-life,' +
-    'spin and parity,decay modes,mass excess,excitation energy,abundance,discovery year,' +
-    'B/A,S(n),S(p),S(2n),S(2p),Q(alpha),Q(beta-),Q(EC),Q(beta+)');
-  assert.equal(lines.at(-1), '');
+  const text = bytes.toString('utf8');
+  assert.ok(text.endsWith('\r\n') && !/[^\r]\n/.test(text.replace(/"[^"]*"/g, '')), 'CR LF');
+  const [titles, ...records] = csvRecords(text);
+  assert.deepEqual(titles, ['Z', 'N', 'A', 'state', 'name', 'legend', 'legend text', 'chart text',
+    'half-life', 'half-life (s)', 'half-life value', 'half-life uncertainty', 'half-life unit',
+    'half-life limit', 'half-life estimated', 'spin and parity', 'spin and parity estimated',
+    'decay modes', 'mass excess (keV)', 'mass excess uncertainty (keV)', 'mass excess estimated',
+    // What follows from the masses, after the mass excess, each quantity
+    // in three columns.
+    ...['B/A', 'S(n)', 'S(p)', 'S(2n)', 'S(2p)', 'Q(alpha)', 'Q(beta-)', 'Q(EC)', 'Q(beta+)']
+      .flatMap((q) => [q + ' (keV)', q + ' uncertainty (keV)', q + ' estimated']),
+    'excitation energy (keV)', 'excitation energy uncertainty (keV)', 'excitation energy estimated',
+    'abundance (%)', 'abundance uncertainty (%)', 'discovery year']);
   const cells = await page.$$eval('rect[data-z]', (all) => all.length);
-  assert.equal(lines.length - 2, cells);
-  assert.ok(lines.includes('50,70,120,0,Sn-120,1,stable,stable,stable,0+,,-91097.7 ± 0.9 keV,,' +
-    '32.58(9) %,1926,8504.488 ± 0.008 keV,9104.0 ± 1.1 keV,10688 ± 7 keV,15587.5 ± 1.0 keV,' +
-    '18974 ± 20 keV,-4810.1 ± 0.9 keV,-2681 ± 7 keV,-5368 ± 40 keV,-6390 ± 40 keV'),
-  lines.filter((l) => l.startsWith('50,70,')).join('\n'));
-  assert.ok(lines.includes('50,70,120,1,Sn-120m,8,isomeric tr.,11.8 µs,11.8 ± 0.5 µs,7-,IT=100,' +
-    '-88616.1 ± 0.9 keV,2481.63 ± 0.06 keV,,1960,,,,,,,,,'));
-  assert.ok(lines.includes('92,146,238,0,U-238,4,alpha,4.46 Gy,4.463 ± 0.003 Gy,0+,' +
-    'A=100;SF=5.44e-5 7;2B-=2.2e-10 3,47307.7 ± 1.5 keV,,99.2742(10) %,1896,' +
-    '7570.126 ± 0.006 keV,6153.7 ± 1.9 keV,7509 ± 13 keV,11279.5 ± 1.9 keV,13525 ± 14 keV,' +
-    '4270 ± 3 keV,-146.9 ± 1.9 keV,-3586 ± 16 keV,-4608 ± 16 keV'));
-  // An estimated quantity is marked as the panel marks it.
-  assert.ok(lines.some((l) => l.startsWith('8,16,24,0,O-24,') &&
-    l.endsWith(',-28440 ± 431 keV (estimated),-29462 ± 431 keV (estimated)')));
+  assert.equal(records.length, cells);
+  assert.ok(records.every((r) => r.length === titles.length));
+  const rows = new Map(records.map((r) => [r[4], Object.fromEntries(titles.map((t, k) => [t, r[k]]))]));
+  const row = (nuclide, fields) => {
+    const got = rows.get(nuclide);
+    assert.ok(got, nuclide);
+    assert.deepEqual(Object.fromEntries(Object.keys(fields).map((t) => [t, got[t]])), fields, nuclide);
+  };
+  row('Sn-120', { 'legend text': 'stable', 'chart text': 'stable', 'half-life': 'stable',
+                  'half-life (s)': '', 'half-life value': '', 'half-life estimated': '',
+                  'mass excess (keV)': '-91097.7', 'mass excess uncertainty (keV)': '0.9',
+                  'mass excess estimated': '0', 'abundance (%)': '32.58',
+                  'abundance uncertainty (%)': '0.09', 'discovery year': '1926' });
+  row('Sn-120m', { state: '1', 'chart text': '11.8 µs', 'half-life': '11.8 ± 0.5 µs',
+                   'half-life (s)': '0.0000118', 'half-life value': '11.8',
+                   'half-life uncertainty': '0.5', 'half-life unit': 'µs', 'half-life limit': '',
+                   'half-life estimated': '0', 'spin and parity': '7-', 'decay modes': 'IT=100',
+                   'excitation energy (keV)': '2481.63', 'excitation energy uncertainty (keV)': '0.06',
+                   'excitation energy estimated': '0', 'abundance (%)': '' });
+  row('U-238', { 'half-life (s)': '140838560738000000', 'half-life value': '4.463',
+                 'half-life uncertainty': '0.003', 'half-life unit': 'Gy',
+                 'decay modes': 'A=100;SF=5.44e-5 7;2B-=2.2e-10 3', 'mass excess (keV)': '47307.7',
+                 'abundance (%)': '99.2742', 'abundance uncertainty (%)': '0.001' });
+  row('Li-3', { 'half-life': 'particle-unstable', 'half-life (s)': '', 'spin and parity': '3/2-',
+                'spin and parity estimated': '1', 'mass excess (keV)': '28670',
+                'mass excess uncertainty (keV)': '2000', 'mass excess estimated': '1' });
+  // The quantities of the masses of a ground state as numbers, an estimate
+  // marked; none for an isomer.
+  const masses = (values) => Object.fromEntries(Object.entries(values).flatMap(([q, v]) => [
+    [q + ' (keV)', v[0]], [q + ' uncertainty (keV)', v[1]], [q + ' estimated', v[2]]]));
+  row('Sn-120', masses({ 'B/A': ['8504.488', '0.008', '0'], 'S(n)': ['9104', '1.1', '0'],
+                         'S(p)': ['10688', '7', '0'], 'S(2n)': ['15587.5', '1', '0'],
+                         'S(2p)': ['18974', '20', '0'], 'Q(alpha)': ['-4810.1', '0.9', '0'],
+                         'Q(beta-)': ['-2681', '7', '0'], 'Q(EC)': ['-5368', '40', '0'],
+                         'Q(beta+)': ['-6390', '40', '0'] }));
+  row('Sn-120m', masses({ 'B/A': ['', '', ''], 'S(n)': ['', '', ''], 'Q(beta+)': ['', '', ''] }));
+  row('U-238', masses({ 'B/A': ['7570.126', '0.006', '0'], 'S(n)': ['6153.7', '1.9', '0'],
+                        'S(p)': ['7509', '13', '0'], 'S(2n)': ['11279.5', '1.9', '0'],
+                        'S(2p)': ['13525', '14', '0'], 'Q(alpha)': ['4270', '3', '0'],
+                        'Q(beta-)': ['-146.9', '1.9', '0'], 'Q(EC)': ['-3586', '16', '0'],
+                        'Q(beta+)': ['-4608', '16', '0'] }));
+  row('O-24', masses({ 'Q(EC)': ['-28440', '431', '1'], 'Q(beta+)': ['-29462', '431', '1'] }));
+  // Texts that a spreadsheet would take for formulas are written as texts.
+  row('H-3', { 'chart text': "'=1+1", 'half-life (s)': '388781328.32' });
+  row('Li-8', { 'chart text': "'@SUM(A1)" });
+  row('Be-10', { 'chart text': "'-12 keV" });
+  for (const r of records) {
+    for (const f of r) {
+      assert.ok(!/^[=+@\t\r]/.test(f) && (!f.startsWith('-') || /^-\d+(\.\d+)?(e-?\d+)?$/.test(f)),
+        `${r[4]}: ${JSON.stringify(f)}`);
+    }
+  }
+  // Every number of every state is the nuclide table's.
+  const table = tableStates();
+  const number = (text) => (text === '' ? '' : Number(text));
+  const shownUnit = { us: 'µs', m: 'min' };
+  let checked = 0;
+  for (const r of rows.values()) {
+    const t = table.get([r.Z, r.N, r.state].join(' '));
+    if (!t) continue;
+    const has = !['', 'stbl', 'p-unst'].includes(t.half_life);
+    const seconds = ['', 'inf'].includes(t.half_life_s) || !has ? '' : Number(t.half_life_s);
+    const got = number(r['half-life (s)']);
+    assert.ok(got === seconds || Math.abs(got / seconds - 1) < 1e-11, `${r.name}: ${got} s, not ${seconds}`);
+    const unc = t.half_life_unc.replace('#', '');
+    const fields = {
+      'half-life value': has ? Number(t.half_life.replace(/^[<>~]/, '')) : '',
+      'half-life limit': has && /^[<>~]/.test(t.half_life) ? t.half_life[0] : '',
+      'half-life uncertainty': has && /^[\d.]+$/.test(unc) ? Number(unc) : '',
+      'half-life unit': has ? shownUnit[t.half_life_unit] || t.half_life_unit : '',
+      'half-life estimated': has ? Number(t.half_life_estimated) : '',
+      'mass excess (keV)': number(t.mass_excess_keV),
+      'mass excess uncertainty (keV)': number(t.mass_excess_unc_keV),
+      'mass excess estimated': Number(t.mass_excess_estimated),
+      'excitation energy (keV)': t.state === '0' ? '' : number(t.excitation_keV),
+      'excitation energy uncertainty (keV)': t.state === '0' ? '' : number(t.excitation_unc_keV),
+      'excitation energy estimated': t.state === '0' || t.excitation_keV === '' ? '' :
+        Number(t.excitation_estimated),
+      'abundance (%)': number(t.abundance),
+      'abundance uncertainty (%)': t.abundance_unc === '' ? '' :
+        Number(t.abundance_unc) / 10 ** (t.abundance.split('.')[1] || '').length,
+      'discovery year': number(t.discovery),
+      'decay modes': t.decay_modes,
+      'spin and parity': t.jpi.replace(/[#*]/g, '').trim(),
+    };
+    for (const [title, expected] of Object.entries(fields)) {
+      const value = typeof expected === 'number' ? number(r[title]) : r[title];
+      const close = typeof expected === 'number' && Math.abs(value - expected) <= 1e-12 * Math.abs(expected);
+      assert.ok(value === expected || close, `${r.name}, ${title}: ${r[title]}, not ${expected}`);
+    }
+    ++checked;
+  }
+  assert.equal(checked, cells);
 });
 
 test('nothing was fetched and no script failed on the way', async () => {
@@ -866,23 +1579,55 @@ test('nothing was fetched and no script failed on the way', async () => {
   assert.deepEqual(errors, []);
 });
 
-test('on paper: the chart, the legend and the panel, without the toolbar', async () => {
-  await page.emulateMediaType('print');
-  try {
-    const shown = await page.evaluate(() => Object.fromEntries(
-      ['header', '#chart', '#legend-panel', '#info', '#axis-n'].map((s) => {
-        const el = document.querySelector(s);
-        const r = el.getBoundingClientRect();
-        return [s, getComputedStyle(el).display !== 'none' && r.width > 0 && r.height > 0];
-      })));
-    assert.deepEqual(shown, { 'header': false, '#chart': true, '#legend-panel': true,
-                              '#info': true, '#axis-n': false });
-    const pdf = await page.pdf({ format: 'A4' });
-    assert.equal(Buffer.from(pdf.subarray(0, 5)).toString(), '%PDF-');
-  } finally {
-    await page.emulateMediaType(null);
-  }
-});
+test('on paper: the whole chart on the first sheet, uncut, then the legend and the panel',
+  async () => {
+    await find('Sn-120');
+    const zoomed = (await viewBox()).join(' ');
+    const whole = await page.evaluate(() => {
+      const layout = JSON.parse(document.getElementById('chart-data').textContent).layout;
+      return [0, 0, layout.width, layout.height].join(' ');
+    });
+    assert.notEqual(zoomed, whole);
+    // The pointer on another cell: the paper shows the selected one.
+    await page.mouse.move(...(await cornerOf(50, 74)));
+    assert.match(await info(), /^Sn-124/);
+    await page.emulateMediaType('print');
+    try {
+      await page.waitForFunction((w) => document.getElementById('chart').getAttribute('viewBox') === w,
+        {}, whole);
+      const shown = await page.evaluate(() => Object.fromEntries(
+        ['header', '#chart', '#legend-panel', '#info', '#axis-n', '#chart .labels'].map((s) => {
+          const el = document.querySelector(s);
+          const r = el.getBoundingClientRect();
+          return [s, getComputedStyle(el).display !== 'none' && r.width > 0 && r.height > 0];
+        })));
+      assert.deepEqual(shown, { 'header': false, '#chart': true, '#legend-panel': true,
+                                '#info': true, '#axis-n': false, '#chart .labels': false });
+      // The drawing at the top of the sheet, within it, and the rest on the next.
+      const sheet = await page.evaluate(() => {
+        const r = document.getElementById('chart').getBoundingClientRect();
+        return { top: r.top, right: r.right, bottom: r.bottom, width: innerWidth, height: innerHeight,
+                 breakAfter: getComputedStyle(document.getElementById('view')).breakAfter };
+      });
+      assert.ok(sheet.top < 1 && sheet.right <= sheet.width + 0.5 && sheet.bottom <= sheet.height + 0.5,
+        JSON.stringify(sheet));
+      assert.equal(sheet.breakAfter, 'page');
+      assert.match(await info(), /^Sn-120/);
+      // Printed for real: the whole drawing while the browser prints, two sheets at least.
+      await page.evaluate(() => addEventListener('beforeprint', () => {
+        window.printedViewBox = document.getElementById('chart').getAttribute('viewBox');
+      }, { once: true }));
+      const pdf = Buffer.from(await page.pdf({ format: 'A4' }));
+      assert.equal(pdf.subarray(0, 5).toString(), '%PDF-');
+      assert.ok(pdf.toString('latin1').match(/\/Type\s*\/Page\b/g).length >= 2);
+      assert.equal(await page.evaluate(() => window.printedViewBox), whole);
+    } finally {
+      await page.emulateMediaType(null);
+    }
+    // Back on screen, the view as it was.
+    await page.waitForFunction((z) => document.getElementById('chart').getAttribute('viewBox') === z,
+      {}, zoomed);
+  });
 
 test('a picture of the page, opened at U-238', { skip: !screenshot && 'no CHARTVIEW_SCREENSHOT' },
   async () => {
@@ -949,11 +1694,7 @@ test('on a phone: the panel under the chart, pinch to zoom, one finger pans', as
 });
 
 test('each interaction is switched off and on again on its own, the others working meanwhile', async () => {
-  const tab = await browser.newPage();
-  const tabErrors = [];
-  tab.on('pageerror', (error) => tabErrors.push(error.message));
-  try {
-    await tab.setViewport({ width: 1400, height: 900 });
+  await inTab(async (tab) => {
     await tab.goto(url + '#Sn-120');
     const picked = () => tab.$$eval('.selected',
       (all) => all.map((el) => [el.dataset.z, el.dataset.n, el.dataset.state].join(' ')));
@@ -983,6 +1724,10 @@ test('each interaction is switched off and on again on its own, the others worki
       ['panel', () => tab.click('#info button.link'), picked],
       ['legend', () => tab.click('#legend-panel button[data-entry="1"]'),
         () => tab.$eval('#legend-panel button[data-entry="1"]', (b) => b.getAttribute('aria-pressed'))],
+      ['filter', async () => {
+        await tab.$eval('#filters', (d) => { d.open = true; });
+        await tab.type('#filter [name="ZFrom"]', '50');
+      }, () => tab.$$eval('rect.nuclide.out', (all) => all.length)],
       ['colours', async () => {
         await tab.select('#palette', 'chart');
         await tab.select('#palette', 'distinct');
@@ -1029,8 +1774,5 @@ test('each interaction is switched off and on again on its own, the others worki
       await drawn(tab);
       assert.notDeepEqual(await shown(), before, `${part} switched on again`);
     }
-    assert.deepEqual(tabErrors, []);
-  } finally {
-    await tab.close();
-  }
+  });
 });

@@ -12,7 +12,10 @@ const symbols = ('n H He Li Be B C N O F Ne Na Mg Al Si P S Cl Ar K Ca Sc Ti V C
   'Cu Zn Ga Ge As Se Br Kr Rb Sr Y Zr Nb Mo Tc Ru Rh Pd Ag Cd In Sn Sb Te I Xe Cs Ba La Ce Pr ' +
   'Nd Pm Sm Eu Gd Tb Dy Ho Er Tm Yb Lu Hf Ta W Re Os Ir Pt Au Hg Tl Pb Bi Po At Rn Fr Ra Ac ' +
   'Th Pa U Np Pu Am Cm Bk Cf Es Fm Md No Lr Rf Db Sg Bh Hs Mt Ds Rg Cn Nh Fl Mc Lv Ts Og').split(' ');
-const elements = symbols.map((s) => [s, s.toLowerCase()]);
+// The names of a few (the page has all, from chartview/elements.cpp).
+const names = { 0: 'neutron', 1: 'hydrogen', 13: 'aluminium', 16: 'sulfur', 42: 'molybdenum',
+                43: 'technetium', 50: 'tin', 55: 'caesium', 92: 'uranium', 118: 'oganesson' };
+const elements = symbols.map((s, z) => [s, names[z] || '']);
 
 test('a nuclide is read in every form the search box takes', () => {
   const cases = [
@@ -24,11 +27,50 @@ test('a nuclide is read in every form the search box takes', () => {
     // "N" is nitrogen; "n" is the neutron only where A is 1.
     ['N-14', { z: 7, n: 7, state: 0 }], ['n14', { z: 7, n: 7, state: 0 }],
     ['n-1', { z: 0, n: 1, state: 0 }], ['NB93', { z: 41, n: 52, state: 0 }],
+    // The element by its name, in any letter case, and by other spellings.
+    ['uranium-235', { z: 92, n: 143, state: 0 }], ['Uranium 235', { z: 92, n: 143, state: 0 }],
+    ['235-uranium', { z: 92, n: 143, state: 0 }], ['tin120', { z: 50, n: 70, state: 0 }],
+    ['technetium-99m', { z: 43, n: 56, state: 1 }], ['cesium-137', { z: 55, n: 82, state: 0 }],
+    ['Caesium-137', { z: 55, n: 82, state: 0 }], ['aluminum-26', { z: 13, n: 13, state: 0 }],
+    ['neutron-1', { z: 0, n: 1, state: 0 }],
+    // An m in front: the isomer's where the letters with it name no element.
+    ['99mTc', { z: 43, n: 56, state: 1 }], ['99mtc', { z: 43, n: 56, state: 1 }],
+    ['99Mo', { z: 42, n: 57, state: 0 }], ['99mo', { z: 42, n: 57, state: 0 }],
+    ['60m Co', { z: 27, n: 33, state: 1 }], ['178m2Hf', { z: 72, n: 106, state: 2 }],
   ];
   for (const [text, expected] of cases) assert.deepEqual(L.parseNuclide(text, elements), expected, text);
-  for (const text of ['', 'Sn', '120', 'Xx-12', 'Sn-1200', 'U-10', 'Sn-120m0', 'tin 120', '<b>']) {
+  for (const text of ['', 'Sn', '120', 'Xx-12', 'Sn-1200', 'U-10', 'Sn-120m0', 'tinn 120', '<b>',
+                      'uranium', 'Z=50', '99m', 'm99Tc', 'uranium-235-', 'tin-120 mm']) {
     assert.equal(L.parseNuclide(text, elements), null, text);
   }
+});
+
+test('the search reads a nuclide, the neutron, or a row, column or mass number to mark', () => {
+  const nuclide = (z, n, state = 0) => ({ nuclide: { z: z, n: n, state: state } });
+  const set = (axis, value) => ({ set: { axis: axis, value: value } });
+  const cases = [
+    ['uranium-235', nuclide(92, 143)], ['Sn-120m', nuclide(50, 70, 1)], ['Z=50 N=70', nuclide(50, 70)],
+    // The neutron: "n" alone is it; "N" alone is nitrogen's row.
+    ['n', nuclide(0, 1)], [' neutron ', nuclide(0, 1)], ['NEUTRON', nuclide(0, 1)],
+    ['N', set('z', 7)], ['U', set('z', 92)], ['u', set('z', 92)], ['Og', set('z', 118)],
+    ['og', set('z', 118)], ['uranium', set('z', 92)], ['Tin', set('z', 50)], ['H', set('z', 1)],
+    ['cesium', set('z', 55)],
+    ['Z=50', set('z', 50)], ['z = 50', set('z', 50)], ['N=82', set('n', 82)], ['n=82', set('n', 82)],
+    ['A=100', set('a', 100)], [' a =100 ', set('a', 100)], ['Z=0', set('z', 0)],
+  ];
+  for (const [text, expected] of cases) assert.deepEqual(L.parseSearch(text, elements), expected, text);
+  for (const text of ['', 'tinn', 'Xx', 'Z=', 'Z=1000', 'Q=5', 'A=100 N=50', 'Z=-1', 'words of notes',
+                      '<b>', 'Z=50,']) {
+    assert.equal(L.parseSearch(text, elements), null, text);
+  }
+  // The members of a set, and its name.
+  assert.ok(L.inSet({ axis: 'z', value: 50 }, 50, 70) && !L.inSet({ axis: 'z', value: 50 }, 51, 70));
+  assert.ok(L.inSet({ axis: 'n', value: 82 }, 50, 82) && !L.inSet({ axis: 'n', value: 82 }, 82, 50));
+  assert.ok(L.inSet({ axis: 'a', value: 100 }, 50, 50) && !L.inSet({ axis: 'a', value: 100 }, 50, 51));
+  assert.equal(L.setName({ axis: 'z', value: 50 }, elements), 'Z = 50 (tin)');
+  assert.equal(L.setName({ axis: 'n', value: 82 }, elements), 'N = 82');
+  assert.equal(L.setName({ axis: 'a', value: 100 }, elements), 'A = 100');
+  assert.equal(L.setName({ axis: 'z', value: 300 }, elements), 'Z = 300');
 });
 
 test('names: Sn-120, Sn-121m, Ta-180m2', () => {
@@ -72,7 +114,8 @@ test('a fragment written from a name and a view reads back as the same', () => {
 });
 
 test('a view and its box give each other back', () => {
-  const layout = { width: 2000, height: 1300, gridX: 100, gridY: 40, pitch: 10, minN: 0, maxZ: 118 };
+  const layout = { width: 2000, height: 1300, gridX: 100, gridY: 40, pitch: 10, minN: 0, maxN: 177,
+                   minZ: 0, maxZ: 118 };
   const limits = { minZoom: 0.5, maxZoom: 200 };
   const box = L.boxOfView(layout, { zoom: 4, at: [70, 50] }, limits);
   assert.equal(box.w, 500);
@@ -86,6 +129,48 @@ test('a view and its box give each other back', () => {
   // The zoom is held to the limits.
   assert.equal(L.boxOfView(layout, { zoom: 1e6, at: [0, 0] }, limits).w, 10);
   assert.equal(L.boxOfView(layout, { zoom: 0.01, at: [0, 0] }, limits).w, 4000);
+  // The middle is held to the drawing, however far the numbers go.
+  const middle = (view) => {
+    const b = L.boxOfView(layout, view, limits);
+    return [b.x + b.w / 2, b.y + b.h / 2, b.w, b.h];
+  };
+  const cases = [
+    // view, the middle of its box and its size
+    [{ zoom: 2, at: [1e308, 1] }, [2000, 40 + 1 + 4.5 + 1170, 1000, 650]],
+    [{ zoom: 2, at: [-1e308, -1e308] }, [0, 1300, 1000, 650]],
+    [{ zoom: 1e308, at: [1e308, 1e308] }, [2000, 0, 10, 6.5]],
+    [{ zoom: Number.MIN_VALUE, at: [70, 50] }, [805.5, 725.5, 4000, 2600]],
+    [{ zoom: 3, at: [-3, 120] }, [100 + 1 + 4.5 - 30, 40 + 1 + 4.5 - 20, 2000 / 3, 1300 / 3]],
+  ];
+  for (const [view, expected] of cases) {
+    const got = middle(view);
+    got.forEach((v, k) => assert.ok(Number.isFinite(v) && Math.abs(v - expected[k]) < 1e-9,
+      `${JSON.stringify(view)}: ${got} vs ${expected}`));
+  }
+  // What such a box says as a view reads back within the chart.
+  const back = L.viewOfBox(layout, L.boxOfView(layout, { zoom: 2, at: [1e308, 1] }, limits));
+  assert.ok(back.at.every(Number.isFinite) && back.at[0] < 200, String(back.at));
+});
+
+test('a part of the drawing shown whole, with a margin, in the drawing\'s shape', () => {
+  const layout = { width: 2000, height: 1000, pitch: 10 };
+  const limits = { minZoom: 0.5, maxZoom: 200 };
+  const cases = [
+    // bounds, the box
+    // A row: its width and margins, a tenth more.
+    [{ x0: 100, y0: 500, x1: 480, y1: 510 }, { x: 59, y: 389.5, w: 462, h: 231 }],
+    // A column: its height and margins, a tenth more, twice as wide.
+    [{ x0: 300, y0: 100, x1: 310, y1: 400 }, { x: -69, y: 63, w: 748, h: 374 }],
+    [{ x0: 50, y0: 50, x1: 51, y1: 51 }, { x: 5.4, y: 27.95, w: 90.2, h: 45.1 }],
+    // Wider than the least zoom shows: as much as it shows.
+    [{ x0: -5000, y0: 0, x1: 5000, y1: 1 }, { x: -2000, y: -999.5, w: 4000, h: 2000 }],
+  ];
+  for (const [bounds, expected] of cases) {
+    const box = L.boxAround(layout, bounds, limits);
+    for (const k of ['x', 'y', 'w', 'h']) {
+      assert.ok(Math.abs(box[k] - expected[k]) < 1e-9, `${JSON.stringify(bounds)}: ${JSON.stringify(box)}`);
+    }
+  }
 });
 
 test('a zoom keeps its point in place, within the limits, and a step in and out is none', () => {
@@ -162,6 +247,33 @@ test('the next state along a row or a column, over gaps, not past the edge', () 
   assert.equal(L.nextAlong(50, 70, [0, 1], find, 2), -1);
   // Nothing is looked for below Z = 0 or N = 0.
   assert.deepEqual(asked.filter(([z, n]) => z < 0 || n < 0), []);
+});
+
+test('the colour-blind palette: the stable nuclides\' entry black, the others Tol\'s colours', () => {
+  const tol = ['#cc6677', '#332288', '#ddcc77', '#117733', '#88ccee', '#882255', '#44aa99', '#999933',
+               '#aa4499'];
+  assert.deepEqual(L.distinctColours(10, -1), ['#dddddd', ...tol]);
+  const withoutIndigo = tol.filter((c) => c !== '#332288');
+  assert.deepEqual(L.distinctColours(10, 1), ['#dddddd', '#000000', ...withoutIndigo]);
+  assert.deepEqual(L.distinctColours(10, 4), ['#dddddd', ...withoutIndigo.slice(0, 3), '#000000',
+                                              ...withoutIndigo.slice(3)]);
+  for (const stable of [-1, 1, 5, 9]) {
+    const colours = L.distinctColours(10, stable);
+    assert.equal(new Set(colours).size, 10, String(stable));
+  }
+  // The entry most of whose states are stable, holding the most of them.
+  const cases = [
+    // entries, stable, the entry
+    [[1, 1, 2, 2, 2], [1, 1, 0, 0, 0], 1],
+    [[1, 1, 2, 2, 2], [1, 0, 1, 1, 0], 2],
+    [[1, 1, 2, 2, 3], [1, 0, 0, 0, 1], 3],  // half is not most
+    [[1, 2, 3], [0, 0, 0], -1],
+    [[0, 0, 1], [1, 1, 0], -1],  // the states not assigned are no entry
+    [[], [], -1],
+  ];
+  for (const [entries, stable, expected] of cases) {
+    assert.equal(L.stableEntry(entries, stable.map(Boolean)), expected, JSON.stringify([entries, stable]));
+  }
 });
 
 test('the ink on a colour: white on dark ones, dark grey on light ones', () => {
@@ -242,11 +354,147 @@ test('a chain follows the main mode to its end, and stops at a loop', () => {
     .length, 6);
 });
 
-test('CSV fields are quoted where they must be', () => {
+test('a decay mode named as the evaluation means it', () => {
+  const cases = [
+    // the table's name, as shown
+    ['B-', 'β−'], ['B+', 'EC + β+'], ['EC+B+', 'EC + β+'], ['EC', 'EC'], ['e+', 'β+'],
+    ['2B-', '2β−'], ['2B+', '2ε'], ['B-n', 'β−n'], ['B-2n', 'β−2n'], ['B-A', 'β−α'],
+    ['B-d', 'β−d'], ['B-t', 'β−t'], ['B-SF', 'β−SF'], ['B+p', 'εp'], ['B+2p', 'ε2p'],
+    ['B+A', 'εα'], ['B+pA', 'εpα'], ['B+SF', 'εSF'], ['A', 'α'], ['IT', 'IT'], ['SF', 'SF'],
+    ['p', 'p'], ['2n', '2n'], ['14C', '14C'], ['24Ne+26Ne', '24Ne+26Ne'], ['B', 'B'],
+    // An element whose symbol begins with A stays.
+    ['28Al', '28Al'], ['36Ar', '36Ar'],
+  ];
+  for (const [mode, label] of cases) assert.equal(L.modeLabel(mode), label, mode);
+});
+
+test('a chain says how it ends', () => {
+  const end = (last) => L.chainEnd(elements, Object.assign(
+    { stable: false, mode: null, daughter: null, known: false }, last));
+  const cases = [
+    [{ stable: true, mode: 'B-' }, ' (stable)'],  // a mode never seen
+    [{ mode: 'SF' }, ' → spontaneous fission'],
+    [{ mode: 'B-SF' }, ' → delayed fission (β−SF)'],
+    [{ mode: 'B+SF' }, ' → delayed fission (εSF)'],
+    [{}, ' (no decay mode known)'],
+    [{ mode: 'B-n', daughter: { z: 3, n: 9, state: 0 } }, ' → Li-12 (not in the table)'],
+    [{ mode: 'B-', daughter: { z: 4, n: 6, state: 0 }, known: true }, ''],
+    [{ mode: '24Ne+26Ne' }, ''],
+  ];
+  for (const [last, text] of cases) assert.equal(end(last), text, JSON.stringify(last));
+});
+
+test('CSV fields: numbers as numbers, texts quoted where they must be, never a formula', () => {
   assert.equal(L.csvLine([50, 70, 'Sn-120', null, undefined, '']), '50,70,Sn-120,,,\r\n');
+  assert.equal(L.csvLine([-91097.7, 0.0009, 1e-21, 388781328.32, NaN, Infinity]),
+    '-91097.7,0.0009,1e-21,388781328.32,,\r\n');
   assert.equal(L.csvLine(['a,b', 'say "hi"', 'two\nlines', 'µs']),
     '"a,b","say ""hi""","two\nlines",µs\r\n');
-  assert.equal(L.csvLine(['=1+1']), '=1+1\r\n');
+  const cases = [
+    // a text, as written
+    ['=1+1', "'=1+1"], ['+33 1 23', "'+33 1 23"], ['-12 keV', "'-12 keV"], ['@SUM(A1)', "'@SUM(A1)"],
+    ['\tcmd', "'\tcmd"], ['\r=1', '"\'\r=1"'], ['=HYPERLINK("x","y")', '"\'=HYPERLINK(""x"",""y"")"'],
+    ['-', "'-"], ["'quoted", "'quoted"], ['a=1', 'a=1'], [' =1', ' =1'], ['1-2', '1-2'],
+    ['B-=100', 'B-=100'], ['(1-,2-)', '"(1-,2-)"'],
+  ];
+  for (const [text, written] of cases) assert.equal(L.csvLine([text]), written + '\r\n', text);
+});
+
+test('a value as printed, as numbers: value, uncertainty, unit, a limit', () => {
+  const v = (relation, value, uncertainty, unit) => ({ relation, value, uncertainty, unit });
+  const cases = [
+    ['12.32 ± 0.02 y', v('', 12.32, 0.02, 'y')], ['609.8 ± 0.6 s', v('', 609.8, 0.6, 's')],
+    ['> 4.6 zs', v('>', 4.6, null, 'zs')], ['< 10 ps', v('<', 10, null, 'ps')],
+    ['≈ 40 s', v('~', 40, null, 's')], ['2 ms (> 260 ns)', v('', 2, null, 'ms')],
+    ['11.8 ± 0.5 µs', v('', 11.8, 0.5, 'µs')], ['50.3 ± 0.2 min', v('', 50.3, 0.2, 'min')],
+    ['-91097.7 ± 0.9 keV', v('', -91097.7, 0.9, 'keV')], ['28670 ± 2000 keV', v('', 28670, 2000, 'keV')],
+    ['12 +18 −8 keV', v('', 12, null, 'keV')], ['.5 ± .1 s', v('', 0.5, 0.1, 's')],
+    ['32.58(9) %', v('', 32.58, 0.09, '%')], ['99.2742(10) %', v('', 99.2742, 0.001, '%')],
+    ['0.0145(78) %', v('', 0.0145, 0.0078, '%')], ['100 %', v('', 100, null, '%')],
+    ['7(12) %', v('', 7, 12, '%')], ['4.463 ± 0.003 Gy', v('', 4.463, 0.003, 'Gy')],
+    ['1.5e-3 ± 2e-4 s', v('', 0.0015, 0.0002, 's')], ['12', v('', 12, null, '')],
+  ];
+  for (const [text, expected] of cases) assert.deepEqual(L.measured(text), expected, text);
+  for (const text of ['stable', 'stable (> 45 Py)', 'particle-unstable', '', null, undefined, 'x 12']) {
+    assert.deepEqual(L.measured(text), v('', null, null, ''), String(text));
+  }
+  // In seconds, to the table's 12 digits.
+  const units = { y: 31556926, s: 1, ms: 1e-3, 'µs': 1e-6, min: 60, zs: 1e-21, Gy: 3.1556926e16 };
+  const s = (text) => L.seconds(L.measured(text), units);
+  assert.equal(s('12.32 ± 0.02 y'), 388781328.32);
+  assert.equal(s('4.463 ± 0.003 Gy'), 1.40838560738e17);  // the table's U-238
+  assert.equal(s('> 4.6 zs'), 4.6e-21);
+  assert.equal(s('11.8 ± 0.5 µs'), 0.0000118);
+  assert.equal(s('50.3 ± 0.2 min'), 3018);
+  for (const text of ['stable', '12', '3 parsecs', '3 toString', '3 __proto__']) assert.equal(s(text), null, text);
+});
+
+test('the families of decay modes: a delayed emission is part of its beta decay, B+ is EC and beta+', () => {
+  const cases = [
+    ['B-', ['B-']], ['B-n', ['B-', 'delayed']], ['B-2n', ['B-', 'delayed']], ['B-A', ['B-', 'delayed']],
+    ['B-SF', ['B-', 'delayed']], ['B+', ['B+']], ['EC', ['B+']], ['e+', ['B+']], ['EC+B+', ['B+']],
+    ['B+p', ['B+', 'delayed']], ['B+pA', ['B+', 'delayed']], ['B+SF', ['B+', 'delayed']],
+    ['2B-', ['2B']], ['2B+', ['2B']], ['2EC', ['2B']], ['A', ['A']], ['IT', ['IT']], ['SF', ['SF']],
+    ['p', ['p']], ['2p', ['p']], ['3p', ['p']], ['n', ['n']], ['2n', ['n']], ['14C', ['cluster']],
+    ['24Ne+26Ne', ['cluster']], ['28Mg+30Mg', ['cluster']], ['B', []], ['?', []], ['', []],
+  ];
+  for (const [mode, families] of cases) assert.deepEqual(L.modeFamilies(mode), families, mode);
+});
+
+test('a time typed into the filter, in seconds', () => {
+  const units = { y: 31556926, s: 1, ms: 1e-3, us: 1e-6, 'µs': 1e-6, m: 60, min: 60 };
+  const cases = [
+    ['1 ms', 1e-3], ['1ms', 1e-3], [' 1.5e-3 s ', 1.5e-3], ['10 y', 315569260], ['5 min', 300],
+    ['5 m', 300], ['2 µs', 2e-6], ['2 us', 2e-6], ['42', 42], ['.5 s', 0.5], ['0', 0],
+  ];
+  for (const [text, expected] of cases) {
+    assert.ok(Math.abs(L.parseDuration(text, units) - expected) <= 1e-15 * expected, text);
+  }
+  // Rounded as the half-lives are: 10 us is a half-life of 10 µs.
+  assert.equal(L.parseDuration('10 us', units), L.seconds(L.measured('10 µs'), units));
+  assert.equal(L.parseDuration('', units), null);
+  assert.equal(L.parseDuration('  ', units), null);
+  for (const text of ['1 parsec', '-1 s', 'ms', '1 s s', '1 toString', 'x', '1 MS']) {
+    assert.ok(Number.isNaN(L.parseDuration(text, units)), text);
+  }
+});
+
+test('a state passes the filter by half-life, decay mode, Z, N and A', () => {
+  const none = { halfLife: null, family: '', main: false, z: null, n: null, a: null };
+  const f = (more) => Object.assign({}, none, more);
+  // Li-11: beta- 100 %, of which beta-n 86 %; a stable Sn-120; U-238; an
+  // unknown one; one the nuclide table does not know.
+  const li11 = { z: 3, n: 8, seconds: 8.75e-3, stable: 0, modes: ['B-', 'B-n', 'B-2n'], main: 0 };
+  const sn120 = { z: 50, n: 70, seconds: Infinity, stable: 1, modes: [], main: -1 };
+  const u238 = { z: 92, n: 146, seconds: 1.4e17, stable: 0, modes: ['A', 'SF', '2B-'], main: 0 };
+  const unknown = { z: 118, n: 177, seconds: null, stable: 0, modes: [], main: -1 };
+  const unlisted = { z: 10, n: 10, seconds: null, stable: 0, modes: null, main: -1 };
+  const cases = [
+    // filter, the states that pass, of li11, sn120, u238, unknown, unlisted
+    [none, [1, 1, 1, 1, 1]],
+    [f({ halfLife: [1e-3, 1] }), [1, 0, 0, 0, 0]],
+    [f({ halfLife: [1, null] }), [0, 1, 1, 0, 0]],
+    [f({ halfLife: [null, 1e18] }), [1, 0, 1, 0, 0]],
+    [f({ halfLife: [8.75e-3, 8.75e-3] }), [1, 0, 0, 0, 0]],
+    [f({ family: 'B-' }), [1, 0, 0, 0, 0]],
+    [f({ family: 'delayed' }), [1, 0, 0, 0, 0]],
+    [f({ family: 'delayed', main: true }), [0, 0, 0, 0, 0]],
+    [f({ family: 'SF' }), [0, 0, 1, 0, 0]],
+    [f({ family: 'SF', main: true }), [0, 0, 0, 0, 0]],
+    [f({ family: 'A', main: true }), [0, 0, 1, 0, 0]],
+    [f({ family: '2B' }), [0, 0, 1, 0, 0]],
+    [f({ family: 'stable' }), [0, 1, 0, 0, 0]],
+    [f({ z: [3, 50] }), [1, 1, 0, 0, 1]],
+    [f({ z: [50, null] }), [0, 1, 1, 1, 0]],
+    [f({ n: [null, 70] }), [1, 1, 0, 0, 1]],
+    [f({ a: [11, 11] }), [1, 0, 0, 0, 0]],
+    [f({ a: [100, 300], family: 'A' }), [0, 0, 1, 0, 0]],
+    [f({ z: [0, 200], halfLife: [null, null] }), [1, 1, 1, 1, 1]],
+  ];
+  for (const [filter, expected] of cases) {
+    assert.deepEqual([li11, sn120, u238, unknown, unlisted].map((s) => (L.passesFilter(filter, s) ? 1 : 0)),
+      expected, JSON.stringify(filter));
+  }
 });
 
 test('a nuclide\'s notes: those naming its element first, then the rest of its mass number', () => {

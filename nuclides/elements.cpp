@@ -1,11 +1,12 @@
 // The table of the chemical elements; see elements.h.
-#include "chartview/elements.h"
+#include "nuclides/elements.h"
 
 #include <array>
+#include <utility>
 
 #include "dosfs/dos_path.h"
 
-namespace viewer {
+namespace nuclides {
 namespace {
 
 constexpr std::array<Element, kMaxElementZ + 1> kElements = {{
@@ -153,4 +154,17 @@ std::optional<int> element_z(std::string_view symbol) {
   return std::nullopt;
 }
 
-}  // namespace viewer
+std::optional<int> element_z_named(std::string_view name) {
+  for (std::size_t z = 0; z < kElements.size(); ++z) {
+    if (dosfs::equal_ignoring_case(kElements[z].name, name)) return static_cast<int>(z);
+  }
+  // The other spellings in use.
+  constexpr std::pair<std::string_view, int> kOther[] = {
+      {"aluminum", 13}, {"sulphur", 16}, {"cesium", 55}};
+  for (const auto& [other, z] : kOther) {
+    if (dosfs::equal_ignoring_case(other, name)) return z;
+  }
+  return std::nullopt;
+}
+
+}  // namespace nuclides

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-namespace viewer {
+namespace nuclides {
 
 inline constexpr int kMaxElementZ = 118;
 
@@ -24,4 +24,8 @@ std::string_view element_name(int z);
 // neutron).
 std::optional<int> element_z(std::string_view symbol);
 
-}  // namespace viewer
+// The proton number of the element of that English name in any letter case
+// ("uranium", "Tin"; "aluminum", "cesium" and "sulphur" as well), or none.
+std::optional<int> element_z_named(std::string_view name);
+
+}  // namespace nuclides
