@@ -6,7 +6,10 @@
 // time of the page's main thread until then (from a trace of the load: the
 // thread time of its outermost parse, script, style, layout and paint
 // events), which other work on a shared machine changes far less than the
-// clock: min / median / max over the loads.
+// clock: min / median / max over the loads. Then, in the loaded page, the
+// time from choosing another colouring in the Colours menu to the second
+// frame drawn after it (the slowest of S(n), spin and parity, and back to
+// the chart's own legend).
 //
 //   node page_load.mjs ROUNDS PAGE.html [PAGE.html ...]
 //
@@ -39,6 +42,7 @@ const browser = await puppeteer.launch({
 const times = pages.map(() => []);
 const readies = pages.map(() => []);
 const cpus = pages.map(() => []);
+const recolours = pages.map(() => []);
 
 // The thread time (ms) of the outermost timeline events of the thread that
 // parsed the page: each counted once, whatever runs inside it.
@@ -80,6 +84,22 @@ try {
         performance.getEntriesByType('navigation')[0].domContentLoadedEventEnd,
         (performance.getEntriesByName('chartview-ready')[0] || { startTime: NaN }).startTime]);
       const cells = await tab.$$eval('rect[data-z]', (all) => all.length);
+      const recolour = await tab.evaluate(async () => {
+        const page = typeof ChartPage === 'object' && ChartPage.page;
+        if (!page || !page.colouring || !page.chart.colourings.length) return NaN;
+        await page.chart.extra;
+        const frames = () =>
+          new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+        let slowest = 0;
+        for (const name of ['s-n', 'spin-parity', '']) {
+          const start = performance.now();
+          document.getElementById('colouring').value = name;
+          await page.colouring.show(name);
+          await frames();
+          slowest = Math.max(slowest, performance.now() - start);
+        }
+        return slowest;
+      });
       await tab.close();
       if (errors.length) throw new Error(pages[k] + ': ' + errors.join('; '));
       if (cells < 1) throw new Error(pages[k] + ': no cells');
@@ -87,6 +107,7 @@ try {
         times[k].push(dcl);
         readies[k].push(ready);
         cpus[k].push(cpu);
+        recolours[k].push(recolour);
       }
     }
   }
@@ -104,5 +125,6 @@ for (let k = 0; k < pages.length; ++k) {
   const bytes = fs.statSync(pages[k]).size;
   console.log(`${pages[k]}: ${bytes} bytes (${(bytes / 1e6).toFixed(2)} MB); over ` +
     `${times[k].length} loads, ms: DOMContentLoaded ${figures(times[k])}; ` +
-    `first frame drawn ${figures(readies[k])}; main thread's processor time ${figures(cpus[k])}`);
+    `first frame drawn ${figures(readies[k])}; main thread's processor time ${figures(cpus[k])}; ` +
+    `recolouring ${figures(recolours[k])}`);
 }

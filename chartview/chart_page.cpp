@@ -5,10 +5,14 @@
 
 #include "chartview/chart_svg.h"
 #include "chartview/cp437.h"
+#include "chartview/packed_text.h"
 #include "chartview/page_assets.h"
 #include "chartview/state_texts.h"
+#include "colourings/colourings.h"
 #include "formats/chart_file.h"
+#include "formats/colour_names.h"
 #include "nuclides/elements.h"
+#include "nuclides/masses.h"
 #include "nuclides/properties.h"
 
 namespace viewer {
@@ -71,9 +75,10 @@ std::string legend_json(const Chart& chart, const ChartLayout& layout) {
   return json + "]";
 }
 
-// The drawn states as columns, ground states first, as the drawing has them.
-std::string cells_json(const std::vector<NuclideState>& states, const Chart& chart,
-                       const ChartLayout& layout) {
+// The drawn states, ground states first, as the drawing has them: the
+// page's cells, in order.
+std::vector<std::size_t> cell_order(const std::vector<NuclideState>& states, const Chart& chart,
+                                    const ChartLayout& layout) {
   const std::vector<bool> drawn = drawn_states(states, chart, layout);
   std::vector<std::size_t> order;
   for (int pass = 0; pass < 2; ++pass) {
@@ -81,6 +86,13 @@ std::string cells_json(const std::vector<NuclideState>& states, const Chart& cha
       if (drawn[i] && states[i].state == pass) order.push_back(i);
     }
   }
+  return order;
+}
+
+// The drawn states as columns.
+std::string cells_json(const std::vector<NuclideState>& states, const Chart& chart,
+                       const ChartLayout& layout) {
+  const std::vector<std::size_t> order = cell_order(states, chart, layout);
   std::vector<int> z, n, s, e, x, y, w;
   std::string texts = "[";
   for (std::size_t i : order) {
@@ -211,6 +223,111 @@ std::string properties_json(const nuclides::NuclideTable* table) {
   return json + "}";
 }
 
+// What follows from the masses for the rows of the properties (every state
+// of the table, in its order): the key and label of every quantity, and its
+// values, a string a quantity with a field a row, separated by ";": "value
+// uncertainty", "#" after it where it rests on an estimated mass, empty for
+// none (and for every isomer); then the drip lines each row ends, a
+// hexadecimal digit of nuclides::DripLine bits a row.
+std::string masses_json(const nuclides::NuclideTable& table, const nuclides::MassTable& masses) {
+  std::array<std::string, nuclides::kMassQuantityCount> quantities;
+  std::string drip;
+  const std::vector<formats::NuclideProperties>& rows = table.states();
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const formats::NuclideProperties& state = rows[r];
+    const nuclides::NuclideMasses* nuclide =
+        state.state == 0 ? masses.find(state.z, state.n) : nullptr;
+    for (std::size_t q = 0; q < quantities.size(); ++q) {
+      if (r > 0) quantities[q] += ';';
+      if (nuclide == nullptr || !nuclide->values[q]) continue;
+      const nuclides::MassValueText shown = nuclides::mass_value_text(*nuclide->values[q]);
+      quantities[q] += shown.value + ' ' + shown.uncertainty;
+      if (nuclide->values[q]->estimated) quantities[q] += '#';
+    }
+    drip += "0123456789abcdef"[nuclide == nullptr ? 0 : nuclide->last_bound & 0xF];
+  }
+  std::string json = "{\"keys\":[";
+  for (const nuclides::MassQuantityName& name : nuclides::mass_quantities()) {
+    if (name.quantity != nuclides::MassQuantity::kBindingEnergyPerNucleon) json += ',';
+    json += json_string(name.key, TextBytes::kUtf8);
+  }
+  json += "],\"labels\":[";
+  for (const nuclides::MassQuantityName& name : nuclides::mass_quantities()) {
+    if (name.quantity != nuclides::MassQuantity::kBindingEnergyPerNucleon) json += ',';
+    json += json_string(name.label, TextBytes::kUtf8);
+  }
+  json += "],\"values\":[";
+  for (std::size_t q = 0; q < quantities.size(); ++q) {
+    if (q > 0) json += ',';
+    json += '"' + quantities[q] + '"';
+  }
+  return json + "],\"drip\":\"" + drip + "\"}";
+}
+
+// Every colouring of the nuclide table (colourings/colourings.h), as
+// okapix-make-chart gives it: its name, title, what it shows, whether it
+// is one of a quantity of the masses, and its classes (text and colour
+// each).
+std::string colourings_json() {
+  const std::vector<Rgb> palette = chart_palette();
+  std::string json = "[";
+  for (const colourings::Colouring& colouring : colourings::colourings()) {
+    if (json.size() > 1) json += ',';
+    json += "{\"name\":" + json_string(colouring.name(), TextBytes::kUtf8) +
+            ",\"title\":" + json_string(colouring.title(), TextBytes::kUtf8) +
+            ",\"about\":" + json_string(colouring.about(), TextBytes::kUtf8) +
+            ",\"masses\":" + (colouring.quantity() ? "true" : "false") + ",\"classes\":[";
+    for (std::size_t k = 0; k < colouring.classes().size(); ++k) {
+      const colourings::ChartClass& c = colouring.classes()[k];
+      const formats::ColourCode code = formats::colour_code_in(c.colour).value_or(0);
+      if (k > 0) json += ',';
+      json += "{\"text\":" + json_string(c.legend, TextBytes::kUtf8) + ",\"colour\":\"" +
+              colour_hex(palette[code]) + "\"}";
+    }
+    json += "]}";
+  }
+  return json + "]";
+}
+
+// The class of every cell in every colouring: by name, a digit a cell in
+// the cells' order (0 for none: the table has no such state, or no value
+// for it).
+std::string classes_json(const std::vector<NuclideState>& states, const Chart& chart,
+                         const ChartLayout& layout, const nuclides::NuclideTable& table,
+                         const nuclides::MassTable& masses) {
+  std::vector<const formats::NuclideProperties*> found;
+  for (std::size_t i : cell_order(states, chart, layout)) {
+    found.push_back(table.find(states[i].z, states[i].n, states[i].state));
+  }
+  std::string json = "{";
+  for (const colourings::Colouring& colouring : colourings::colourings()) {
+    if (json.size() > 1) json += ',';
+    json += json_string(colouring.name(), TextBytes::kUtf8) + ":\"";
+    for (const formats::NuclideProperties* state : found) {
+      json += static_cast<char>('0' + (state == nullptr ? 0 : colouring.class_of(*state, masses)));
+    }
+    json += '"';
+  }
+  return json + "}";
+}
+
+// The larger columns that only a choice on the page asks for (the
+// quantities of the masses, the drip lines, the classes of the colourings),
+// packed (packed_text.h) as "packed", or, where packing fails, as they are
+// as "extra".
+std::string extra_json(const std::vector<NuclideState>& states, const Chart& chart,
+                       const ChartLayout& layout, const nuclides::NuclideTable* table) {
+  if (table == nullptr) return ",\"packed\":null,\"extra\":null";
+  const nuclides::MassTable masses(*table);
+  const std::string extra = "{\"masses\":" + masses_json(*table, masses) +
+                            ",\"classes\":" + classes_json(states, chart, layout, *table, masses) +
+                            "}";
+  if (std::optional<std::string> packed = packed_text(extra)) {
+    return ",\"packed\":\"" + *packed + "\",\"extra\":null";
+  }
+  return ",\"packed\":null,\"extra\":" + extra;
+}
+
 // The seconds of each unit of time, by the evaluation's name of it ("us",
 // "m") and by the page's ("µs", "min"): the page reads its half-lives with
 // them.
@@ -256,8 +373,10 @@ constexpr std::string_view kToolbar =
 <button id="zoom-out" type="button" title="Zoom out (-)" aria-label="Zoom out">&#8722;</button>
 <button id="zoom-reset" type="button" title="The whole chart">Whole chart</button>
 </div>
-<div class="group"><label for="palette">Colours</label> <select id="palette"><option value="chart">the chart's</option><option value="distinct">colour-blind safe</option></select>
-<label><input id="marks" type="checkbox"> Marks</label></div>
+<div class="group"><label for="colouring">Colours</label> <select id="colouring"><option value="">the chart's legend</option></select>
+<select id="palette" aria-label="Palette"><option value="chart">the chart's</option><option value="distinct">colour-blind safe</option></select>
+<label><input id="marks" type="checkbox"> Marks</label>
+<label title="Where the separation energies turn negative: the last nuclide of each row bound to neutrons (S(n), S(2n)), of each column bound to protons (S(p), S(2p))"><input id="drip-lines" type="checkbox"> Drip lines</label></div>
 <div class="group" role="group" aria-label="Save the view">Save
 <button id="save-svg" type="button" title="The view as SVG">SVG</button>
 <button id="save-png" type="button" title="The view as PNG">PNG</button>
@@ -329,8 +448,9 @@ std::string chart_page(const std::vector<NuclideState>& states, const Chart& cha
           ",\"cells\":" + cells_json(states, chart, layout) +
           ",\"props\":" + properties_json(extras.table) +
           ",\"propsSource\":" + json_string(extras.table_source, TextBytes::kUtf8) +
-          ",\"timeUnits\":" + time_units_json() + ",\"notes\":" + notes_json(extras) +
-          "}</script>\n";
+          ",\"colourings\":" + (extras.table != nullptr ? colourings_json() : "null") +
+          extra_json(states, chart, layout, extras.table) + ",\"timeUnits\":" + time_units_json() +
+          ",\"notes\":" + notes_json(extras) + "}</script>\n";
   page += "<script>\n";
   page += page_assets::kLogic;
   page += "</script>\n<script>\n";

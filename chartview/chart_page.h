@@ -17,7 +17,14 @@
 // mainBranch (the index of the branch most decays end by, which a chain
 // follows, or -1), decay (the modes as the table writes them) and stable (0
 // or 1: a stable state's modes were never seen); propsSource, what they
-// come from) and the user's notes (notes.entries: [A, Z or -1, text]).
+// come from), the colourings of the nuclide table (colourings: name,
+// title, about, masses (whether it is a quantity of the masses), classes
+// [{text, colour}]), what only a choice on the page asks for, packed
+// (packed_text.h) as "packed", or as it is as "extra" where packing failed
+// (masses: keys, labels, values, a string a quantity with a field a props
+// row, and drip, a digit of nuclides::DripLine bits a props row; classes:
+// by colouring name, a digit a cell), the seconds of each unit of time
+// (timeUnits) and the user's notes (notes.entries: [A, Z or -1, text]).
 //
 // Once built, the page keeps the contract of the SVG: every drawn state a
 // rect with data-z, data-n, data-state, data-entry, data-text and a

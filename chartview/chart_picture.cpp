@@ -536,12 +536,14 @@ void draw_chart(const std::vector<NuclideState>& states, const Chart& chart,
                    slot_colour(chart, chart.slots[i]));
   }
 
+  canvas.begin_title_block();
   draw_panel(canvas, layout.title_block);
   canvas.text(layout.title_line.x, layout.title_line.y, chart.title, kChartInk, kTitleScale);
   for (std::size_t r = 0; r < formats::kHeaderFieldCount; ++r) {
     const Box& line = layout.header_lines[r];
     canvas.text(line.x, line.y, chart.header[r], kChartInk, kTextScale);
   }
+  canvas.end_title_block();
 
   draw_panel(canvas, layout.legend_block);
   for (int k = 1; k <= static_cast<int>(formats::kLegendEntryCount); ++k) {

@@ -183,6 +183,9 @@ class ChartCanvas {
   // slots' row).
   virtual void begin_legend_entry(int k) { (void)k; }
   virtual void end_legend_entry() {}
+  // Around the title block: its panel, the title, the header lines.
+  virtual void begin_title_block() {}
+  virtual void end_title_block() {}
 
   void frame(const Box& box, std::uint8_t colour);
 };

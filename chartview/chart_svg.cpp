@@ -83,6 +83,8 @@ class SvgCanvas : public ChartCanvas {
             xml_escaped(text) + "\">\n";
   }
   void end_legend_entry() override { out_ += "</g>\n"; }
+  void begin_title_block() override { out_ += "<g class=\"title-block\">\n"; }
+  void end_title_block() override { out_ += "</g>\n"; }
 
  private:
   static std::string geometry(const Box& box) {

@@ -8,7 +8,8 @@
 //   data-entry           its legend entry 1-9, 0 for an empty slot
 //   data-text            the chart's text for it (absent for an empty slot)
 // and a <title> with its name, Z, N, legend text and the chart's text. Each
-// legend row is a <g class="legend-entry" data-entry="K">. Texts are the
+// legend row is a <g class="legend-entry" data-entry="K">, the title block
+// (its panel, the title, the header lines) a <g class="title-block">. Texts are the
 // host's code page 437, written as UTF-8.
 #pragma once
 

@@ -14,7 +14,7 @@
 //                              first CR, 25 bytes at most, is a header field
 //   7       title line         its first 14 bytes
 //   8-16    colour lines       the k-th (k = 1-9) holds the digit k and a
-//                              colour name
+//                              colour name (formats/colour_names.h)
 //   17-25   legend text lines  the k-th holds the digit k; its bytes from
 //                              column 2 on, 14 at most, are the legend text
 //   26-     data lines         the columns below

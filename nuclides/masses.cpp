@@ -167,6 +167,62 @@ MassTable::MassTable(const NuclideTable& table) {
       nuclide.values[static_cast<std::size_t>(name.quantity)] = value;
     }
   }
+  mark_drip_lines();
+}
+
+void MassTable::mark_drip_lines() {
+  // The nuclides of each row in order of N (index_ is ordered by Z, then N)
+  // and of each column in order of Z.
+  std::vector<std::size_t> by_row;
+  for (const auto& [numbers, i] : index_) by_row.push_back(i);
+  std::vector<std::size_t> by_column = by_row;
+  std::stable_sort(by_column.begin(), by_column.end(), [&](std::size_t a, std::size_t b) {
+    return std::pair(nuclides_[a].n, nuclides_[a].z) < std::pair(nuclides_[b].n, nuclides_[b].z);
+  });
+  for (DripLine line : {DripLine::kNeutron, DripLine::kProton}) {
+    const bool along_rows = line == DripLine::kNeutron;
+    const std::vector<std::size_t>& order = along_rows ? by_row : by_column;
+    const std::array<MassQuantity, 2> separations =
+        along_rows
+            ? std::array{MassQuantity::kNeutronSeparation, MassQuantity::kTwoNeutronSeparation}
+            : std::array{MassQuantity::kProtonSeparation, MassQuantity::kTwoProtonSeparation};
+    auto line_of = [&](std::size_t i) { return along_rows ? nuclides_[i].z : nuclides_[i].n; };
+    // Whether nuclide i is bound (nullopt: it has neither value).
+    auto bound_at = [&](std::size_t i) -> std::optional<bool> {
+      std::optional<bool> bound;
+      for (MassQuantity q : separations) {
+        if (const std::optional<MassValue>& value = nuclides_[i][q]) {
+          bound = bound.value_or(true) && value->kev >= 0;
+        }
+      }
+      return bound;
+    };
+    // Walks each row (or column) out: its last bound nuclide, and whether
+    // an unbound one comes after it.
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::size_t last = kNone;
+    bool unbound_after = false;
+    auto mark = [&] {
+      if (last != kNone && unbound_after) {
+        nuclides_[last].last_bound |= static_cast<std::uint8_t>(line);
+      }
+      last = kNone;
+      unbound_after = false;
+    };
+    for (std::size_t k = 0; k < order.size(); ++k) {
+      const std::size_t i = order[k];
+      if (k > 0 && line_of(i) != line_of(order[k - 1])) mark();
+      const std::optional<bool> is_bound = bound_at(i);
+      if (!is_bound) continue;
+      if (*is_bound) {
+        last = i;
+        unbound_after = false;
+      } else {
+        unbound_after = true;
+      }
+    }
+    mark();
+  }
 }
 
 const NuclideMasses* MassTable::find(int z, int n) const {

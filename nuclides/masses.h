@@ -50,6 +50,19 @@
 // the neutron, H-1 or He-4 missing from a table given with --data), when a
 // mass it takes is not given with its uncertainty, or when the result is
 // not a finite number.
+//
+// Drip lines: where the separation energies turn negative. A nuclide is
+// bound to neutrons where neither S(n) nor S(2n) is below zero, to protons
+// where neither S(p) nor S(2p) is (of those it has a value of; without
+// either, it plays no part). Along a row of the chart (Z fixed, N
+// increasing) the last nuclide bound to neutrons is on the neutron drip
+// line where nuclides unbound to neutrons follow it: the heaviest bound
+// isotope, as far as the table shows (He-8, Li-11, O-24, F-29, Mg-40 in
+// the bundled table; F-31, which NUBASE2020 estimates unbound to two
+// neutrons, is not). Along a column (N fixed, Z increasing) the same for
+// protons gives the proton drip line (Mg-20 for N = 8). A row or column
+// whose last nuclide is bound, where the table ends short of the drip
+// line or reaches no further than to it, has none.
 #pragma once
 
 #include <array>
@@ -106,11 +119,23 @@ struct MassValue {
   bool operator==(const MassValue&) const = default;
 };
 
+// The drip lines (above), each a bit of NuclideMasses::last_bound.
+enum class DripLine : std::uint8_t {
+  kNeutron = 1,  // S(n) and S(2n), along the row
+  kProton = 2,   // S(p) and S(2p), along the column
+};
+
 // The quantities of one nuclide (its ground state).
 struct NuclideMasses {
   int z = 0;
   int n = 0;
   std::array<std::optional<MassValue>, kMassQuantityCount> values;  // by MassQuantity
+  // The drip lines whose last bound nuclide it is, DripLine bits or'ed.
+  std::uint8_t last_bound = 0;
+
+  bool is_last_bound(DripLine line) const {
+    return (last_bound & static_cast<std::uint8_t>(line)) != 0;
+  }
 
   // The quantity's value, nullopt when it has none.
   const std::optional<MassValue>& operator[](MassQuantity quantity) const {
@@ -135,6 +160,9 @@ class MassTable {
   std::optional<MassValue> value(int z, int n, MassQuantity quantity) const;
 
  private:
+  // Sets last_bound of the nuclides at the ends of the drip lines.
+  void mark_drip_lines();
+
   std::vector<NuclideMasses> nuclides_;
   std::map<std::pair<int, int>, std::size_t> index_;  // by Z and N
 };

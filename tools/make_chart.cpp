@@ -9,6 +9,7 @@
 #include <string_view>
 #include <tuple>
 
+#include "colourings/colourings.h"
 #include "common/code_page_437.h"
 #include "common/fill.h"
 #include "common/run_end.h"
@@ -21,8 +22,9 @@
 #include "formats/chart_file.h"
 #include "formats/reference_tables.h"
 #include "frame/run_output.h"
+#include "nuclides/masses.h"
 #include "nuclides/nuclide_table.h"
-#include "tools/colourings.h"
+#include "tools/nuclide_texts.h"
 #include "tools/source_writer.h"
 #include "tools/tool_output.h"
 #include "tools/user_table.h"
@@ -30,11 +32,15 @@
 namespace tools {
 namespace {
 
+using colourings::ChartClass;
+using colourings::Colouring;
+
 constexpr std::string_view kName = "okapix-make-chart";
 
 constexpr std::string_view kUsage[] = {
-    "usage: okapix-make-chart [--colour-by PROPERTY] [--text PROPERTY|none] [--isomers]",
-    "                         [--title TEXT] [--data FILE] [-o FILE|-]",
+    "usage: okapix-make-chart [--colour-by PROPERTY [--bins B1,B2,...]]",
+    "                         [--text PROPERTY|none] [--isomers] [--title TEXT]",
+    "                         [--data FILE] [-o FILE|-]",
     "       okapix-make-chart --csv FILE --value COLUMN (--bins B1,B2,... | --categories)",
     "                         [--text-column COLUMN] ... [-o FILE|-]",
     "for help, type: okapix-make-chart --help",
@@ -43,8 +49,9 @@ constexpr std::string_view kUsage[] = {
 constexpr std::string_view kHelp[] = {
     "okapix-make-chart: writes a chart source for OKAPIX from the nuclide table",
     "",
-    "okapix-make-chart [--colour-by PROPERTY] [--text PROPERTY|none] [--isomers]",
-    "                  [--title TEXT] [--data FILE] [-o FILE|-]",
+    "okapix-make-chart [--colour-by PROPERTY [--bins B1,B2,...]]",
+    "                  [--text PROPERTY|none] [--isomers] [--title TEXT]",
+    "                  [--data FILE] [-o FILE|-]",
     "okapix-make-chart --csv FILE --value COLUMN (--bins B1,B2,... | --categories)",
     "                  [--text-column COLUMN | --text PROPERTY|none] [--isomers]",
     "                  [--title TEXT] [--data FILE] [-o FILE|-]",
@@ -59,14 +66,30 @@ constexpr std::string_view kHelp[] = {
     "      discovery    before 1900, 1900-1929, 1930-1939, 1940-1949, 1950-1959,",
     "                   1960-1969, 1970-1989, 1990-2009, 2010 and later (states not",
     "                   yet observed are left out)",
-    "      spin-parity  the spin J (the first one listed): 0, 1/2, 1, 3/2, 2, 5/2,",
-    "                   3, 7/2, 4 and more (states without one are left out)",
+    "      spin-parity  spin and parity (the first listed): 0+, 1+ to 3+, >= 4+,",
+    "                   1/2+ and 3/2+, >= 5/2+, 0- to 3-, >= 4-, 1/2- and 3/2-,",
+    "                   >= 5/2- (states without spin or parity are left out)",
     "      abundance    the isotopic abundance: < 0.1 %, 0.1 - 1 %, 1 - 5 %,",
     "                   5 - 10 %, 10 - 20 %, 20 - 50 %, 50 - 90 %, 90 - 100 %, 100 %",
+    "    and what follows from the ground-state masses, in MeV (ground states only;",
+    "    --bins B1,B2,... in MeV for other classes):",
+    "      binding-energy  B/A: < 5, 5 - 7, 7 - 7.5, 7.5 - 7.75, 7.75 - 8, 8 - 8.25,",
+    "                   8.25 - 8.5, 8.5 - 8.7, >= 8.7",
+    "      s-n, s-p     S(n), S(p): < 0 (unbound), 0 - 2, 2 - 4, 4 - 6, 6 - 8,",
+    "                   8 - 10, 10 - 12, 12 - 15, >= 15",
+    "      s-2n, s-2p   S(2n), S(2p): < 0 (unbound), 0 - 4, 4 - 8, 8 - 12, 12 - 16,",
+    "                   16 - 20, 20 - 25, 25 - 30, >= 30",
+    "      q-alpha      Q(alpha): < 0 (no alpha decay), 0 - 2, 2 - 4, 4 - 5, 5 - 6,",
+    "                   6 - 7, 7 - 8, 8 - 10, >= 10",
+    "      q-beta-minus Q(beta-): < 0 (no beta- decay), 0 - 1, 1 - 2, 2 - 4, 4 - 6,",
+    "                   6 - 8, 8 - 12, 12 - 16, >= 16",
+    "      q-ec         Q(EC): < 0 (no EC), 0 - 1.022 (EC alone, below 2 m_e c^2),",
+    "                   1.022 - 2, 2 - 4, 4 - 6, 6 - 8, 8 - 12, 12 - 16, >= 16",
     "  --text PROPERTY       each nuclide's text, 14 characters: half-life (the",
     "                        default: 4.463 Gy, 609.8 s, 10# ms from systematics),",
     "                        jpi, discovery, mass-excess (keV), decay, abundance,",
-    "                        none",
+    "                        a quantity of the masses in keV (binding-energy, s-n,",
+    "                        ..., q-ec; 28670# from an estimated mass), none",
     "  --isomers             the first isomer of every nuclide too (without it,",
     "                        ground states only)",
     "  --title TEXT          the chart's title, 14 characters at most",
@@ -77,7 +100,8 @@ constexpr std::string_view kHelp[] = {
     "                        optionally state (0 or 1) naming the nuclides",
     "  --value COLUMN        the column to colour by",
     "  --bins B1,B2,...      the classes < B1, B1 to B2, ..., >= the last bin",
-    "                        (increasing, 8 bins at most)",
+    "                        (increasing, 8 bins at most; in MeV with --colour-by",
+    "                        of a quantity of the masses)",
     "  --categories          one class for each value, in order of first appearance",
     "                        (9 at most)",
     "  --text-column COLUMN  the nuclides' texts from that column (default: the",
@@ -146,9 +170,10 @@ constexpr std::string_view kEmptyOutputName =
 
 struct Options {
   // What --colour-by and --text name, looked up once: the colouring (decay
-  // when not given; none with --csv) and the nuclides' texts (half-life when
-  // not given; with --csv, none unless given).
-  const Colouring* colouring = nullptr;
+  // when not given, in the classes of --bins where they are given; none with
+  // --csv) and the nuclides' texts (half-life when not given; with --csv,
+  // none unless given).
+  std::optional<Colouring> colouring;
   const TextKind* text = nullptr;
   bool isomers = false;
   std::optional<std::string> title;  // in code page 437
@@ -169,6 +194,25 @@ bool to_standard_output(const Options& o) { return !o.output || *o.output == "-"
 }
 
 std::string shown(std::string_view text) { return companions::shown_excerpt(text); }
+
+// The legend texts of bins: "< 1", "1 - 10", ">= 100", with the unit where
+// it fits ("1 - 10 MeV"), shorter where they would not fit.
+std::vector<std::string> bin_legends(const std::vector<std::pair<double, std::string>>& bins,
+                                     std::string_view unit = {}) {
+  auto fit = [unit](const std::string& wide, const std::string& narrow) {
+    const std::string with_unit = unit.empty() ? wide : wide + " " + std::string(unit);
+    if (with_unit.size() <= formats::kLegendTextSize) return with_unit;
+    return wide.size() <= formats::kLegendTextSize ? wide : narrow;
+  };
+  std::vector<std::string> legends;
+  legends.push_back(fit("< " + bins.front().second, "<" + bins.front().second));
+  for (std::size_t i = 1; i < bins.size(); ++i) {
+    legends.push_back(fit(bins[i - 1].second + " - " + bins[i].second,
+                          bins[i - 1].second + "-" + bins[i].second));
+  }
+  legends.push_back(fit(">= " + bins.back().second, ">=" + bins.back().second));
+  return legends;
+}
 
 // The bins of --bins: increasing numbers, 8 at most; ends the run with
 // status 2 otherwise.
@@ -198,6 +242,27 @@ std::vector<std::pair<double, std::string>> parse_bins(const std::string& list) 
   return bins;
 }
 
+// The colouring of a quantity of the masses in the bins of --bins, typed in
+// MeV; ends the run with status 2 for a colouring of another property.
+Colouring binned(const Colouring& colouring,
+                 const std::vector<std::pair<double, std::string>>& bins) {
+  if (!colouring.quantity()) {
+    std::string names;
+    for (const Colouring& c : colourings::colourings()) {
+      if (c.quantity()) names += (names.empty() ? "" : ", ") + std::string(c.name());
+    }
+    usage_error("--bins goes with --csv FILE or with --colour-by of a quantity of the masses (" +
+                names + "), not with --colour-by " + std::string(colouring.name()));
+  }
+  std::vector<double> edges_kev;
+  for (const auto& bin : bins) edges_kev.push_back(bin.first * 1000);
+  std::vector<std::string> legends = bin_legends(bins, "MeV");
+  std::vector<std::string> colours = colourings::scale_colours(legends.size());
+  std::vector<ChartClass> classes;
+  for (std::size_t i = 0; i < legends.size(); ++i) classes.push_back({legends[i], colours[i]});
+  return colouring.with_bins(std::move(edges_kev), std::move(classes));
+}
+
 // found, what option's name names among all (the colourings or the text
 // kinds); where it names none, the end of the run with status 2 and the
 // names there are.
@@ -206,7 +271,7 @@ const Property* known(const Property* found, const std::vector<Property>& all,
                       const std::string& name, std::string_view option) {
   if (found != nullptr) return found;
   std::string names;
-  for (const Property& p : all) names += (names.empty() ? "" : ", ") + std::string(p.name);
+  for (const Property& p : all) names += (names.empty() ? "" : ", ") + std::string(p.name());
   usage_error("unknown property '" + shown(name) + "' for " + std::string(option) + " (" + names +
               ")");
 }
@@ -272,8 +337,10 @@ Options parse_options(const std::vector<std::string>& arguments) {
     }
   }
 
-  if (colour_by)
-    o.colouring = known(colouring_named(*colour_by), colourings(), *colour_by, "--colour-by");
+  if (colour_by) {
+    o.colouring = *known(colourings::colouring_named(*colour_by), colourings::colourings(),
+                         *colour_by, "--colour-by");
+  }
   if (text) o.text = known(text_kind_named(*text), text_kinds(), *text, "--text");
   if (o.csv) {
     if (colour_by) usage_error("--colour-by and --csv: the colours come from one or the other");
@@ -284,10 +351,10 @@ Options parse_options(const std::vector<std::string>& arguments) {
     if (text && o.text_column) usage_error("--text and --text-column: give one of them");
     if (o.bins) o.bin_edges = parse_bins(*o.bins);
   } else {
-    if (!o.colouring) o.colouring = colouring_named("decay");
+    if (!o.colouring) o.colouring = *colourings::colouring_named("decay");
     if (!o.text) o.text = text_kind_named("half-life");
+    if (o.bins) o.colouring = binned(*o.colouring, parse_bins(*o.bins));
     const std::pair<const char*, bool> with_csv[] = {{"--value", o.value.has_value()},
-                                                     {"--bins", o.bins.has_value()},
                                                      {"--categories", o.categories},
                                                      {"--text-column", o.text_column.has_value()}};
     for (const auto& [option, given] : with_csv) {
@@ -341,22 +408,6 @@ std::string utf8_of(std::string_view cp437) {
   return utf8;
 }
 
-// The legend texts of bins: "< 1", "1 - 10", ">= 100", shorter where they
-// would not fit.
-std::vector<std::string> bin_legends(const std::vector<std::pair<double, std::string>>& bins) {
-  auto fit = [](const std::string& wide, const std::string& narrow) {
-    return wide.size() <= formats::kLegendTextSize ? wide : narrow;
-  };
-  std::vector<std::string> legends;
-  legends.push_back(fit("< " + bins.front().second, "<" + bins.front().second));
-  for (std::size_t i = 1; i < bins.size(); ++i) {
-    legends.push_back(fit(bins[i - 1].second + " - " + bins[i].second,
-                          bins[i - 1].second + "-" + bins[i].second));
-  }
-  legends.push_back(fit(">= " + bins.back().second, ">=" + bins.back().second));
-  return legends;
-}
-
 // "Sn-120", "Ta-180m", "Ta-180 state 2".
 std::string nuclide_name(const formats::NuclideProperties& s) {
   std::string name = shown(s.symbol) + "-" + std::to_string(s.a);
@@ -393,20 +444,22 @@ DataLine line_of(const formats::NuclideProperties& s, int legend, std::string te
 }
 
 Chart chart_of_table(const Options& o, const nuclides::NuclideTable& table,
-                     const ChartTexts& texts) {
+                     const nuclides::MassTable& masses, const ChartTexts& texts) {
   const Colouring& colouring = *o.colouring;
   const TextKind& text = *o.text;
   Chart chart;
-  chart.classes = colouring.classes;
-  chart.colour_about = colouring.about;
-  chart.text_about = text.about;
-  chart.title = o.title.value_or(std::string(colouring.title));
+  chart.classes = colouring.classes();
+  chart.colour_about = colouring.about();
+  chart.text_about = text.about();
+  chart.title = o.title.value_or(std::string(colouring.title()));
   for (const formats::NuclideProperties& s : table.states()) {
     if (s.state > (o.isomers ? 1 : 0)) continue;
-    int k = colouring.class_of(s);
+    int k = colouring.class_of(s, masses);
     if (k == 0) continue;
     std::string line_text;
-    if (text.text_of) line_text = texts(text.text_of(s), "the nuclide table, " + nuclide_name(s));
+    if (!text.none()) {
+      line_text = texts(text.text(s, masses), "the nuclide table, " + nuclide_name(s));
+    }
     chart.lines.push_back(line_of(s, k, std::move(line_text)));
   }
   return chart;
@@ -452,7 +505,8 @@ std::string title_of_column(const UserTable& user, const std::string& name,
 
 // The chart of the rows of the user's table (--csv).
 Chart chart_of_user_table(const Options& o, const nuclides::NuclideTable& table,
-                          const UserTable& user, const ChartTexts& texts) {
+                          const nuclides::MassTable& masses, const UserTable& user,
+                          const ChartTexts& texts) {
   const std::string file = companions::shown_text(*o.csv);
   const std::string column = shown(user.value_name);
   auto warn = [&](const UserRow& row, const std::string& what) {
@@ -534,7 +588,7 @@ Chart chart_of_user_table(const Options& o, const nuclides::NuclideTable& table,
   const std::string value_name = texts(user.value_name, file + ", line 1, column " + column);
   chart.colour_about = value_name;
   if (text) {
-    chart.text_about = text->about;
+    chart.text_about = text->about();
   } else if (user.text_name) {
     chart.text_about = texts(*user.text_name, file + ", line 1, column " + shown(*user.text_name));
   } else {
@@ -544,11 +598,11 @@ Chart chart_of_user_table(const Options& o, const nuclides::NuclideTable& table,
   std::vector<std::string> given;
   if (o.bins) {
     given = bin_legends(bins);
-    std::vector<std::string> colours = scale_colours(given.size());
+    std::vector<std::string> colours = colourings::scale_colours(given.size());
     for (std::size_t i = 0; i < given.size(); ++i) chart.classes.push_back({given[i], colours[i]});
   } else {
     given = categories;
-    std::vector<std::string> colours = contrast_colours(categories.size());
+    std::vector<std::string> colours = colourings::contrast_colours(categories.size());
     for (std::size_t i = 0; i < categories.size(); ++i) {
       chart.classes.push_back(
           {texts(categories[i], where(*category_rows[i], user.value_name)), colours[i]});
@@ -561,8 +615,8 @@ Chart chart_of_user_table(const Options& o, const nuclides::NuclideTable& table,
     const UserRow& row = *found->second.first;
     std::string line_text;
     if (text) {
-      if (text->text_of)
-        line_text = texts(text->text_of(s), "the nuclide table, " + nuclide_name(s));
+      if (!text->none())
+        line_text = texts(text->text(s, masses), "the nuclide table, " + nuclide_name(s));
     } else if (user.text_name) {
       line_text = texts(row.text, where(row, *user.text_name));
     } else if (o.categories) {
@@ -649,7 +703,7 @@ std::string advice(const Options& o) {
   std::string instead;
   if (o.text_column) {
     instead = "--text none in place of --text-column " + shown(*o.text_column);
-  } else if (o.text == nullptr || o.text->name != "none") {
+  } else if (o.text == nullptr || !o.text->none()) {
     instead = "--text none";
   }
   if (o.isomers) instead += std::string(instead.empty() ? "" : ", or ") + "no --isomers";
@@ -692,6 +746,13 @@ int make_chart(const std::vector<std::string>& arguments, std::ostream& out, std
                dosfs::FileSystem& fs) {
   Options o = parse_options(arguments);
   const ChartTexts texts(err);
+  if (o.isomers && o.colouring && o.colouring->quantity()) {
+    // The quantities of the masses are those of ground states: no isomer
+    // has a class in them.
+    texts.warn(std::string(nuclides::mass_quantity_name(*o.colouring->quantity()).label) +
+               " is a quantity of ground states: --isomers charts no isomer");
+    o.isomers = false;
+  }
   // The inputs first (the nuclide table, the user's table, the reference
   // tables the texts are counted for), then the chart made of them, then
   // the source written.
@@ -700,13 +761,14 @@ int make_chart(const std::vector<std::string>& arguments, std::ostream& out, std
                  : std::optional<std::filesystem::path>());
   if (!loaded.error.empty()) companions::end_run(loaded.error);
   const nuclides::NuclideTable& table = loaded.table;
+  const nuclides::MassTable masses(table);
   UserTable user;
   if (o.csv) {
     user = read_user_table(*o.csv, read_file(fs, *o.csv), UserColumns{*o.value, o.text_column});
   }
 
-  Chart chart =
-      o.csv ? chart_of_user_table(o, table, user, texts) : chart_of_table(o, table, texts);
+  Chart chart = o.csv ? chart_of_user_table(o, table, masses, user, texts)
+                      : chart_of_table(o, table, masses, texts);
   const ReferenceStates states = reference_states(o, fs, table, texts);
   TextRoom room = text_room(states.count, stored_lines(chart, states, texts));
   if (!room.fits) {

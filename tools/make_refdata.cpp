@@ -44,6 +44,7 @@
 #include <tuple>
 #include <vector>
 
+#include "colourings/colourings.h"
 #include "common/fill.h"
 #include "common/run_end.h"
 #include "common/shown_text.h"
@@ -57,7 +58,6 @@
 #include "frame/run_output.h"
 #include "nuclides/nuclide_table.h"
 #include "nuclides/properties.h"
-#include "tools/colourings.h"
 #include "tools/tool_output.h"
 
 namespace tools {
@@ -209,7 +209,7 @@ std::string make_chart_source(const std::vector<NuclideProperties>& states) {
     if (s.state > 1) continue;
     char line[64];
     std::snprintf(line, sizeof line, "%03d %03d %d %d %s\r\n", s.a, s.z, s.state,
-                  tools::decay_class(s.decay), format_half_life(s).c_str());
+                  colourings::decay_class(s.decay), format_half_life(s).c_str());
     out += line;
   }
   return out;

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "colourings/colourings.h"
 #include "formats/chart_file.h"
-#include "tools/colourings.h"
 
 namespace tools {
 
@@ -32,7 +32,7 @@ struct ChartSourceText {
   std::vector<std::string> comments;  // each on comment lines of its own, broken at blanks
   std::vector<std::string> headers;   // what the header lines say (header_lines)
   std::string title;                  // REQUIRES: title_fault(title) gives none
-  std::vector<ChartClass> classes;    // 1 to 9; the rest of the nine are unused
+  std::vector<colourings::ChartClass> classes;  // 1 to 9; the rest of the nine are unused
   std::vector<DataLine> lines;
 };
 

@@ -1,16 +1,24 @@
 // The chart's states: the cells built once from the data island, one rect
 // a drawn state in slot order, and what is known of each (its name and
 // legend entry, the properties of the nuclide table, the daughters of its
-// decay modes, its parents, the notes). The other parts ask by index: the
-// cells first (0 to count - 1), then the states of the nuclide table that
-// the chart does not draw (a second isomer, an isomer on a chart of ground
-// states), each of which stands on its nuclide's cell where the chart
-// draws one (its x, y, w and els are that cell's; w is 0 where none).
+// decay modes, its parents, the notes, the quantities of its masses and
+// the drip lines it ends). The other parts ask by index: the cells first
+// (0 to count - 1), then the states of the nuclide table that the chart
+// does not draw (a second isomer, an isomer on a chart of ground states),
+// each of which stands on its nuclide's cell where the chart draws one (its
+// x, y, w and els are that cell's; w is 0 where none). The legend shown is
+// the chart's own or that of a colouring of the nuclide table (recolour),
+// whose classes chartview worked out as okapix-make-chart does.
 ChartPage.chart = function (data) {
   const L = PageLogic;
   const elements = data.elements;
   const layout = data.layout;
-  const legendOf = new Map(data.legend.map((e) => [e.entry, e]));
+  // The legend shown, entries 0 (the states without a class) to 9 by
+  // number, and each cell's entry in it: the chart's own, unless recolour
+  // chose another.
+  let shownLegend = data.legend;
+  let shownOf = null;  // a digit a cell, the classes of the colouring shown
+  let shownColouring = null;
   const symbolOf = (z) => (elements[z] ? elements[z][0] : '?');
   const elementName = (z) => (elements[z] ? elements[z][1] : 'unknown element');
   const key = (z, n, state) => z + ',' + n + ',' + state;
@@ -24,9 +32,15 @@ ChartPage.chart = function (data) {
   function nameOf(i) {
     return L.nuclideName(elements, C.z[i], C.n[i], C.s[i]);
   }
+  // The entry of cell i in the legend shown; -1 for a state not drawn.
+  function entry(i) {
+    if (i >= count) return -1;
+    return shownOf === null ? C.e[i] : shownOf.charCodeAt(i) - 48;
+  }
   function legendText(i) {
     if (i >= count) return 'not drawn on this chart';
-    return C.e[i] === 0 ? 'not assigned' : legendOf.get(C.e[i]).text;
+    const e = entry(i);
+    return e === 0 ? shownLegend[0].text : shownLegend[e].text;
   }
   function tooltip(i) {
     let t = nameOf(i) + ' (' + elementName(C.z[i]) + '), Z = ' + C.z[i] + ', N = ' + C.n[i] +
@@ -44,7 +58,7 @@ ChartPage.chart = function (data) {
       el.setAttribute('y', C.y[i]);
       el.setAttribute('width', C.w[i]);
       el.setAttribute('height', C.w[i]);
-      el.setAttribute('fill', legendOf.get(C.e[i]).colour);
+      el.setAttribute('fill', shownLegend[C.e[i]].colour);
       el.setAttribute('data-z', C.z[i]);
       el.setAttribute('data-n', C.n[i]);
       el.setAttribute('data-state', C.s[i]);
@@ -201,12 +215,76 @@ ChartPage.chart = function (data) {
     notesOfA.get(entry.a).push(entry);
   }
 
+  // ---- What a choice on the page asks for: the quantities of the masses,
+  // the drip lines, the classes of every colouring; unpacked once, after
+  // the page is up (extra, a promise), then at hand (unpacked). ----
+  const colourings = data.colourings || [];
+  let unpacked = null;
+  const extra = !P ? Promise.resolve(null) :
+    (data.extra ? Promise.resolve(data.extra) : L.unpack(data.packed).then(JSON.parse))
+      .then((x) => {
+        unpacked = {
+          labels: x.masses.labels, keys: x.masses.keys,
+          values: x.masses.values.map((column) => column.split(';')),
+          drip: x.masses.drip, classes: x.classes,
+        };
+        return unpacked;
+      })
+      // A browser that cannot unpack them shows the rest without them.
+      .catch(() => null);
+  // The quantities of state i's masses, [{ key, label, value }] with value
+  // null where it has none; null for an isomer, a state the table lacks,
+  // or before they are unpacked.
+  function massesOf(i) {
+    const r = propsOf.get(i);
+    if (!unpacked || r === undefined || C.s[i] !== 0) return null;
+    return unpacked.labels.map((label, q) => ({
+      key: unpacked.keys[q], label: label, value: L.massValue(unpacked.values[q][r]) }));
+  }
+  // The drip lines (bits: 1 the neutron drip line, 2 the proton drip line)
+  // whose last bound nuclide state i is; 0 before they are unpacked.
+  function dripOf(i) {
+    const r = propsOf.get(i);
+    return !unpacked || r === undefined ? 0 : parseInt(unpacked.drip[r], 16);
+  }
+  // The legend of the colouring of that name (or the chart's own, for
+  // none) made the one shown, the cells' entries and colours with it.
+  // REQUIRES: unpacked, for a colouring.
+  function recolour(name) {
+    const c = (unpacked && colourings.find((k) => k.name === name)) || null;
+    shownColouring = c;
+    if (!c) {
+      shownOf = null;
+      shownLegend = data.legend;
+    } else {
+      shownOf = unpacked.classes[c.name];
+      const counts = L.classCounts(shownOf);
+      shownLegend = [{ entry: 0, text: 'no value', colour: data.legend[0].colour,
+                       count: counts[0] }].concat(c.classes.map((k, j) =>
+        ({ entry: j + 1, text: k.text, colour: k.colour, count: counts[j + 1] })));
+    }
+    for (let i = 0; i < count; ++i) {
+      const el = els[i];
+      const e = entry(i);
+      el.setAttribute('data-entry', e);
+      el.setAttribute('fill', shownLegend[e].colour);
+      el.firstChild.textContent = tooltip(i);
+    }
+  }
+
   return {
     data, layout, elements, cells: C, props: P, notes, count, els,
     // Drawing units from one side of a cell to the other.
     cellWidth: layout.pitch - 1,
-    symbolOf, elementName, nameOf, legendText,
-    legendOf: (entry) => legendOf.get(entry),
+    symbolOf, elementName, nameOf, legendText, entry,
+    // The legend shown, and an entry of it; the chart's own legend entry.
+    legend: () => shownLegend,
+    legendOf: (e) => shownLegend[e],
+    ownLegendOf: (e) => data.legend[e],
+    // The colourings of the nuclide table ([{ name, title, about, masses,
+    // classes }]) and the one shown (null: the chart's own legend).
+    colourings, colouring: () => shownColouring, recolour,
+    extra, massesOf, dripOf,
     indexOf: (el) => indexOf.get(el),
     propsOf: (i) => propsOf.get(i),
     // Whether the chart draws state i.

@@ -3,18 +3,29 @@
 // and marks, a shape for each legend entry inside its cells, so that
 // colour is not the only carrier (in the corners of a cell an isomer's
 // square covers the middle of). The drawing, its legend and the legend
-// beside it follow the choice.
+// beside it follow the choice, for the legend shown (the chart's own or a
+// colouring's, page.colouring).
 ChartPage.colours = function (page) {
   const L = PageLogic;
   const svg = page.svg;
   const chart = page.chart;
-  const legend = chart.data.legend;
   const stable = [];
   for (let i = 0; i < chart.count; ++i) {
     const r = chart.propsOf(i);
     stable.push(r !== undefined && chart.props.stable[r] === 1);
   }
-  const distinct = L.distinctColours(legend.length, L.stableEntry(chart.cells.e, stable));
+  // The colour-blind palette of the legend shown, the black for the entry
+  // of the stable nuclides there; made once a legend.
+  const distinctOf = new Map();  // the colouring's name ('' the chart's own) -> its palette
+  function distinct() {
+    const name = chart.colouring() ? chart.colouring().name : '';
+    if (!distinctOf.has(name)) {
+      const entries = [];
+      for (let i = 0; i < chart.count; ++i) entries.push(chart.entry(i));
+      distinctOf.set(name, L.distinctColours(chart.legend().length, L.stableEntry(entries, stable)));
+    }
+    return distinctOf.get(name);
+  }
   const shapes = [
     '', '<circle cx=".5" cy=".5" r=".2"/>', '<rect x=".15" y=".42" width=".7" height=".16"/>',
     '<rect x=".42" y=".15" width=".16" height=".7"/>',
@@ -29,11 +40,12 @@ ChartPage.colours = function (page) {
   const paletteStyle = document.getElementById('palette-style');
   const defs = document.createElementNS(ChartPage.NS, 'defs');
   svg.insertBefore(defs, svg.firstChild);
-  let shown = legend.map((e) => e.colour);  // by legend entry
+  let shown = chart.legend().map((e) => e.colour);  // by legend entry
 
   function chosen() {
     const which = palette.value;
-    return legend.map((e) => (which === 'distinct' ? distinct[e.entry] : e.colour));
+    const colours = which === 'distinct' ? distinct() : null;
+    return chart.legend().map((e) => (colours ? colours[e.entry] : e.colour));
   }
   function paint() {
     const list = chosen();

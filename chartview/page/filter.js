@@ -82,21 +82,29 @@ ChartPage.filter = function (page) {
     };
     return any || filter.family ? filter : null;
   }
+  // The legend's counts of what passes, by entry of the legend shown.
+  function recount() {
+    if (!passing) {
+      page.legend.showCounts(null);
+      return;
+    }
+    const counts = new Array(chart.legend().length).fill(0);
+    for (let i = 0; i < chart.count; ++i) {
+      if (passing[i]) ++counts[chart.entry(i)];
+    }
+    page.legend.showCounts(counts);
+  }
   function apply() {
     const filter = read();
-    const counts = new Array(chart.data.legend.length).fill(0);
     let shown = 0;
     passing = filter ? new Array(chart.count) : null;
     for (let i = 0; i < chart.count; ++i) {
       const passes = !filter || L.passesFilter(filter, stateOf(i));
       if (passing) passing[i] = passes;
       chart.els[i].classList.toggle('out', !passes);
-      if (passes) {
-        ++shown;
-        ++counts[C.e[i]];
-      }
+      if (passes) ++shown;
     }
-    page.legend.showCounts(filter ? counts : null);
+    recount();
     page.view.requestRender();
     const text = filter ?
       shown.toLocaleString('en') + ' of ' + chart.count.toLocaleString('en') + ' states shown.' :
@@ -120,7 +128,7 @@ ChartPage.filter = function (page) {
     start: () => usable(true),
     stop: () => usable(false),
   }), {
-    apply,
+    apply, recount,
     // Whether cell i passes the filter (every cell does while none is set).
     passes: (i) => !passing || passing[i],
   });

@@ -55,7 +55,7 @@ ChartPage.labels = function (page) {
         const i = chart.find(z, n, 0);
         if (i < 0) continue;
         const x = C.x[i] + w / 2, y = C.y[i];
-        const ink = L.inkOn(colours[C.e[i]]);
+        const ink = L.inkOn(colours[chart.entry(i)]);
         const dim = page.dimmed(i);
         label(fragment, (z + n) + ' ' + chart.symbolOf(z), x, y + w * 0.21, w * 0.17, ink, dim);
         const isomer = chart.find(z, n, 1) >= 0;

@@ -5,7 +5,6 @@
 ChartPage.legend = function (page) {
   const add = ChartPage.add;
   const svg = page.svg;
-  const legend = page.chart.data.legend;
   const list = document.querySelector('#legend-panel ul');
   const buttons = new Map();  // entry, as text -> its button
   // A button for each entry of a legend ([{ entry, text, count }], the
@@ -20,13 +19,13 @@ ChartPage.legend = function (page) {
       b.setAttribute('aria-pressed', 'false');
       b.dataset.entry = entry.entry;
       ChartPage.swatch(b, entry.entry);
-      add(b, 'span', entry.entry === 0 ? 'not assigned' : entry.text);
+      add(b, 'span', entry.text);
       const count = add(b, 'span', String(entry.count), 'count');
       count.dataset.total = entry.count;
       buttons.set(String(entry.entry), b);
     }
   }
-  build(legend);
+  build(page.chart.legend());
   // The rule of the highlight, there only while one is on.
   const style = document.createElement('style');
   document.head.appendChild(style);
@@ -62,8 +61,13 @@ ChartPage.legend = function (page) {
 
   return Object.assign(ChartPage.handler({ listen: [[list, 'click', click]] }), {
     toggle, showCounts,
+    // The buttons of another legend (a colouring's), any highlight ended.
+    rebuild(entries) {
+      if (svg.dataset.highlight !== undefined) toggle(svg.dataset.highlight);
+      build(entries);
+    },
     // Whether cell i is dimmed by a highlight of another entry.
     dims: (i) => svg.dataset.highlight !== undefined &&
-      svg.dataset.highlight !== String(page.chart.cells.e[i]),
+      svg.dataset.highlight !== String(page.chart.entry(i)),
   });
 };

@@ -2,9 +2,11 @@
 // user types and what the fragment says, naming nuclides and decay modes,
 // the daughters of decay modes and the chains they make (how each ends),
 // the view as numbers (its zoom, a pinch, the grid in a box), the next
-// state along a row or column, the ink on a colour, CSV lines. The page
-// loads this file as a plain script before its parts; node's test runner
-// loads it as a module (see the end).
+// state along a row or column, the ink on a colour, CSV lines, the data's
+// packed part and its quantities of the masses, the counts of a
+// colouring's classes, the drip lines' outlines. The page loads this file
+// as a plain script before its parts; node's test runner loads it as a
+// module (see the end).
 'use strict';
 
 const PageLogic = (() => {
@@ -594,13 +596,71 @@ const PageLogic = (() => {
     return found;
   }
 
+  // ---- What follows from the masses, the colourings, the drip lines. ----
+
+  // The text packed by chartview (deflate, raw, in base64), unpacked: a
+  // promise of the text.
+  function unpack(base64) {
+    const binary = atob(base64);
+    const bytes = new Uint8Array(binary.length);
+    for (let k = 0; k < binary.length; ++k) bytes[k] = binary.charCodeAt(k);
+    const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
+    return new Response(stream).text();
+  }
+
+  // A quantity of the masses as the data gives it ("7367.8 1.6", "#" after
+  // an estimate, "" for none): { value, uncertainty, estimated } or null.
+  function massValue(field) {
+    if (!field) return null;
+    const estimated = field.endsWith('#');
+    const [value, uncertainty] = (estimated ? field.slice(0, -1) : field).split(' ');
+    return { value: value, uncertainty: uncertainty, estimated: estimated };
+  }
+
+  // "7367.8 ± 1.6 keV", as the mass excess is shown.
+  function massText(v) {
+    return v.value + ' ± ' + v.uncertainty + ' keV';
+  }
+
+  // How many cells each class holds: of is a digit a cell (0-9).
+  function classCounts(of) {
+    const counts = new Array(10).fill(0);
+    for (let i = 0; i < of.length; ++i) ++counts[of.charCodeAt(i) - 48];
+    return counts;
+  }
+
+  // The outline of a drip line: along the rows (a neutron line) a stroke
+  // down the right side of each row's last bound cell, along the columns (a
+  // proton line) one over the top of each column's, in the middle of the
+  // gaps between the cells, joined from each row (column) to the next where
+  // both have one. marks: [{ z, n }]; box(z, n): the cell, { x, y, w } in
+  // drawing units, each cell a unit narrower than the pitch. An SVG path.
+  function dripPath(marks, box, alongRows) {
+    const sorted = [...marks].sort((a, b) => (alongRows ? a.z - b.z : a.n - b.n));
+    let d = '';
+    let last = null;
+    for (const m of sorted) {
+      const b = box(m.z, m.n);
+      const joined = last && (alongRows ? m.z === last.z + 1 : m.n === last.n + 1);
+      if (alongRows) {
+        const x = b.x + b.w + 0.5, top = b.y - 0.5, bottom = b.y + b.w + 0.5;
+        d += (joined ? 'H' + x : 'M' + x + ' ' + bottom) + 'V' + top;
+      } else {
+        const y = b.y - 0.5, left = b.x - 0.5, right = b.x + b.w + 0.5;
+        d += (joined ? 'V' + y : 'M' + left + ' ' + y) + 'H' + right;
+      }
+      last = m;
+    }
+    return d;
+  }
+
   return {
     zOfSymbol, zOfElement, parseNuclide, parseSearch, inSet, setName, nuclideName, decodeFragment,
     parseFragment, formatFragment,
     viewOfBox, boxOfView, boxAround, zoomStep, widthWithin, zoomBox, fingers, pinchBox, gridRange, nextAlong,
     daughterOf, daughterFinder, modeLabel, chainEnd, decayChain, modeFamilies, parseDuration,
     passesFilter, distinctColours, stableEntry, inkOn, measured, seconds, csvLine, notesFor,
-    searchNotes,
+    searchNotes, unpack, massValue, massText, classCounts, dripPath,
   };
 })();
 

@@ -19,6 +19,7 @@
   // Made in this order, which is the order of what they add to the drawing:
   // the labels, then the hover's mark, then the selection's over it.
   page.view = parts.view(page);
+  page.dripLines = parts.dripLines(page);
   page.labels = parts.labels(page);
   page.axes = parts.axes(page);
   page.hover = parts.hover(page);
@@ -30,6 +31,7 @@
   page.legend = parts.legend(page);
   page.filter = parts.filter(page);
   page.colours = parts.colours(page);
+  page.colouring = parts.colouring(page);
   page.save = parts.save(page);
   page.search = parts.search(page);
   page.keys = parts.keys(page);
@@ -78,14 +80,21 @@
   };
 
   for (const handler of [page.hover, page.panZoom, page.keys, page.search, page.panel, page.legend,
-                         page.filter, page.colours, page.save, page.zoomButtons, page.fragment,
-                         page.printing]) {
+                         page.filter, page.colours, page.colouring, page.dripLines, page.save,
+                         page.zoomButtons, page.fragment, page.printing]) {
     handler.enable();
   }
   page.colours.paint();
   page.view.whole();
   page.panel.show(-1);
   page.fragment.read(true);
+  // What was unpacked after the page was up: the panel shows the masses
+  // too; a choice the browser kept from before (a reload) is taken.
+  chart.extra.then(() => {
+    page.panel.refresh();
+    if (page.colouring.chosen()) page.colouring.show(page.colouring.chosen());
+    page.dripLines.update();
+  });
   performance.mark('chartview-cells');
   requestAnimationFrame(() => requestAnimationFrame(() => performance.mark('chartview-ready')));
 })();

@@ -53,10 +53,18 @@ ChartPage.panel = function (page) {
     const r = chart.propsOf(i);
     if (r !== undefined) showProperties(row, i, r);
     if (chart.drawn(i)) {
-      const legendRow = row('Legend', '');
-      ChartPage.swatch(legendRow, C.e[i]);
-      legendRow.appendChild(document.createTextNode(
-        C.e[i] === 0 ? 'not assigned' : 'entry ' + C.e[i] + ': ' + chart.legendOf(C.e[i]).text));
+      // The legend shown: the chart's own, or a colouring's (and then the
+      // chart's own entry as well).
+      const shown = chart.colouring();
+      const e = chart.entry(i);
+      const legendRow = row(shown ? shown.title : 'Legend', '');
+      ChartPage.swatch(legendRow, e);
+      legendRow.appendChild(document.createTextNode(e === 0 ? chart.legendOf(0).text :
+        (shown ? 'class ' : 'entry ') + e + ': ' + chart.legendOf(e).text));
+      if (shown) {
+        row('Chart legend', C.e[i] === 0 ? 'not assigned' :
+          'entry ' + C.e[i] + ': ' + chart.ownLegendOf(C.e[i]).text);
+      }
       row('Chart text', C.t[i] !== null ? C.t[i] : '(none)');
     } else {
       row('Legend', chart.legendText(i));
@@ -75,8 +83,40 @@ ChartPage.panel = function (page) {
         }
       });
     }
+    if (r !== undefined) showMasses(i);
     if (r !== undefined) showDecays(i);
     if (notes) showNotesOf(z, n);
+  }
+
+  // What follows from the masses of a ground state: each quantity with its
+  // uncertainty (the masses taken as independent), "no value" where a
+  // nuclide it takes is missing; and the drip lines it ends.
+  function showMasses(i) {
+    const masses = chart.massesOf(i);
+    if (!masses) return;
+    add(info, 'h3', 'From the masses');
+    const table = add(info, 'table', undefined, 'masses');
+    for (const m of masses) {
+      const tr = add(table, 'tr');
+      add(tr, 'th', m.label);
+      if (!m.value) {
+        add(tr, 'td', 'no value', 'hint');
+      } else if (m.value.estimated) {
+        add(tr, 'td', L.massText(m.value) + ' (estimated)', 'estimated');
+      } else {
+        add(tr, 'td', L.massText(m.value));
+      }
+    }
+    const drip = chart.dripOf(i);
+    if (drip & 1) {
+      add(info, 'p', 'On the neutron drip line: the last isotope of ' +
+        chart.elementName(C.z[i]) + ' bound to neutrons (S(n) and S(2n) not below zero) ' +
+        'before unbound ones.', 'drip');
+    }
+    if (drip & 2) {
+      add(info, 'p', 'On the proton drip line: the last isotone of N = ' + C.n[i] +
+        ' bound to protons (S(p) and S(2p) not below zero) before unbound ones.', 'drip');
+    }
   }
 
   // Half-life, Jπ, every decay branch with its intensity and daughter (the

@@ -114,8 +114,7 @@ ChartPage.save = function (page) {
     { title: 'mass excess (keV)', value: part('mass', 'value') },
     { title: 'mass excess uncertainty (keV)', value: part('mass', 'uncertainty') },
     { title: 'mass excess estimated', value: estimated('massExcessEstimated', part('mass', 'value')) },
-    // What follows from the masses (B/A, S(n), S(p), ... in keV) goes here,
-    // each quantity a value, an uncertainty and an estimated column.
+    // What follows from the masses goes here (massColumns).
     { title: 'excitation energy (keV)', value: part('excitation', 'value') },
     { title: 'excitation energy uncertainty (keV)', value: part('excitation', 'uncertainty') },
     { title: 'excitation energy estimated',
@@ -124,19 +123,41 @@ ChartPage.save = function (page) {
     { title: 'abundance uncertainty (%)', value: part('abundance', 'uncertainty') },
     { title: 'discovery year', value: text('year') },
   ];
+  // What follows from the masses of each ground state (extra, unpacked:
+  // B/A, S(n), S(p), ... in keV), each quantity a value, an uncertainty and
+  // an estimated column; empty for an isomer and where there is no value.
+  function massColumns(extra) {
+    if (!P || !extra) return [];
+    const mass = (q) => (r) => L.massValue(extra.values[q][r]);
+    const number = (text) => (text === undefined ? null : Number(text));
+    return extra.labels.flatMap((label, q) => {
+      const of = mass(q);
+      return [
+        { title: label + ' (keV)', value: (r) => (of(r) ? number(of(r).value) : null) },
+        { title: label + ' uncertainty (keV)',
+          value: (r) => (of(r) ? number(of(r).uncertainty) : null) },
+        { title: label + ' estimated', value: (r) => (of(r) ? (of(r).estimated ? 1 : 0) : null) },
+      ];
+    });
+  }
   // One line a state drawn (that the filter leaves), numbers as numbers.
   function saveCsv() {
-    const fields = ['Z', 'N', 'A', 'state', 'name', 'legend', 'legend text', 'chart text'];
-    let csv = L.csvLine(fields.concat(columns.map((f) => f.title)));
-    for (let i = 0; i < chart.count; ++i) {
-      if (!page.filter.passes(i)) continue;
-      const row = [C.z[i], C.n[i], C.z[i] + C.n[i], C.s[i], chart.nameOf(i), C.e[i],
-                   C.e[i] === 0 ? '' : chart.legendOf(C.e[i]).text, C.t[i]];
-      const r = chart.propsOf(i);
-      for (const f of columns) row.push(r === undefined ? null : f.value(r));
-      csv += L.csvLine(row);
-    }
-    download(new Blob([csv], { type: 'text/csv' }), name + '.csv');
+    chart.extra.then((extra) => {
+      const masses = massColumns(extra);
+      const at = columns.findIndex((f) => f.title === 'mass excess estimated') + 1;
+      const all = columns.slice(0, at).concat(masses, columns.slice(at));
+      const fields = ['Z', 'N', 'A', 'state', 'name', 'legend', 'legend text', 'chart text'];
+      let csv = L.csvLine(fields.concat(all.map((f) => f.title)));
+      for (let i = 0; i < chart.count; ++i) {
+        if (!page.filter.passes(i)) continue;
+        const row = [C.z[i], C.n[i], C.z[i] + C.n[i], C.s[i], chart.nameOf(i), C.e[i],
+                     C.e[i] === 0 ? '' : chart.ownLegendOf(C.e[i]).text, C.t[i]];
+        const r = chart.propsOf(i);
+        for (const f of all) row.push(r === undefined ? null : f.value(r));
+        csv += L.csvLine(row);
+      }
+      download(new Blob([csv], { type: 'text/csv' }), name + '.csv');
+    });
   }
 
   return ChartPage.handler({ listen: [

@@ -1,10 +1,12 @@
 #include "okapix/chart/chart_header.h"
 
+#include <optional>
 #include <string>
 
 #include "common/fill.h"
 #include "common/run_end.h"
 #include "common/shown_text.h"
+#include "formats/colour_names.h"
 #include "okapix/messages/messages.h"
 
 namespace okapix {
@@ -29,13 +31,10 @@ void set_legend_colour(ChartPass& pass, int k, std::string_view line) {
   for (char& c : upper) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
-  for (const ColourName& colour : kColourNameTable) {
-    if (upper.find(colour.name_1) != std::string::npos ||
-        upper.find(colour.name_2) != std::string::npos) {
-      pass.legend_entries[static_cast<std::size_t>(k - 1)].bytes[formats::kLegendColourByte] =
-          static_cast<char>(colour.code);
-      return;
-    }
+  if (std::optional<formats::ColourCode> code = formats::colour_code_in(upper)) {
+    pass.legend_entries[static_cast<std::size_t>(k - 1)].bytes[formats::kLegendColourByte] =
+        static_cast<char>(*code);
+    return;
   }
   // An empty line ahead of the message, as the DOS program printed it. The
   // line keeps its own line end, so the words come at the start of the next
@@ -43,7 +42,7 @@ void set_legend_colour(ChartPass& pass, int k, std::string_view line) {
   // terminal.
   std::size_t end = upper.find_last_not_of("\r\n") + 1;  // 0 when none is found
   std::string colours;
-  for (const ColourName& colour : kColourNameTable) {
+  for (const formats::ColourName& colour : formats::kColourNameTable) {
     if (!colours.empty()) colours += ", ";
     colours += colour.name_1;
     if (colour.name_2 != colour.name_1) colours += " or " + std::string(colour.name_2);

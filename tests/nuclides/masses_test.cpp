@@ -1,11 +1,13 @@
 // What follows from the masses of the bundled table, held to the published
 // values of the 2020 mass evaluation, to the physics of the decays the table
-// lists and to each other; estimates, missing neighbours and the texts.
+// lists and to each other; estimates, missing neighbours and the texts; the
+// drip lines.
 #include "nuclides/masses.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 #include "bundled_table.h"
 #include "nuclides/properties.h"
@@ -285,6 +287,77 @@ TEST(MassTableTest, AMassTakenTwiceCountsTwice) {
   EXPECT_TRUE(alpha->estimated);
   // B of the neutron is its own mass less itself: 0, whatever its uncertainty.
   EXPECT_EQ(masses.value(0, 1, Q::kBindingEnergyPerNucleon), (MassValue{0, 0, false}));
+}
+
+// The neutron drip line of the bundled table up to magnesium, row by row:
+// the heaviest isotope bound to neutrons, with unbound ones after it. Neon
+// has none: its last isotope in the table, Ne-34, is bound. F-31, which the
+// evaluation estimates unbound to two neutrons, is not on it. The proton
+// drip line of a few columns: He-4 (N = 2: Li-5 and Be-6 are unbound), C-9
+// (N = 3), O-13 (N = 5), Mg-20 (N = 8).
+TEST(DripLineTest, TheLastBoundNuclidesOfTheBundledTable) {
+  const MassTable& masses = bundled_masses();
+  std::map<int, int> neutron_line;  // Z -> N
+  std::map<int, int> proton_line;   // N -> Z
+  for (const NuclideMasses& nuclide : masses.nuclides()) {
+    if (nuclide.is_last_bound(DripLine::kNeutron)) {
+      EXPECT_FALSE(neutron_line.contains(nuclide.z)) << "two in the row of Z = " << nuclide.z;
+      neutron_line[nuclide.z] = nuclide.n;
+    }
+    if (nuclide.is_last_bound(DripLine::kProton)) {
+      EXPECT_FALSE(proton_line.contains(nuclide.n)) << "two in the column of N = " << nuclide.n;
+      proton_line[nuclide.n] = nuclide.z;
+    }
+  }
+  const std::map<int, int> light = {{1, 2},  {2, 6},  {3, 8},  {4, 10},  {5, 14}, {6, 16},
+                                    {7, 16}, {8, 16}, {9, 20}, {11, 26}, {12, 28}};
+  std::map<int, int> found(neutron_line.begin(), neutron_line.upper_bound(12));
+  EXPECT_EQ(found, light);
+  for (auto [n, z] : std::map<int, int>{{2, 2}, {3, 6}, {5, 8}, {8, 12}}) {
+    EXPECT_EQ(proton_line.contains(n) ? proton_line.at(n) : -1, z) << "N = " << n;
+  }
+  // Every one of them is bound, and an unbound isotope comes after it.
+  auto unbound = [&](int z, int n) {
+    for (MassQuantity q : {Q::kNeutronSeparation, Q::kTwoNeutronSeparation}) {
+      std::optional<MassValue> value = masses.value(z, n, q);
+      if (value && value->kev < 0) return true;
+    }
+    return false;
+  };
+  for (auto [z, n] : neutron_line) {
+    EXPECT_FALSE(unbound(z, n)) << "Z = " << z << ", N = " << n;
+    bool after = false;
+    for (int beyond = n + 1; beyond < n + 10; ++beyond) after = after || unbound(z, beyond);
+    EXPECT_TRUE(after) << "Z = " << z << ", N = " << n;
+  }
+}
+
+// A nuclide is bound where neither separation energy of its side is below
+// zero; a row whose last nuclide is bound has no drip line; without H-1,
+// no S(p) and no proton drip line at all. The neutron's mass excess is 1000
+// keV here, the masses of lithium and beryllium are made for the S(n):
+//   N     1  2    3    4     5     6     7    8
+//   Li S(n)  500  600  -100  -500  200   300  -50
+//   Li S(2n)      1100 500   -600  -300  500  250
+//   Be S(n)  -10  2000
+TEST(DripLineTest, BoundByBothSeparationEnergiesAndOnlyWhereUnboundOnesFollow) {
+  const MassTable masses(NuclideTable({
+      ground_state(0, 1, "1000", "1"), ground_state(3, 1, "0", "1"), ground_state(3, 2, "500", "1"),
+      ground_state(3, 3, "900", "1"), ground_state(3, 4, "2000", "1"),
+      ground_state(3, 5, "3500", "1"),
+      ground_state(3, 6, "4300", "1"),  // S(n) of 200 keV, but S(2n) below zero
+      ground_state(3, 7, "5000", "1"),  // bound again: the last bound lithium
+      ground_state(3, 8, "6050", "1"), ground_state(4, 2, "0", "1"),
+      ground_state(4, 3, "1010", "1"),
+      ground_state(4, 4, "10", "1"),  // bound, and the last: no line
+  }));
+  std::vector<std::pair<int, int>> marked;
+  for (const NuclideMasses& nuclide : masses.nuclides()) {
+    EXPECT_FALSE(nuclide.is_last_bound(DripLine::kProton)) << nuclide.z << " " << nuclide.n;
+    if (nuclide.is_last_bound(DripLine::kNeutron)) marked.emplace_back(nuclide.z, nuclide.n);
+  }
+  EXPECT_EQ(marked, (std::vector<std::pair<int, int>>{{3, 7}}));
+  EXPECT_NEAR(masses.value(3, 6, Q::kTwoNeutronSeparation)->kev, -300, 1e-9);
 }
 
 TEST(MassValueTextTest, RoundedAsTheEvaluationRoundsItsMasses) {

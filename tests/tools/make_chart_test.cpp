@@ -22,7 +22,8 @@ const State kU238{238, 92, 0}, kU235{235, 92, 0}, kSn120{120, 50, 0}, kBe8{8, 4,
     kNa22{22, 11, 0}, kCf254{254, 98, 0}, kH5{5, 1, 0}, kLi5{5, 3, 0}, kLi3{3, 3, 0}, kLi7{7, 3, 0},
     kNeutron{1, 0, 0}, kH1{1, 1, 0}, kH2{2, 1, 0}, kB10{10, 5, 0}, kC11{11, 6, 0},
     kPo212{212, 84, 0}, kRn222{222, 86, 0}, kTa180m{180, 73, 1}, kOg294{294, 118, 0},
-    kTs294{294, 117, 0};
+    kTs294{294, 117, 0}, kPb208{208, 82, 0}, kH3{3, 1, 0}, kH4{4, 1, 0}, kBe7{7, 4, 0},
+    kK40{40, 19, 0}, kHe4{4, 2, 0}, kO16{16, 8, 0}, kSc46{46, 21, 0};
 
 TEST_F(MakeChartTest, EachPropertyGivesKnownNuclidesTheirClass) {
   const struct {
@@ -73,14 +74,18 @@ TEST_F(MakeChartTest, EachPropertyGivesKnownNuclidesTheirClass) {
         {kOg294, {"1990-2009", "2004"}},
         {kTs294, {"2010 and later", "2010"}},
         {kLi3, {"", ""}}}},
-      {{"--colour-by", "spin-parity", "--text", "jpi"},
-       {{kU238, {"J = 0", "0+"}},
-        {kH1, {"J = 1/2", "1/2+*"}},
-        {kH2, {"J = 1", "1+*"}},
-        {kLi7, {"J = 3/2", "3/2-*"}},
-        {kB10, {"J = 3", "3+*"}},
-        {kTc99, {"J >= 4", "9/2+*"}},
-        {kCo60, {"J >= 4", "5+*"}},
+      // Spin and parity both: positive parity first, then negative.
+      {{"--colour-by", "spin-parity", "--text", "jpi", "--isomers"},
+       {{kU238, {"0+", "0+"}},
+        {kH2, {"1+ to 3+", "1+*"}},
+        {kB10, {"1+ to 3+", "3+*"}},
+        {kCo60, {">= 4+", "5+*"}},
+        {kH1, {"1/2+, 3/2+", "1/2+*"}},
+        {kTc99, {">= 5/2+", "9/2+*"}},
+        {kTc99m, {"1/2-, 3/2-", "1/2-*"}},
+        {kSc46, {">= 4+", "4+*"}},
+        {kLi7, {"1/2-, 3/2-", "3/2-*"}},
+        {kTa180m, {">= 4-", "9-"}},
         {kTs294, {"", ""}}}},
       {{"--colour-by", "abundance", "--text", "abundance", "--isomers"},
        {{kU238, {"90 - 100 %", "99.2742 %"}},
@@ -94,6 +99,49 @@ TEST_F(MakeChartTest, EachPropertyGivesKnownNuclidesTheirClass) {
         {kBe9, {"100 %", "100 %"}},
         {kCo60, {"", ""}}}},
       {{"--colour-by", "decay", "--text", "none"}, {{kU238, {"alpha", " "}}, {kTc99m, {"", ""}}}},
+      // What follows from the masses: ground states only, in MeV, the
+      // value below zero (unbound, or the decay closed) a class of its own;
+      // the texts in keV, "#" where an estimated mass goes into them.
+      {{"--colour-by", "binding-energy", "--text", "binding-energy"},
+       {{kFe56, {">= 8.7 MeV", "8790.356"}},
+        {kPb208, {"7.75 - 8 MeV", "7867.453"}},
+        {kU238, {"7.5 - 7.75 MeV", "7570.126"}},
+        {kHe4, {"7 - 7.5 MeV", "7073.91561"}},
+        {kH1, {"< 5 MeV", "0  "}}}},  // a text of one character is stored so
+      {{"--colour-by", "s-n", "--text", "s-n"},
+       {{kPb208, {"6 - 8 MeV", "7367.8"}},
+        {kFe56, {"10 - 12 MeV", "11197.1"}},
+        {kH4, {"< 0 (unbound)", "-1599"}},
+        {kH1, {"", ""}}}},
+      {{"--colour-by", "s-p", "--text", "s-p"},
+       {{kPb208, {"8 - 10 MeV", "8003"}},
+        {kFe56, {"10 - 12 MeV", "10183.6"}},
+        {kBe7, {"4 - 6 MeV", "5606.85"}},
+        {kNeutron, {"", ""}}}},
+      {{"--colour-by", "s-2n", "--text", "s-2n"},
+       {{kPb208, {"12 - 16 MeV", "14105.6"}}, {kBe7, {">= 30 MeV", "37514#"}}, {kH2, {"", ""}}}},
+      {{"--colour-by", "s-2p", "--text", "s-2p"},
+       {{kPb208, {"12 - 16 MeV", "15380"}}, {kFe56, {"16 - 20 MeV", "18249.72"}}}},
+      {{"--colour-by", "q-alpha", "--text", "q-alpha"},
+       {{kU238, {"4 - 5 MeV", "4270"}},
+        {kPb208, {"0 - 2 MeV", "516.7"}},
+        {kFe56, {"< 0 (no alpha)", "-7612.57"}}}},
+      {{"--colour-by", "q-beta-minus", "--text", "q-beta-minus"},
+       {{kH3, {"0 - 1 MeV", "18.59202"}},
+        {kNeutron, {"0 - 1 MeV", "782.3470"}},
+        {kK40, {"1 - 2 MeV", "1310.90"}},
+        {kU238, {"< 0 (no beta-)", "-146.9"}}}},
+      // Between 0 and 2 m_e c^2 electron capture alone (Be-7), above it
+      // beta+ too (K-40, Na-22).
+      {{"--colour-by", "q-ec", "--text", "q-ec"},
+       {{kBe7, {"0 - 1.022 MeV", "861.90"}},
+        {kK40, {"1.022 - 2 MeV", "1504.40"}},
+        {kNa22, {"2 - 4 MeV", "2843.33"}},
+        {kFe56, {"< 0 (no EC)", "-3695.5"}}}},
+      // A quantity of the masses as the text of another colouring: none for
+      // an isomer.
+      {{"--colour-by", "decay", "--text", "q-alpha", "--isomers"},
+       {{kU238, {"alpha", "4270"}}, {kTc99m, {"isomeric tr.", " "}}}},
   };
   int number = 0;
   for (const auto& c : cases) {
@@ -161,6 +209,118 @@ TEST_F(MakeChartTest, ClassesTakeTheirLowerBound) {
       }
     }
   }
+}
+
+// The classes of a digit of each data line of the source made from table
+// with these options: A, Z of the state, its class, 0 for none.
+std::map<std::pair<int, int>, int> classes_of(const TempDataDir& dir,
+                                              const std::vector<std::string>& options) {
+  ProgramResult made = testing_support::run_program(MAKE_CHART_BINARY, options, dir.path(), {});
+  EXPECT_EQ(made.status, 0) << made.output;
+  std::map<std::pair<int, int>, int> classes;
+  std::size_t at = made.output.find("*  A   Z S C text\r\n");
+  EXPECT_NE(at, std::string::npos) << made.output;
+  at = made.output.find('\n', at) + 1;
+  while (at < made.output.size()) {
+    int a = 0, z = 0, state = 0, k = 0;
+    EXPECT_EQ(std::sscanf(made.output.c_str() + at, "%d %d %d %d", &a, &z, &state, &k), 4);
+    classes[{a, z}] = k;
+    at = made.output.find('\n', at) + 1;
+  }
+  return classes;
+}
+
+// The mass quantities' bins take their lower bound (an S(n) of exactly 0
+// is bound, one of -1 keV is not), and the spin and parity of every way
+// the evaluation writes them: a table of calcium isotopes whose mass
+// excesses give each S(n), with the neutron and H-1 (whose own S(n) and
+// spin the table leaves without).
+TEST_F(MakeChartTest, MassBinsTakeTheirLowerBoundAndParityIsReadAsWritten) {
+  std::string table =
+      testing_support::read_file(std::string(COMPANIONS_SOURCE_DIR) + "/tools/data/nuclides.csv");
+  table.resize(table.find('\n') + 1);
+  auto row = [](int a, int z, const std::string& symbol, const std::string& mass_excess,
+                const std::string& jpi) {
+    return std::to_string(a) + "," + std::to_string(z) + "," + std::to_string(a - z) + ",0," +
+           symbol + ",,,,,,0," + mass_excess + ",1,0,,,0,\"" + jpi + "\",,,,\n";
+  };
+  table += row(1, 0, "n", "1000", "");
+  table += row(1, 1, "H", "0", "");
+  const struct {
+    const char* mass_excess;  // D(20, N) for N = 20, 21, ...
+    int s_n_class;            // of S(n) = D(20, N - 1) + 1000 - D(20, N)
+    const char* jpi;
+    int spin_parity_class;
+  } isotopes[] = {
+      {"0", 0, "0+      T=1", 1},         // no S(n): Ca-39 is not in this table
+      {"1000", 2, "(2)-", 6},             // S(n) 0: bound
+      {"2001", 1, "1(-)", 6},             // -1 keV: unbound
+      {"1001", 3, "(9,10)+", 3},          // 2000 keV
+      {"2", 2, "(1/2,3/2)-", 8},          // 1999 keV
+      {"-13998", 9, "(65/2-,61/2+)", 9},  // 15000 keV
+      {"-27997", 8, "(7,8-)", 0},         // 14999 keV; the parity is 8's alone
+      {"-26997", 2, "(4,5)", 0},          // 0 keV
+      {"-25996", 1, "5/2#", 0},           // -1 keV
+      {"-25996", 2, "(0+,1+)#", 1},       // 1000 keV: as the 0 before it
+  };
+  for (std::size_t i = 0; i < std::size(isotopes); ++i) {
+    table += row(static_cast<int>(40 + i), 20, "Ca", isotopes[i].mass_excess, isotopes[i].jpi);
+  }
+  dir_->write("calcium.csv", table);
+  const std::map<std::pair<int, int>, int> s_n =
+      classes_of(*dir_, {"--data", "calcium.csv", "--colour-by", "s-n", "--text", "none"});
+  const std::map<std::pair<int, int>, int> spin =
+      classes_of(*dir_, {"--data", "calcium.csv", "--colour-by", "spin-parity", "--text", "none"});
+  for (std::size_t i = 0; i < std::size(isotopes); ++i) {
+    SCOPED_TRACE("Ca-" + std::to_string(40 + i) + " " + isotopes[i].jpi);
+    const std::pair<int, int> key{static_cast<int>(40 + i), 20};
+    EXPECT_EQ(s_n.contains(key) ? s_n.at(key) : 0, isotopes[i].s_n_class);
+    EXPECT_EQ(spin.contains(key) ? spin.at(key) : 0, isotopes[i].spin_parity_class);
+  }
+}
+
+// No class of spin and parity holds more than a fifth of the states the
+// bundled table charts (ground states and first isomers); every class holds
+// some. (Among ground states alone 0+, nearly every even-even nucleus,
+// holds a quarter, and no class of J and parity can split it.)
+TEST_F(MakeChartTest, NoClassOfSpinAndParityHoldsMoreThanAFifth) {
+  ASSERT_EQ(make_chart({"--colour-by", "spin-parity", "--isomers", "--text", "none", "-o",
+                        "personal/spins.cmp"},
+                       *dir_)
+                .status,
+            0);
+  std::map<State, Assigned> chart = compile("spins");
+  std::map<std::string, std::size_t> counts;
+  for (const auto& [state, assigned] : chart) ++counts[assigned.legend];
+  EXPECT_EQ(counts.size(), 9u);
+  for (const auto& [legend, count] : counts) {
+    EXPECT_LE(count * 5, chart.size()) << legend << ": " << count << " of " << chart.size();
+    EXPECT_GE(count * 20, chart.size()) << legend << ": " << count << " of " << chart.size();
+  }
+}
+
+// --bins gives a quantity of the masses other classes, in MeV; --isomers
+// charts no isomer there, and says so.
+TEST_F(MakeChartTest, OtherBinsForAQuantityOfTheMasses) {
+  ProgramResult made = make_chart({"--colour-by", "s-n", "--bins", "0,5", "--isomers", "--text",
+                                   "none", "-o", "personal/bins.cmp"},
+                                  *dir_);
+  ASSERT_EQ(made.status, 0) << made.output;
+  EXPECT_TRUE(
+      made.output.starts_with("okapix-make-chart: warning: S(n) is a quantity of ground "
+                              "states: --isomers charts no isomer\n"))
+      << made.output;
+  const std::string source = dir_->read("personal/bins.cmp");
+  EXPECT_NE(source.find("-colour: S(n) in MeV\r\n-text: none\r\n-ground states\r\n"),
+            std::string::npos);
+  EXPECT_NE(source.find("\r\n1 < 0 MeV\r\n2 0 - 5 MeV\r\n3 >= 5 MeV\r\n4 -\r\n"), std::string::npos)
+      << source;
+  std::map<State, Assigned> chart = compile("bins");
+  EXPECT_EQ(chart[kPb208].legend, ">= 5 MeV");
+  EXPECT_EQ(chart[kH4].legend, "< 0 MeV");
+  EXPECT_EQ(chart[kH3].legend, ">= 5 MeV");
+  EXPECT_EQ(chart[State(6, 2, 0)].legend, "0 - 5 MeV");  // He-6, 1.71 MeV
+  EXPECT_EQ(chart.count(kTc99m), 0u);
 }
 
 // Without options: every ground state, coloured by its main decay mode,
@@ -288,6 +448,16 @@ TEST_F(MakeChartTest, EveryRefusalSaysWhyAndWritesNothing) {
        "--bins 1,2,3,4,5,6,7,8,9: 9 bins give 10 classes, a chart has 9 at most"},
       {{"--csv", "r.csv", "--colour-by", "decay"}, 2, "--colour-by and --csv"},
       {{"--value", "v"}, 2, "--value goes with --csv FILE"},
+      {{"--colour-by", "half-life", "--bins", "1"},
+       2,
+       "--bins goes with --csv FILE or with --colour-by of a quantity of the masses "
+       "(binding-energy, s-n, s-p, s-2n, s-2p, q-alpha, q-beta-minus, q-ec), not with "
+       "--colour-by half-life"},
+      {{"--bins", "1"}, 2, "--bins goes with --csv FILE or with --colour-by of a quantity"},
+      {{"--colour-by", "q-ec", "--bins", "1,0.5"},
+       2,
+       "--bins 1,0.5: the bins must increase (0.5 after 1)"},
+      {{"--text", "q-beta-plus"}, 2, "unknown property 'q-beta-plus' for --text (half-life, "},
       {{"--title", "\xCE\xB2 decay"},
        2,
        "--title: the chart's code page 437 has no \xCE\xB2 (U+03B2)"},

@@ -4,20 +4,26 @@
 // properties of the nuclide table, the decay branches as the evaluation
 // means them, daughters, parents and chains, every state of the table
 // opened whether drawn or not, the fragment with the view, keys, legend
-// highlight, palettes and marks, zoom, labels and axes; saving the view as
-// SVG, PNG and CSV; a phone's screen with touch; paper; and that the page
+// highlight, palettes and marks, the colourings of the nuclide table (held
+// to okapix-make-chart's classes for every state), the quantities of the
+// masses, the drip lines, zoom, labels and axes; saving the view as SVG,
+// PNG and CSV; a phone's screen with touch; paper; and that the page
 // fetches nothing.
 //
 //   CHARTVIEW_PAGE=PAGE.html CHARTVIEW_GROUND_PAGE=GROUND.html
-//     [CHARTVIEW_SCREENSHOT=SCREENSHOT.png] node --test page_test.mjs
+//     [MAKE_CHART=okapix-make-chart] [CHARTVIEW_SCREENSHOT=SCREENSHOT.png]
+//     node --test page_test.mjs
 //
 // PAGE is the page of the example data (personal\decay.html) made with
 // --notes nuclides, GROUND that of a chart of its ground states alone
-// (okapix-make-chart without --isomers), as run-page-test makes them. The tests run one after the
+// (okapix-make-chart without --isomers), as run-page-test makes them;
+// MAKE_CHART, the built tool, is run in PAGE's data directory for the
+// classes of each colouring. The tests run one after the
 // other in this order, on one tab whose state each leaves to the next (a
 // test that fails leaves the others to run). Every browser it starts is
 // closed, also when a test fails.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -26,6 +32,7 @@ import { pathToFileURL } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
 const pagePath = process.env.CHARTVIEW_PAGE;
+const makeChart = process.env.MAKE_CHART || '';
 const screenshot = process.env.CHARTVIEW_SCREENSHOT || '';
 const groundPath = process.env.CHARTVIEW_GROUND_PAGE;
 assert.ok(pagePath, 'CHARTVIEW_PAGE names the page to test');
@@ -926,6 +933,242 @@ test('colour is not the only carrier: a colour-blind palette and marks', async (
   assert.equal(await fill(), before);
 });
 
+// The chart palette's colour of each colour name of a chart source
+// (chartview/chart_picture.h).
+const paletteOf = {
+  'LIGHT ORANGE': '#ffc882', 'ORANGE': '#f58214', 'GREEN LIGHT': '#96e16e', 'BLUE': '#235fe1',
+  'PINK': '#fa96c8', 'GREEN': '#19912d', 'BLACK': '#000000', 'RED': '#dc1e1e',
+  'YELLOW': '#ffe628', 'WHITE': '#ffffff',
+};
+// The colouring of that name shown ('' the chart's own legend), and drawn.
+async function colourBy(name) {
+  await page.select('#colouring', name);
+  await page.waitForFunction((name) => (ChartPage.page.chart.colouring()?.name || '') === name,
+    {}, name);
+  await drawn();
+}
+const legendTexts = () => page.$$eval('#legend-panel button',
+  (all) => all.map((b) => [b.children[1].textContent, +b.querySelector('.count').textContent]));
+
+test('the Colours menu offers every colouring, with the tool\'s classes for every state',
+  { skip: !makeChart && 'no MAKE_CHART' }, async () => {
+    const names = await page.$$eval('#colouring option', (all) => all.map((o) => o.value));
+    assert.deepEqual(names, ['', 'decay', 'half-life', 'even-odd', 'discovery', 'spin-parity',
+      'abundance', 'binding-energy', 's-n', 's-p', 's-2n', 's-2p', 'q-alpha', 'q-beta-minus',
+      'q-ec']);
+    const dataDir = path.dirname(path.dirname(pagePath));
+    for (const name of names.slice(1)) {
+      // The tool's source: the colour lines, the legend lines, then a data
+      // line (A, Z, state, class) for every state it classes.
+      const lines = execFileSync(makeChart, ['--colour-by', name, '--isomers', '--text', 'none'],
+        { cwd: dataDir, stdio: ['ignore', 'pipe', 'ignore'] }).toString('latin1').split('\r\n');
+      const head = lines.indexOf('*  A   Z S C text');
+      const colours = lines.slice(head - 20, head - 11).map((l) => l.slice(2));
+      const legend = lines.slice(head - 10, head - 1).map((l) => l.slice(2));
+      const classes = legend.filter((l) => l !== '-').length;
+      const tool = new Map();
+      for (const line of lines.slice(head + 1, -1)) {
+        const [a, z, state, k] = line.split(' ').map(Number);
+        tool.set(`${z} ${a - z} ${state}`, k);
+      }
+      await colourBy(name);
+      const cells = await page.$$eval('rect.nuclide', (all) => all.map((el) =>
+        [[el.dataset.z, el.dataset.n, el.dataset.state].join(' '), +el.dataset.entry,
+         el.getAttribute('fill')]));
+      const wrong = cells.filter(([key, entry, fill]) => entry !== (tool.get(key) || 0) ||
+        (entry > 0 && fill !== paletteOf[colours[entry - 1]]));
+      assert.deepEqual(wrong.slice(0, 5), [], `${name}: ${wrong.length} cells unlike the tool's`);
+      const shown = new Set(cells.map(([key]) => key));
+      assert.deepEqual([...tool.keys()].filter((key) => !shown.has(key)), [], name);
+      // The legend beside the chart: the tool's classes, then the states
+      // without one, each with its count of cells.
+      const counts = new Array(classes + 1).fill(0);
+      for (const [, entry] of cells) ++counts[entry];
+      assert.deepEqual(await legendTexts(), legend.slice(0, classes)
+        .map((text, k) => [text, counts[k + 1]]).concat([['no value', counts[0]]]), name);
+    }
+    await colourBy('');
+    assert.equal((await legendTexts())[0][0], 'stable');
+  });
+
+test('recoloured, the drawing\'s legend and title, palettes, marks and the saved SVG follow',
+  async () => {
+    await page.click('#zoom-reset');
+    await find('Pb-208');
+    const fill = () => page.$eval('rect[data-z="82"][data-n="126"][data-state="0"]',
+      (el) => getComputedStyle(el).fill);
+    const drawing = () => page.evaluate(() => ({
+      title: [...document.querySelectorAll('#chart .title-block text')].map((t) => t.textContent),
+      legend: [...document.querySelectorAll('#chart .legend-entry')]
+        .filter((g) => g.getAttribute('visibility') !== 'hidden')
+        .map((g) => [...g.querySelectorAll('text')].map((t) => t.textContent).join(' ')),
+    }));
+    const own = await drawing();
+    assert.equal(await fill(), 'rgb(0, 0, 0)');
+    try {
+      await colourBy('s-n');
+      assert.equal(await fill(), 'rgb(255, 230, 40)');  // 6 - 8 MeV, yellow
+      const shown = await drawing();
+      assert.deepEqual(shown.title.slice(0, 3), ['S(n) (MeV)', 'NUBASE2020', 'colour: S(n) in MeV']);
+      const legend = await legendTexts();
+      assert.deepEqual(shown.legend, legend.slice(0, 9).map(([t, n]) => t + ' ' + n)
+        .concat(['no value ' + legend[9][1]]));
+      assert.equal(legend.reduce((sum, [, n]) => sum + n, 0),
+        await page.$$eval('rect.nuclide', (all) => all.length));
+      assert.match(await info(), /S\(n\) \(MeV\)\s*class 5: 6 - 8 MeV\s*Chart legend\s*entry 1: stable/);
+      // The colour-blind palette and the marks, for these classes.
+      await page.select('#palette', 'distinct');
+      const swatches = await page.$$eval('#legend-panel .swatch',
+        (all) => all.map((s) => getComputedStyle(s).backgroundColor));
+      assert.equal(new Set(swatches).size, 10, swatches.join(' '));
+      await page.click('#marks');
+      // Pb-208's isomer covers its middle: its marks are in the corners.
+      assert.match(await fill(), /url\(.*#mark-5-corners"?\)/);
+      await page.click('#marks');
+      // The colour-blind palette of a colouring gives its class of the
+      // stable nuclides black, as it does the chart's own.
+      await colourBy('decay');
+      const stableSwatch = () => page.$eval('#legend-panel button[data-entry="1"]', (b) =>
+        [b.children[1].textContent, getComputedStyle(b.querySelector('.swatch')).backgroundColor]);
+      assert.deepEqual(await stableSwatch(), ['stable', 'rgb(0, 0, 0)']);
+      await colourBy('s-n');
+      await page.select('#palette', 'chart');
+      // What is saved is what is shown.
+      const saved = nextDownload();
+      await page.click('#save-svg');
+      const text = (await saved).bytes.toString('utf8');
+      const facts = await page.evaluate((svgText) => {
+        const doc = new DOMParser().parseFromString(svgText, 'image/svg+xml');
+        return {
+          fill: doc.querySelector('rect[data-z="82"][data-n="126"][data-state="0"]')
+            .getAttribute('fill'),
+          texts: [...doc.querySelectorAll('text')].map((t) => t.textContent),
+        };
+      }, text);
+      assert.equal(facts.fill, 'rgb(255, 230, 40)');
+      for (const t of ['S(n) (MeV)', 'colour: S(n) in MeV', '< 0 (unbound)', '6 - 8 MeV']) {
+        assert.ok(facts.texts.includes(t), t);
+      }
+    } finally {
+      if (await page.$eval('#marks', (b) => b.checked)) await page.click('#marks');
+      await page.select('#palette', 'chart');
+      await colourBy('');
+    }
+    assert.deepEqual(await drawing(), own);
+    assert.equal(await fill(), 'rgb(0, 0, 0)');
+    assert.match(await info(), /Legend\s*entry 1: stable/);
+  });
+
+test('with a filter set, the legend shown counts what remains of each of its entries', async () => {
+  // By legend entry: "left/total", the cells of Z = 50 left.
+  const expected = async () => {
+    const cells = await page.$$eval('rect.nuclide', (all) =>
+      all.map((el) => [+el.dataset.z, el.dataset.entry]));
+    const counts = {};
+    for (const [z, entry] of cells) {
+      const [left, total] = counts[entry] || [0, 0];
+      counts[entry] = [left + (z === 50 ? 1 : 0), total + 1];
+    }
+    return Object.fromEntries(Object.entries(counts).map(([e, [left, total]]) =>
+      [e, left + '/' + total]));
+  };
+  const counts = () => page.$$eval('#legend-panel button', (all) => Object.fromEntries(all
+    .filter((b) => b.querySelector('.count').dataset.total !== '0')
+    .map((b) => [b.dataset.entry, b.querySelector('.count').textContent])));
+  await page.click('#filters summary');
+  try {
+    await page.type('#filter [name="ZFrom"]', '50');
+    await page.type('#filter [name="ZTo"]', '50');
+    await colourBy('even-odd');
+    assert.deepEqual(await counts(), await expected());
+    // A class highlighted dims the cells of the others (their labels too).
+    const dims = () => page.evaluate(() => {
+      const chart = ChartPage.page.chart;
+      const [even, odd] = [[50, 70], [50, 71]].map(([z, n]) => chart.find(z, n, 0));
+      return [chart.entry(even), chart.entry(odd), ChartPage.page.dimmed(even),
+              ChartPage.page.dimmed(odd)];
+    });
+    const [evenEntry, oddEntry] = await dims();
+    assert.notEqual(evenEntry, oddEntry);
+    await page.click(`#legend-panel button[data-entry="${evenEntry}"]`);
+    assert.deepEqual(await dims(), [evenEntry, oddEntry, false, true]);
+    await page.click(`#legend-panel button[data-entry="${evenEntry}"]`);
+    assert.deepEqual(await dims(), [evenEntry, oddEntry, false, false]);
+    await colourBy('');
+    assert.deepEqual(await counts(), await expected());
+  } finally {
+    await colourBy('');
+    await page.click('#filters .clear');
+    await page.click('#filters summary');
+  }
+});
+
+test('the panel shows what follows from the masses, and the saved CSV holds it', async () => {
+  const masses = () => page.$$eval('#info table.masses tr', (all) =>
+    all.map((tr) => [tr.cells[0].textContent, tr.cells[1].textContent, tr.cells[1].className]));
+  await find('Pb-208');
+  assert.deepEqual(await masses(), [
+    ['B/A', '7867.453 ± 0.005 keV', ''], ['S(n)', '7367.8 ± 1.6 keV', ''],
+    ['S(p)', '8003 ± 5 keV', ''], ['S(2n)', '14105.6 ± 1.6 keV', ''],
+    ['S(2p)', '15380 ± 20 keV', ''], ['Q(alpha)', '516.7 ± 1.2 keV', ''],
+    ['Q(beta-)', '-2878.3 ± 2.5 keV', ''], ['Q(EC)', '-4998.4 ± 2.2 keV', ''],
+    ['Q(beta+)', '-6020.4 ± 2.2 keV', '']]);
+  // The values of the 2020 mass evaluation to the keV, as
+  // tests/nuclides/masses_test.cpp holds the library to them (B/A of Fe-56
+  // 8790.3563, of Ni-62 8794.5555; Q(alpha) of U-238 4269.858, Q(beta-) of
+  // H-3 18.59202), rounded as the evaluation rounds.
+  for (const [nuclide, label, value] of [['Fe-56', 'B/A', '8790.356 ± 0.005 keV'],
+    ['Ni-62', 'B/A', '8794.555 ± 0.006 keV'], ['U-238', 'Q(alpha)', '4270 ± 3 keV'],
+    ['H-3', 'Q(beta-)', '18.59202 ± 0.00010 keV']]) {
+    await find(nuclide);
+    assert.deepEqual((await masses()).find((m) => m[0] === label), [label, value, ''], nuclide);
+  }
+  // A neighbour missing: no value; an estimated mass: marked.
+  await find('H-1');
+  assert.deepEqual((await masses()).find((m) => m[0] === 'S(n)'), ['S(n)', 'no value', 'hint']);
+  await find('O-24');
+  assert.deepEqual((await masses()).find((m) => m[0] === 'Q(EC)'),
+    ['Q(EC)', '-28440 ± 431 keV (estimated)', 'estimated']);
+  // An isomer has none of its own.
+  await find('Sn-120m');
+  assert.equal(await page.$$eval('#info table.masses', (all) => all.length), 0);
+  assert.doesNotMatch(await info(), /From the masses/);
+});
+
+test('the drip lines, switched on and off, outline the last bound nuclides', async () => {
+  const group = () => page.$eval('#drip', (g) => g.getAttribute('visibility'));
+  assert.equal(await group(), 'hidden');
+  await page.click('#drip-lines');
+  await page.waitForFunction(() => document.getElementById('drip').getAttribute('visibility') ===
+    'visible');
+  const paths = await page.$$eval('#drip path', (all) =>
+    all.map((p) => [p.dataset.line, p.getAttribute('stroke'), p.getAttribute('d')]));
+  assert.deepEqual(paths.map(([line, stroke]) => line + stroke),
+    ['1#fff', '1#000', '2#fff', '2#000']);
+  // Down the right side of O-24, the last bound oxygen, and over the top
+  // of Mg-20, the last bound isotone of N = 8: from the end of the line
+  // before it, or from a start of their own.
+  const [o24, mg20] = await page.evaluate(() => {
+    const chart = ChartPage.page.chart;
+    const C = chart.cells;
+    const edges = (i) => ({ left: C.x[i] - 0.5, right: C.x[i] + C.w[i] + 0.5, top: C.y[i] - 0.5,
+                            bottom: C.y[i] + C.w[i] + 0.5 });
+    return [edges(chart.find(8, 16, 0)), edges(chart.find(12, 8, 0))];
+  });
+  assert.ok(paths[1][2].includes(`H${o24.right}V${o24.top}`) ||
+    paths[1][2].includes(`M${o24.right} ${o24.bottom}V${o24.top}`), paths[1][2].slice(0, 300));
+  assert.ok(paths[3][2].includes(`V${mg20.top}H${mg20.right}`) ||
+    paths[3][2].includes(`M${mg20.left} ${mg20.top}H${mg20.right}`), paths[3][2].slice(0, 300));
+  await find('O-24');
+  assert.match(await info(), /On the neutron drip line: the last isotope of oxygen bound to neutrons/);
+  await find('Mg-20');
+  assert.match(await info(), /On the proton drip line: the last isotone of N = 8 bound to protons/);
+  await find('O-23');
+  assert.doesNotMatch(await info(), /drip line/);
+  await page.click('#drip-lines');
+  assert.equal(await group(), 'hidden');
+});
+
 // The colour of a pixel of the page on screen, [r, g, b].
 async function pixelAt(tab, x, y) {
   const png = await tab.screenshot({ clip: { x: x, y: y, width: 1, height: 1 }, encoding: 'base64' });
@@ -1229,6 +1472,10 @@ test('save the chart\'s states as CSV: numbers as numbers, one row a state, no f
     'half-life', 'half-life (s)', 'half-life value', 'half-life uncertainty', 'half-life unit',
     'half-life limit', 'half-life estimated', 'spin and parity', 'spin and parity estimated',
     'decay modes', 'mass excess (keV)', 'mass excess uncertainty (keV)', 'mass excess estimated',
+    // What follows from the masses, after the mass excess, each quantity
+    // in three columns.
+    ...['B/A', 'S(n)', 'S(p)', 'S(2n)', 'S(2p)', 'Q(alpha)', 'Q(beta-)', 'Q(EC)', 'Q(beta+)']
+      .flatMap((q) => [q + ' (keV)', q + ' uncertainty (keV)', q + ' estimated']),
     'excitation energy (keV)', 'excitation energy uncertainty (keV)', 'excitation energy estimated',
     'abundance (%)', 'abundance uncertainty (%)', 'discovery year']);
   const cells = await page.$$eval('rect[data-z]', (all) => all.length);
@@ -1258,6 +1505,22 @@ test('save the chart\'s states as CSV: numbers as numbers, one row a state, no f
   row('Li-3', { 'half-life': 'particle-unstable', 'half-life (s)': '', 'spin and parity': '3/2-',
                 'spin and parity estimated': '1', 'mass excess (keV)': '28670',
                 'mass excess uncertainty (keV)': '2000', 'mass excess estimated': '1' });
+  // The quantities of the masses of a ground state as numbers, an estimate
+  // marked; none for an isomer.
+  const masses = (values) => Object.fromEntries(Object.entries(values).flatMap(([q, v]) => [
+    [q + ' (keV)', v[0]], [q + ' uncertainty (keV)', v[1]], [q + ' estimated', v[2]]]));
+  row('Sn-120', masses({ 'B/A': ['8504.488', '0.008', '0'], 'S(n)': ['9104', '1.1', '0'],
+                         'S(p)': ['10688', '7', '0'], 'S(2n)': ['15587.5', '1', '0'],
+                         'S(2p)': ['18974', '20', '0'], 'Q(alpha)': ['-4810.1', '0.9', '0'],
+                         'Q(beta-)': ['-2681', '7', '0'], 'Q(EC)': ['-5368', '40', '0'],
+                         'Q(beta+)': ['-6390', '40', '0'] }));
+  row('Sn-120m', masses({ 'B/A': ['', '', ''], 'S(n)': ['', '', ''], 'Q(beta+)': ['', '', ''] }));
+  row('U-238', masses({ 'B/A': ['7570.126', '0.006', '0'], 'S(n)': ['6153.7', '1.9', '0'],
+                        'S(p)': ['7509', '13', '0'], 'S(2n)': ['11279.5', '1.9', '0'],
+                        'S(2p)': ['13525', '14', '0'], 'Q(alpha)': ['4270', '3', '0'],
+                        'Q(beta-)': ['-146.9', '1.9', '0'], 'Q(EC)': ['-3586', '16', '0'],
+                        'Q(beta+)': ['-4608', '16', '0'] }));
+  row('O-24', masses({ 'Q(EC)': ['-28440', '431', '1'], 'Q(beta+)': ['-29462', '431', '1'] }));
   // Texts that a spreadsheet would take for formulas are written as texts.
   row('H-3', { 'chart text': "'=1+1", 'half-life (s)': '388781328.32' });
   row('Li-8', { 'chart text': "'@SUM(A1)" });
@@ -1469,6 +1732,17 @@ test('each interaction is switched off and on again on its own, the others worki
         await tab.select('#palette', 'chart');
         await tab.select('#palette', 'distinct');
       }, () => tab.$eval('rect[data-z="50"][data-n="73"][data-state="0"]', (el) => getComputedStyle(el).fill)],
+      ['colouring', async () => {
+        await tab.select('#colouring', 's-n');
+        await tab.evaluate(() => ChartPage.page.chart.extra.then(() => true));
+      }, () => tab.$eval('rect[data-z="50"][data-n="73"][data-state="0"]', (el) => el.getAttribute('fill'))],
+      ['dripLines', async () => {
+        await tab.$eval('#drip-lines', (el) => {
+          el.checked = true;
+          el.dispatchEvent(new Event('change'));
+        });
+        await tab.evaluate(() => ChartPage.page.chart.extra.then(() => true));
+      }, () => tab.$eval('#drip', (g) => g.getAttribute('visibility'))],
       ['zoomButtons', () => tab.click('#zoom-in'), box],
       // A new fragment each time, and the hashchange waited for.
       ['fragment', () => tab.evaluate((name) => new Promise((resolve) => {
@@ -1477,13 +1751,17 @@ test('each interaction is switched off and on again on its own, the others worki
       }), ['Fe-56', 'Fe-57'][hashes++]), picked],
     ];
     for (const [part, act, shown] of cases) {
-      // From Sn-120 selected, the whole chart shown, the chart's colours.
-      await tab.evaluate(() => {
+      // From Sn-120 selected, the whole chart shown, the chart's colours
+      // and legend, no drip lines.
+      await tab.evaluate(async () => {
         const page = ChartPage.page;
         page.select(page.chart.find(50, 70, 0));
         page.view.whole();
         document.getElementById('palette').value = 'chart';
-        page.colours.paint();
+        document.getElementById('colouring').value = '';
+        await page.colouring.show('');
+        document.getElementById('drip-lines').checked = false;
+        await page.dripLines.update();
       });
       await drawn(tab);
       const before = await shown();

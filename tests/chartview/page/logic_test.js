@@ -512,3 +512,42 @@ test('a nuclide\'s notes: those naming its element first, then the rest of its m
   assert.equal(L.searchNotes(entries, '$(', 2).length, 2);
   assert.deepEqual(L.searchNotes(entries, '   '), []);
 });
+
+test('what chartview packs is unpacked as it was', async () => {
+  const zlib = require('node:zlib');
+  const text = JSON.stringify({ masses: 'S(n) 7367.8 1.6;;28670 2000#', µ: 'µs'.repeat(5000) });
+  assert.equal(await L.unpack(zlib.deflateRawSync(Buffer.from(text)).toString('base64')), text);
+  assert.equal(await L.unpack(zlib.deflateRawSync(Buffer.alloc(0)).toString('base64')), '');
+});
+
+test('a quantity of the masses: value, uncertainty and an estimate, or none', () => {
+  const cases = [
+    ['7367.8 1.6', { value: '7367.8', uncertainty: '1.6', estimated: false }, '7367.8 ± 1.6 keV'],
+    ['-1599 100', { value: '-1599', uncertainty: '100', estimated: false }, '-1599 ± 100 keV'],
+    ['28670 2000#', { value: '28670', uncertainty: '2000', estimated: true }, '28670 ± 2000 keV'],
+    ['0 0', { value: '0', uncertainty: '0', estimated: false }, '0 ± 0 keV'],
+  ];
+  for (const [field, value, text] of cases) {
+    assert.deepEqual(L.massValue(field), value, field);
+    assert.equal(L.massText(L.massValue(field)), text, field);
+  }
+  assert.equal(L.massValue(''), null);
+  assert.equal(L.massValue(undefined), null);
+});
+
+test('the counts of a colouring\'s classes', () => {
+  assert.deepEqual(L.classCounts('0119919'), [1, 3, 0, 0, 0, 0, 0, 0, 0, 3]);
+  assert.deepEqual(L.classCounts(''), new Array(10).fill(0));
+});
+
+test('a drip line runs in the gaps beside the last bound cells, joined where they touch', () => {
+  // Cells 9 units wide at a pitch of 10, Z upwards.
+  const box = (z, n) => ({ x: 10 * n, y: 10 * (10 - z), w: 9 });
+  // Rows: down the right side of each cell, then across to the next row's.
+  assert.equal(L.dripPath([{ z: 2, n: 3 }, { z: 1, n: 2 }, { z: 4, n: 4 }], box, true),
+    'M29.5 99.5V89.5H39.5V79.5M49.5 69.5V59.5');
+  // Columns: over the top of each cell, then up or down to the next column's.
+  assert.equal(L.dripPath([{ z: 2, n: 1 }, { z: 3, n: 2 }, { z: 1, n: 3 }], box, false),
+    'M9.5 79.5H19.5V69.5H29.5V89.5H39.5');
+  assert.equal(L.dripPath([], box, true), '');
+});
