@@ -17,9 +17,13 @@ void RunOutput::name(std::string shown, std::filesystem::path place) {
 
 void RunOutput::refuse_writing_over(const dosfs::FileSystem& fs,
                                     std::initializer_list<Named> inputs) const {
+  for (const Named& input : inputs) refuse_writing_over({{fs.resolve(input.path), input.shown}});
+}
+
+void RunOutput::refuse_writing_over(std::initializer_list<HostInput> inputs) const {
   if (!named_) return;
-  for (const Named& input : inputs) {
-    if (dosfs::FileSystem::same_file(place_, fs.resolve(input.path))) {
+  for (const HostInput& input : inputs) {
+    if (!input.place.empty() && dosfs::FileSystem::same_file(place_, input.place)) {
       companions::end_run(
           companions::fill(texts_.same_file, {{"output", shown_}, {"input", input.shown}}),
           texts_.same_file_status);

@@ -60,6 +60,12 @@ class RunOutput {
   // DOS paths of fs, through links or in other letters. Nothing is refused
   // before the output is named.
   void refuse_writing_over(const dosfs::FileSystem& fs, std::initializer_list<Named> inputs) const;
+  // The same for inputs at host paths (an input not given is an empty path).
+  struct HostInput {
+    std::filesystem::path place;
+    std::string shown;
+  };
+  void refuse_writing_over(std::initializer_list<HostInput> inputs) const;
 
   // The message of a failure to make, write or put the output in place.
   std::string cannot_write(const dosfs::Status& status) const;

@@ -760,6 +760,16 @@ int make_chart(const std::vector<std::string>& arguments, std::ostream& out, std
       fs, o.data ? std::optional<std::filesystem::path>(dosfs::host_path(*o.data))
                  : std::optional<std::filesystem::path>());
   if (!loaded.error.empty()) companions::end_run(loaded.error);
+  // The output is neither table (through a link or in other letters).
+  frame::RunOutput output(kOutputTexts);
+  if (!to_standard_output(o)) {
+    output.name(frame::named(*o.output).shown, fs.root() / dosfs::host_path(*o.output));
+    output.refuse_writing_over(
+        {{loaded.path.is_relative() ? fs.root() / loaded.path : loaded.path,
+          companions::shown_text(dosfs::path_text(loaded.path))},
+         {o.csv ? fs.root() / dosfs::host_path(*o.csv) : std::filesystem::path(),
+          o.csv ? companions::shown_text(*o.csv) : std::string()}});
+  }
   const nuclides::NuclideTable& table = loaded.table;
   const nuclides::MassTable masses(table);
   UserTable user;
@@ -787,11 +797,8 @@ int make_chart(const std::vector<std::string>& arguments, std::ostream& out, std
   if (to_standard_output(o)) {
     out << source;
   } else {
-    frame::RunOutput output(kOutputTexts);
-    const frame::Named named = frame::named(*o.output);
-    output.name(named.shown, fs.root() / dosfs::host_path(*o.output));
     output.write_whole(fs, source);
-    out << named.shown << " written: " << chart.lines.size() << " nuclides\n";
+    out << output.shown() << " written: " << chart.lines.size() << " nuclides\n";
   }
   return companions::kExitOk;
 }

@@ -275,12 +275,14 @@ std::string listed(const std::vector<std::string>& names) {
 // one after it puts back the older files of those in place, and names those
 // it could not put back.
 void write_outputs(dosfs::FileSystem& fs, const std::vector<Output>& outputs,
-                   const std::string& old_usage_hint) {
+                   const std::filesystem::path& table, const std::string& old_usage_hint) {
   std::vector<frame::RunOutput> places(outputs.size(), frame::RunOutput(tools::kOutputTexts));
   std::vector<Older> older;
   for (std::size_t i = 0; i < outputs.size(); ++i) {
     places[i].name(companions::shown_text(dosfs::path_text(outputs[i].path)),
                    fs.root() / outputs[i].path);
+    places[i].refuse_writing_over({{table.is_relative() ? fs.root() / table : table,
+                                    companions::shown_text(dosfs::path_text(table))}});
     older.push_back(older_file(fs, places[i].place()));
   }
   std::vector<dosfs::ReplaceFile> files(outputs.size());
@@ -362,7 +364,7 @@ int run_make_refdata(const std::vector<std::string>& arguments, std::ostream& ou
     std::string hint = directory.extension() == ".csv"
                            ? "; the nuclide table is given with --data FILE, before REFDATA_DIR"
                            : "";
-    write_outputs(fs, outputs, hint);
+    write_outputs(fs, outputs, loaded.path, hint);
     return companions::kExitOk;
   } catch (const companions::RunEnd& end) {
     err << kName << ": " << end.message << "\n";

@@ -1,13 +1,16 @@
-// What the installed tools say of their outputs (frame/run_output.h). They
-// refuse no input and print no line of their own for a stop, so of the
-// frame's texts they have the failure's alone; the run's end puts the
-// tool's name before it.
+// What the installed tools say of their outputs (frame/run_output.h): an
+// output that is one of their inputs is refused as a bad argument, and they
+// print no line of their own for a stop; the run's end puts the tool's name
+// before each message.
 #pragma once
 
 #include "frame/run_output.h"
 
 namespace tools {
 
-inline constexpr frame::OutputTexts kOutputTexts = {.cannot_write = "cannot write {file}"};
+inline constexpr frame::OutputTexts kOutputTexts = {
+    .same_file = "{output} is the file {input} itself, which it would write over",
+    .same_file_status = companions::kExitUsage,
+    .cannot_write = "cannot write {file}"};
 
 }  // namespace tools

@@ -3,6 +3,7 @@
 // compiles as meant, every table it refuses is named with the line and the
 // reason, in words a terminal shows as they are, and leaves no file.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <optional>
 #include <sstream>
@@ -459,6 +460,46 @@ TEST_F(UserTableTest, TheOutputNamedDashIsStandardOutput) {
   EXPECT_TRUE(empty.output.starts_with(
       "okapix-make-chart: -o: the file name is empty (-o - writes to standard output)\nusage: "))
       << empty.output;
+}
+
+// An output that is one of the run's inputs is refused, and the input kept:
+// the user's table, the nuclide table (also through a link, in other
+// letters), and okapix-make-refdata's chart source over its table.
+TEST_F(UserTableTest, AnOutputThatIsAnInputIsRefusedAndTheInputKept) {
+  TempDataDir here;
+  here.make_dir("personal");
+  const std::string table =
+      testing_support::read_file(std::string(COMPANIONS_SOURCE_DIR) + "/tools/data/nuclides.csv");
+  here.write("mine.csv", "nuclide,v\nU-235,3\nFe-56,7\n");
+  here.write("table.csv", table);
+  ASSERT_EQ(symlink("mine.csv", (here.path() / "link.csv").c_str()), 0);
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--csv", "mine.csv", "--value", "v", "--bins", "5", "-o", "mine.csv"},
+       "okapix-make-chart: mine.csv is the file mine.csv itself, which it would write over\n"},
+      {{"--csv", "mine.csv", "--value", "v", "--bins", "5", "-o", "link.csv"},
+       "okapix-make-chart: link.csv is the file mine.csv itself, which it would write over\n"},
+      {{"--data", "table.csv", "-o", "table.csv"},
+       "okapix-make-chart: table.csv is the file table.csv itself, which it would write over\n"},
+  };
+  for (const Case& c : cases) {
+    ProgramResult refused = make_chart(c.arguments, here);
+    EXPECT_EQ(refused.status, 2) << c.arguments.back();
+    EXPECT_TRUE(refused.output.starts_with(c.message)) << refused.output;
+    EXPECT_EQ(here.read("mine.csv"), "nuclide,v\nU-235,3\nFe-56,7\n");
+    EXPECT_EQ(here.read("table.csv"), table);
+  }
+  ProgramResult refdata = testing_support::run_program(
+      MAKE_REFDATA_BINARY, {"--data", "table.csv", "Refdata", "table.csv"}, here.path(), {}, true);
+  EXPECT_EQ(refdata.status, 2);
+  EXPECT_TRUE(refdata.output.starts_with(
+      "okapix-make-refdata: table.csv is the file table.csv itself, which it would write over\n"))
+      << refdata.output;
+  EXPECT_EQ(here.read("table.csv"), table);
+  EXPECT_FALSE(here.exists("Refdata/Col2.if1"));
 }
 
 // The header lines are the chart's title box: whatever the property, each
