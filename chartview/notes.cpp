@@ -12,12 +12,6 @@
 namespace viewer {
 namespace {
 
-// OKAPIX reads a personal file as the DOS program did: up to and including
-// the next line feed, at most this many bytes a read; the rest of a longer
-// line is a read of its own. A zero byte ends what its tests and the
-// checksum see of a read.
-constexpr std::size_t kMaxRead = 298;
-
 bool is_space(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
@@ -100,7 +94,7 @@ Checked<Notes> read_notes(std::string_view per, std::string_view fat, std::strin
   // The scan of OKAPIX, once more: line count, checksum, order, and the
   // first entry of every mass number.
   std::uint32_t reads = 0;
-  std::uint32_t checksum = 0;  // wraps as the 32-bit sum does
+  std::uint32_t checksum = 0;
   bool sorted = true;
   bool every_mass_valid = true;
   long previous = 0;
@@ -108,7 +102,7 @@ Checked<Notes> read_notes(std::string_view per, std::string_view fat, std::strin
   first.fill(formats::kNoEntry);
   Notes notes;
   for (std::size_t at = 0; at < per.size();) {
-    const std::size_t limit = std::min(per.size() - at, kMaxRead);
+    const std::size_t limit = std::min(per.size() - at, formats::kPersonalFileRead);
     const void* lf = std::memchr(per.data() + at, '\n', limit);
     const std::size_t size =
         lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - per.data() - at) + 1
@@ -116,10 +110,7 @@ Checked<Notes> read_notes(std::string_view per, std::string_view fat, std::strin
     std::string_view read = per.substr(at, size);
     std::string_view visible = read.substr(0, read.find('\0'));
     ++reads;
-    for (char c : visible) {
-      checksum +=
-          static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(c)));
-    }
+    checksum += formats::cheksum_of(visible.data(), visible.size());
     if (std::size_t marker = visible.find("$("); marker != std::string_view::npos) {
       std::string_view after = visible.substr(marker + 2);
       Number mass = number_at(after);
