@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "chartview/messages.h"
+#include "common/fill.h"
 #include "formats/index_file.h"
 #include "nuclides/elements.h"
 
@@ -72,15 +74,14 @@ void trim_end(std::string& text) {
 }
 
 std::string not_an_index(std::uint64_t size) {
-  return "is not an index file as OKAPIX writes it (" + std::to_string(size) + " bytes)";
+  return companions::fill(messages::kNotAnIndex, {{"size", size}});
 }
 
 }  // namespace
 
 Check check_notes_size(std::uint64_t size) {
   if (size <= kMaxNotesBytes) return std::nullopt;
-  return Refusal{"is larger than " + std::to_string(kMaxNotesBytes >> 20) +
-                 " MiB, too much for a page"};
+  return Refusal{companions::fill(messages::kNotesTooLarge, {{"mib", kMaxNotesBytes >> 20}})};
 }
 
 Check check_index_size(std::uint64_t size) {
@@ -141,7 +142,7 @@ Checked<Notes> read_notes(std::string_view per, std::string_view fat, std::strin
   for (std::size_t a = 0; matches && a < first.size(); ++a) {
     matches = index->pos[a] == first[a];
   }
-  if (!matches) return Refusal{"is not the index of " + std::string(per_path) + " as it is now"};
+  if (!matches) return Refusal{companions::fill(messages::kNotTheIndex, {{"personal", per_path}})};
   for (NoteEntry& entry : notes.entries) trim_end(entry.text);
   return notes;
 }
