@@ -174,10 +174,7 @@ constexpr std::string_view kWhereFileName = "the file name {file}";
 
 // The options' problems, each followed by the usage.
 constexpr std::string_view kNoValueTaken = "{option} takes no value";
-constexpr std::string_view kGivenTwice = "{option} is given twice";
-constexpr std::string_view kUnknownOption = "unknown option {option}";
 constexpr std::string_view kUnexpectedArgument = "unexpected argument '{argument}'";
-constexpr std::string_view kNeedsValue = "{option} needs a value";
 constexpr std::string_view kOnlyWithCsv = "{option} goes with --csv FILE";
 constexpr std::string_view kUnknownProperty = "unknown property '{name}' for {option} ({names})";
 constexpr std::string_view kBinNoNumber = "--bins {list}: '{bin}' is no number";
@@ -222,9 +219,6 @@ constexpr std::string_view kUseNoTextColumnNoIsomers =
 constexpr std::string_view kUseNoText = "; use --text none";
 constexpr std::string_view kUseNoTextNoIsomers = "; use --text none, or no --isomers";
 constexpr std::string_view kUseNoIsomers = "; use no --isomers";
-// The line of a run's end on standard error, and the version.
-constexpr std::string_view kMessageLine = "{program}: {message}";
-constexpr std::string_view kVersionLine = "{program} {version}";
 
 struct Options {
   // What --colour-by and --text name, looked up once: the colouring (decay

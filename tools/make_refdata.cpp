@@ -108,18 +108,12 @@ constexpr std::string_view kOutOfRange =
     "Z and N up to {most_number}, state up to {most_state})";
 constexpr std::string_view kTooManyStates =
     "{table}: {count} states, more than the {most} a chart file can address";
-constexpr std::string_view kGivenTwice = "--data is given twice";
-constexpr std::string_view kNeedsValue = "--data needs a value";
-constexpr std::string_view kUnknownOption = "unknown option {option}";
 constexpr std::string_view kNoDirectory = "no REFDATA_DIR given";
 constexpr std::string_view kTooManyArguments = "too many arguments";
 // Added to the first failure to write where REFDATA_DIR looks like a table,
 // as the command line of old took the table first.
 constexpr std::string_view kTableFirst =
     "; the nuclide table is given with --data FILE, before REFDATA_DIR";
-// The line of a run's end on standard error, and the version.
-constexpr std::string_view kMessageLine = "{program}: {message}";
-constexpr std::string_view kVersionLine = "{program} {version}";
 
 [[noreturn]] void fail(const std::string& message) { companions::end_run(message); }
 
@@ -352,13 +346,16 @@ int run_make_refdata(const std::vector<std::string>& arguments, std::ostream& ou
     for (std::size_t i = 0; i < arguments.size(); ++i) {
       const std::string& argument = arguments[i];
       if (argument == "--data" || argument.starts_with("--data=")) {
-        if (data) companions::end_run(std::string(kGivenTwice), companions::kExitUsage);
+        if (data)
+          companions::end_run(companions::fill(kGivenTwice, {{"option", "--data"}}),
+                              companions::kExitUsage);
         if (argument != "--data") {
           data = dosfs::host_path(argument.substr(7));
         } else if (i + 1 < arguments.size()) {
           data = dosfs::host_path(arguments[++i]);
         } else {
-          companions::end_run(std::string(kNeedsValue), companions::kExitUsage);
+          companions::end_run(companions::fill(kNeedsValue, {{"option", "--data"}}),
+                              companions::kExitUsage);
         }
       } else if (argument.starts_with('-') && argument != "-") {
         companions::end_run(
