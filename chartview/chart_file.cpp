@@ -4,14 +4,18 @@
 #include <optional>
 #include <string>
 
+#include "chartview/messages.h"
+#include "common/fill.h"
 #include "formats/reference_tables.h"
 
 namespace viewer {
 namespace {
 
+using companions::fill;
+
 std::string describe_slot(std::size_t i, const NuclideState& state) {
-  return "slot " + std::to_string(i) + " (Z " + std::to_string(state.z) + ", N " +
-         std::to_string(state.n) + ", state " + std::to_string(state.state) + ")";
+  return fill(messages::kSlot,
+              {{"slot", i}, {"z", state.z}, {"n", state.n}, {"state", state.state}});
 }
 
 // A text field up to its first zero byte, CR or LF.
@@ -29,12 +33,11 @@ std::string field_text(const std::array<char, N>& field, std::size_t size = N) {
 Check check_nuclide_table_size(std::uint64_t size) {
   std::uint64_t count = formats::nuclide_record_count(size);
   if (count == 0) {
-    return Refusal{"no nuclide state: it holds no whole record of " +
-                   std::to_string(formats::kNuclideRecordSize) + " bytes"};
+    return Refusal{fill(messages::kNoNuclideState, {{"size", formats::kNuclideRecordSize}})};
   }
   if (count > formats::kMaxNuclideStates) {
-    return Refusal{std::to_string(count) + " nuclide states are more than a chart file holds (" +
-                   std::to_string(formats::kMaxNuclideStates) + " at most)"};
+    return Refusal{
+        fill(messages::kTooManyStates, {{"count", count}, {"most", formats::kMaxNuclideStates}})};
   }
   return std::nullopt;
 }
@@ -52,14 +55,14 @@ Checked<std::vector<NuclideState>> parse_nuclide_states(std::string_view col2) {
 Check check_chart_size(std::uint64_t size, std::size_t state_count) {
   const std::size_t smallest = formats::smallest_chart_file_size(state_count);
   if (size < smallest) {
-    return Refusal{std::to_string(size) + " bytes are too few for the " +
-                   std::to_string(state_count) +
-                   " nuclide states of Refdata\\Col2.if1: its chart file has at least " +
-                   std::to_string(smallest) + " bytes"};
+    return Refusal{fill(messages::kChartTooSmall, {{"size", size},
+                                                   {"states", state_count},
+                                                   {"col2", formats::kCol2Path},
+                                                   {"smallest", smallest}})};
   }
   if (size > formats::kMaxChartFileSize) {
-    return Refusal{std::to_string(size) + " bytes are more than a chart file holds (" +
-                   std::to_string(formats::kMaxChartFileSize) + " at most)"};
+    return Refusal{
+        fill(messages::kChartTooLarge, {{"size", size}, {"most", formats::kMaxChartFileSize}})};
   }
   return std::nullopt;
 }
@@ -83,8 +86,9 @@ Checked<Chart> parse_chart(std::string_view bytes, const std::vector<NuclideStat
     legend.text = field_text(entry.text());
     legend.colour_code = entry.colour();
     if (legend.colour_code >= formats::kColourCodeCount) {
-      return Refusal{"legend entry " + std::to_string(k) + " has the colour code " +
-                     std::to_string(legend.colour_code) + ", not one of the palette's 0-15"};
+      return Refusal{fill(
+          messages::kBadColourCode,
+          {{"entry", k}, {"code", legend.colour_code}, {"last", formats::kColourCodeCount - 1}})};
     }
   }
 
@@ -94,20 +98,23 @@ Checked<Chart> parse_chart(std::string_view bytes, const std::vector<NuclideStat
     if (found == formats::kEmptySlot) continue;
     const unsigned entry = found.legend_entry;
     if (entry < 1 || entry > formats::kLegendEntryCount) {
-      return Refusal{describe_slot(i, states[i]) + " has the legend entry " +
-                     std::to_string(entry) + ", not 1-9"};
+      return Refusal{fill(messages::kBadLegendEntry, {{"slot", describe_slot(i, states[i])},
+                                                      {"entry", entry},
+                                                      {"last", formats::kLegendEntryCount}})};
     }
     const std::size_t position = found.position;
     if (position < text_start || position >= text_end) {
-      return Refusal{describe_slot(i, states[i]) + " points at offset " + std::to_string(position) +
-                     ", outside the text area (offsets " + std::to_string(text_start) + " to " +
-                     std::to_string(text_end - 1) + ")"};
+      return Refusal{fill(messages::kOutsideTextArea, {{"slot", describe_slot(i, states[i])},
+                                                       {"offset", position},
+                                                       {"first", text_start},
+                                                       {"last", text_end - 1}})};
     }
     const std::optional<std::string_view> text =
         formats::nuclide_text_at(bytes, position, text_end);
     if (!text) {
-      return Refusal{describe_slot(i, states[i]) + " points at offset " + std::to_string(position) +
-                     ", where no text record of 1-14 characters ended by CR LF begins"};
+      return Refusal{fill(messages::kNoTextRecord, {{"slot", describe_slot(i, states[i])},
+                                                    {"offset", position},
+                                                    {"most", formats::kNuclideTextMax}})};
     }
     Slot& slot = chart.slots[i];
     slot.assigned = true;

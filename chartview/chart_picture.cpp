@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <string>
 
+#include "chartview/messages.h"
+#include "common/fill.h"
 #include "nuclides/elements.h"
 
 namespace viewer {
@@ -298,8 +300,7 @@ std::vector<std::string> wrapped(std::string_view text, std::size_t width) {
 }
 
 Refusal too_large() {
-  return Refusal{"the picture would be larger than " + std::to_string(kMaxPictureSide) +
-                 " pixels on a side; choose smaller cells or a smaller part of the chart"};
+  return Refusal{companions::fill(messages::kPictureTooLarge, {{"most", kMaxPictureSide}})};
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <string>
 #include <variant>
 
+#include "chartview/messages.h"
+#include "common/fill.h"
+
 namespace viewer {
 namespace {
 
@@ -13,28 +16,35 @@ std::span<const std::uint8_t> record_bytes(std::string_view bytes, std::size_t i
       .subspan(i * kCursorRecordSize, kCursorRecordSize);
 }
 
+using companions::fill;
+
 std::string refusal_text(const std::string& cursor, const formats::CursorRecordFault& fault) {
   using Kind = formats::CursorRecordFault::Kind;
   switch (fault.kind) {
     case Kind::kSizeWords:
-      return cursor + " has the size words " + std::to_string(fault.width_minus_1) + ", " +
-             std::to_string(fault.height_minus_1) + ", not 14, 14 (15 x 15 pixels)";
+      return fill(messages::kBadSizeWords, {{"cursor", cursor},
+                                            {"width", fault.width_minus_1},
+                                            {"height", fault.height_minus_1},
+                                            {"word", formats::kCursorSizeWord},
+                                            {"side", formats::kCursorSize}});
     case Kind::kSixteenthPixel:
-      return cursor + ", row " + std::to_string(fault.row) + ", plane " +
-             std::to_string(fault.plane) + " sets a sixteenth pixel (a cursor is 15 wide)";
+      return fill(messages::kSixteenthPixel, {{"cursor", cursor},
+                                              {"row", fault.row},
+                                              {"plane", fault.plane},
+                                              {"side", formats::kCursorSize}});
     case Kind::kLength:
       break;
   }
   // Only whole records are decoded.
-  return cursor + " is not a whole record";
+  return fill(messages::kNotWholeRecord, {{"cursor", cursor}});
 }
 
 }  // namespace
 
 Check check_cursor_file_size(std::uint64_t size) {
   if (size % kCursorRecordSize != 0) {
-    return Refusal{std::to_string(size) + " bytes are not a whole number of " +
-                   std::to_string(kCursorRecordSize) + "-byte cursor records"};
+    return Refusal{
+        fill(messages::kNotWholeCursors, {{"size", size}, {"record", kCursorRecordSize}})};
   }
   return std::nullopt;
 }
@@ -55,9 +65,9 @@ Check parse_cursor_records(std::string_view bytes, std::uint64_t first_index,
         formats::decode_cursor_record_or_fault(record_bytes(bytes, i));
     if (const auto* fault = std::get_if<formats::CursorRecordFault>(&decoded)) {
       std::uint64_t index = first_index + i;
-      return Refusal{refusal_text("cursor " + std::to_string(index + 1) + " (at offset " +
-                                      std::to_string(index * kCursorRecordSize) + ")",
-                                  *fault)};
+      return Refusal{refusal_text(
+          fill(messages::kCursorAt, {{"number", index + 1}, {"offset", index * kCursorRecordSize}}),
+          *fault)};
     }
     cursors[i] = std::get<Cursor>(decoded);
   }

@@ -1,8 +1,9 @@
 // Every fixed text that chartview's command line prints, in one place: one
 // whole message a constant, its holes named in braces and filled by
-// companions::fill (common/fill.h). The reasons of a refused file are made
-// by the check that finds them (chart_file.cpp, cursor_file.cpp, notes.cpp,
-// chart_picture.cpp), with the numbers in them.
+// companions::fill (common/fill.h), the reasons of a refused file among them
+// (filled by the check that finds them: chart_file.cpp, cursor_file.cpp,
+// notes.cpp, chart_picture.cpp). What an encoder gives as its reason is the
+// encoder's.
 #pragma once
 
 #include <cstdint>
@@ -136,6 +137,53 @@ inline constexpr std::string_view kIndexOlder =
     "ERROR: {file}: is older than {personal}; run OKAPIX {name} first";
 inline constexpr std::string_view kIndexRefused =
     "ERROR: {file}: {reason}; run OKAPIX {name} first";
+
+// The {reason} of a refused Refdata\Col2.if1 or chart file: no whole
+// record of {size} bytes, more nuclide states than a chart file's positions
+// reach ({most}), a chart file of another size than the states of {col2}
+// take; a legend entry or a {slot} (kSlot) that holds what no chart file
+// holds.
+inline constexpr std::string_view kNoNuclideState =
+    "no nuclide state: it holds no whole record of {size} bytes";
+inline constexpr std::string_view kTooManyStates =
+    "{count} nuclide states are more than a chart file holds ({most} at most)";
+inline constexpr std::string_view kChartTooSmall =
+    "{size} bytes are too few for the {states} nuclide states of {col2}: its chart file has at "
+    "least {smallest} bytes";
+inline constexpr std::string_view kChartTooLarge =
+    "{size} bytes are more than a chart file holds ({most} at most)";
+inline constexpr std::string_view kBadColourCode =
+    "legend entry {entry} has the colour code {code}, not one of the palette's 0-{last}";
+inline constexpr std::string_view kSlot = "slot {slot} (Z {z}, N {n}, state {state})";
+inline constexpr std::string_view kBadLegendEntry =
+    "{slot} has the legend entry {entry}, not 1-{last}";
+inline constexpr std::string_view kOutsideTextArea =
+    "{slot} points at offset {offset}, outside the text area (offsets {first} to {last})";
+inline constexpr std::string_view kNoTextRecord =
+    "{slot} points at offset {offset}, where no text record of 1-{most} characters ended by CR "
+    "LF begins";
+
+// The {reason} of a refused cursor file: its size, or what is wrong with a
+// {cursor} (kCursorAt: its number, counted from 1, and its offset).
+inline constexpr std::string_view kNotWholeCursors =
+    "{size} bytes are not a whole number of {record}-byte cursor records";
+inline constexpr std::string_view kCursorAt = "cursor {number} (at offset {offset})";
+inline constexpr std::string_view kBadSizeWords =
+    "{cursor} has the size words {width}, {height}, not {word}, {word} ({side} x {side} pixels)";
+inline constexpr std::string_view kSixteenthPixel =
+    "{cursor}, row {row}, plane {plane} sets a sixteenth pixel (a cursor is {side} wide)";
+inline constexpr std::string_view kNotWholeRecord = "{cursor} is not a whole record";
+
+// The {reason} of a refused personal file or index for the page's notes.
+inline constexpr std::string_view kNotesTooLarge = "is larger than {mib} MiB, too much for a page";
+inline constexpr std::string_view kNotAnIndex =
+    "is not an index file as OKAPIX writes it ({size} bytes)";
+inline constexpr std::string_view kNotTheIndex = "is not the index of {personal} as it is now";
+
+// The {reason} of a chart picture that cannot be laid out.
+inline constexpr std::string_view kPictureTooLarge =
+    "the picture would be larger than {most} pixels on a side; choose smaller cells or a smaller "
+    "part of the chart";
 
 // The page cites the bundled nuclide table as kBundledTable. A table that
 // cannot be read gives the reader's message ({reason}); one that was not

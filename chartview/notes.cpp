@@ -6,17 +6,13 @@
 #include <cstdint>
 #include <cstring>
 
+#include "chartview/messages.h"
+#include "common/fill.h"
 #include "formats/index_file.h"
 #include "nuclides/elements.h"
 
 namespace viewer {
 namespace {
-
-// OKAPIX reads a personal file as the DOS program did: up to and including
-// the next line feed, at most this many bytes a read; the rest of a longer
-// line is a read of its own. A zero byte ends what its tests and the
-// checksum see of a read.
-constexpr std::size_t kMaxRead = 298;
 
 bool is_space(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
@@ -78,15 +74,14 @@ void trim_end(std::string& text) {
 }
 
 std::string not_an_index(std::uint64_t size) {
-  return "is not an index file as OKAPIX writes it (" + std::to_string(size) + " bytes)";
+  return companions::fill(messages::kNotAnIndex, {{"size", size}});
 }
 
 }  // namespace
 
 Check check_notes_size(std::uint64_t size) {
   if (size <= kMaxNotesBytes) return std::nullopt;
-  return Refusal{"is larger than " + std::to_string(kMaxNotesBytes >> 20) +
-                 " MiB, too much for a page"};
+  return Refusal{companions::fill(messages::kNotesTooLarge, {{"mib", kMaxNotesBytes >> 20}})};
 }
 
 Check check_index_size(std::uint64_t size) {
@@ -100,7 +95,7 @@ Checked<Notes> read_notes(std::string_view per, std::string_view fat, std::strin
   // The scan of OKAPIX, once more: line count, checksum, order, and the
   // first entry of every mass number.
   std::uint32_t reads = 0;
-  std::uint32_t checksum = 0;  // wraps as the 32-bit sum does
+  std::uint32_t checksum = 0;
   bool sorted = true;
   bool every_mass_valid = true;
   long previous = 0;
@@ -108,7 +103,7 @@ Checked<Notes> read_notes(std::string_view per, std::string_view fat, std::strin
   first.fill(formats::kNoEntry);
   Notes notes;
   for (std::size_t at = 0; at < per.size();) {
-    const std::size_t limit = std::min(per.size() - at, kMaxRead);
+    const std::size_t limit = std::min(per.size() - at, formats::kPersonalFileRead);
     const void* lf = std::memchr(per.data() + at, '\n', limit);
     const std::size_t size =
         lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - per.data() - at) + 1
@@ -116,10 +111,7 @@ Checked<Notes> read_notes(std::string_view per, std::string_view fat, std::strin
     std::string_view read = per.substr(at, size);
     std::string_view visible = read.substr(0, read.find('\0'));
     ++reads;
-    for (char c : visible) {
-      checksum +=
-          static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(c)));
-    }
+    checksum += formats::cheksum_of(visible.data(), visible.size());
     if (std::size_t marker = visible.find("$("); marker != std::string_view::npos) {
       std::string_view after = visible.substr(marker + 2);
       Number mass = number_at(after);
@@ -150,7 +142,7 @@ Checked<Notes> read_notes(std::string_view per, std::string_view fat, std::strin
   for (std::size_t a = 0; matches && a < first.size(); ++a) {
     matches = index->pos[a] == first[a];
   }
-  if (!matches) return Refusal{"is not the index of " + std::string(per_path) + " as it is now"};
+  if (!matches) return Refusal{companions::fill(messages::kNotTheIndex, {{"personal", per_path}})};
   for (NoteEntry& entry : notes.entries) trim_end(entry.text);
   return notes;
 }

@@ -46,7 +46,9 @@ Request read_command_line(const std::vector<std::string_view>& arguments) {
   return Request::kBadArguments;
 }
 
-std::string version_line() { return "curedit " + std::string(companions::kVersion); }
+std::string version_line() {
+  return companions::fill(messages::kVersionLine, {{"version", companions::kVersion}});
+}
 
 namespace {
 

@@ -82,6 +82,8 @@ inline constexpr std::string_view kHelp =
     "opened or written (ERROR WITH THE FILE 'CURSOR.IF0', then what failed and\n"
     "why), or cursors were to be added to a file that is not a whole number of\n"
     "records; 2 bad arguments.\n";
+// "curedit --version".
+inline constexpr std::string_view kVersionLine = "curedit {version}";
 
 // The two help lines at the top of the graphics screen.
 inline constexpr std::string_view kHelpLine1 = "[ECHAP]:Out, [ENTER]:Accept, [SPACE]:Plot";

@@ -35,6 +35,15 @@ inline constexpr std::size_t kIndexSlotSize = 4;
 inline constexpr std::size_t kIndexFileSize = kIndexHeaderSize + kIndexSlotSize * kIndexSlotCount;
 static_assert(kIndexFileSize == 1207);
 
+// The reads of the personal file ("PERSONAL\\" + name + ".per") that the
+// scan counts and adds up, as the DOS program's C library read lines: a read
+// takes the bytes up to and including the next LF, but at most
+// kPersonalFileRead of them, the rest of a longer line coming back as a read
+// of its own. LIGNES counts the reads and the one that meets the end of the
+// file; cheksum adds up the bytes of each read before its first zero byte
+// (cheksum_of); POS is the offset of a read.
+inline constexpr std::size_t kPersonalFileRead = 298;
+
 // The mass numbers that an entry header line may name; slot 300 stays -1.
 inline constexpr int kFirstEntryMassNumber = 1;
 inline constexpr int kLastEntryMassNumber = 299;

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "common/fill.h"
 #include "common/shown_text.h"
 #include "dosfs/host_text.h"
 #include "dosfs/program_files.h"
@@ -10,9 +11,25 @@
 namespace nuclides {
 namespace {
 
+// The messages of a table that cannot be had ({table}: its path as
+// messages show it), the decoder's error among them: its {line}, the
+// {column}, the {field} as it stands and {what} is wrong with it.
+constexpr std::string_view kCannotRead = "cannot read the nuclide table {table} ({reason})";
+constexpr std::string_view kLineError = "{table}, line {line}: {what}";
+constexpr std::string_view kColumnError = "{table}, line {line}, column {column}: {what}";
+constexpr std::string_view kFieldError = "{table}, line {line}, column {column}: '{field}' {what}";
+constexpr std::string_view kNoNuclide = "{table} holds no nuclide";
+constexpr std::string_view kCannotFind = "cannot find the nuclide table; give one with --data FILE";
+constexpr std::string_view kCannotFindLooked =
+    "cannot find the nuclide table (looked for {places}); give one with --data FILE";
+constexpr std::string_view kPlaces = "{first} and {second}";
+
+std::string shown_path(const std::filesystem::path& path) {
+  return companions::shown_text(dosfs::path_text(path));
+}
+
 std::string cannot_read(const std::filesystem::path& path, const dosfs::Status& status) {
-  return "cannot read the nuclide table " + companions::shown_text(dosfs::path_text(path)) + " (" +
-         status.text() + ")";
+  return companions::fill(kCannotRead, {{"table", shown_path(path)}, {"reason", status.text()}});
 }
 
 bool is_missing(const dosfs::Status& status) {
@@ -25,17 +42,18 @@ LoadedTable decode(const std::filesystem::path& path, std::string_view bytes) {
   formats::DecodedNuclideTable decoded = formats::decode_nuclide_table(bytes);
   if (decoded.error) {
     const formats::NuclideTableError& e = *decoded.error;
-    std::string& message = loaded.error;
-    message = companions::shown_text(dosfs::path_text(path));
-    message.append(", line ").append(std::to_string(e.line));
-    if (!e.column.empty()) message.append(", column ").append(e.column);
-    message.append(": ");
-    if (e.field) message.append("'").append(companions::shown_excerpt(*e.field)).append("' ");
-    message.append(e.what);
+    const std::string field = e.field ? companions::shown_excerpt(*e.field) : std::string();
+    loaded.error =
+        companions::fill(e.column.empty() ? kLineError : (e.field ? kFieldError : kColumnError),
+                         {{"table", shown_path(path)},
+                          {"line", e.line},
+                          {"column", e.column},
+                          {"field", field},
+                          {"what", e.what}});
     return loaded;
   }
   if (decoded.states.empty()) {
-    loaded.error = companions::shown_text(dosfs::path_text(path)) + " holds no nuclide";
+    loaded.error = companions::fill(kNoNuclide, {{"table", shown_path(path)}});
     return loaded;
   }
   loaded.table = NuclideTable(std::move(decoded.states));
@@ -86,16 +104,17 @@ LoadedTable load_table(dosfs::FileSystem& fs, const std::optional<std::filesyste
   for (const std::filesystem::path& place : places) {
     dosfs::File probe = fs.open_native(place, dosfs::OpenMode::kRead);
     if (!probe.is_open() && is_missing(probe.status())) {
-      looked += (looked.empty() ? "" : " and ") + companions::shown_text(dosfs::path_text(place));
+      looked = looked.empty()
+                   ? shown_path(place)
+                   : companions::fill(kPlaces, {{"first", looked}, {"second", shown_path(place)}});
       continue;
     }
     probe.close().ignore();
     return load_table(fs, place);
   }
   LoadedTable loaded;
-  loaded.error = "cannot find the nuclide table" +
-                 (looked.empty() ? std::string() : " (looked for " + looked + ")") +
-                 "; give one with --data FILE";
+  loaded.error = looked.empty() ? std::string(kCannotFind)
+                                : companions::fill(kCannotFindLooked, {{"places", looked}});
   return loaded;
 }
 

@@ -167,6 +167,58 @@ constexpr std::string_view kInternalFault =
     "the source made is not one OKAPIX reads as meant ({what}); nothing written";
 constexpr std::string_view kEmptyOutputName =
     "-o: the file name is empty (-o - writes to standard output)";
+// Where a text from outside stands, for the warnings above ({where}).
+constexpr std::string_view kWhereInTable = "{file}, line {line}, column {column}";
+constexpr std::string_view kWhereInNuclideTable = "the nuclide table, {nuclide}";
+constexpr std::string_view kWhereFileName = "the file name {file}";
+
+// The options' problems, each followed by the usage.
+constexpr std::string_view kNoValueTaken = "{option} takes no value";
+constexpr std::string_view kUnexpectedArgument = "unexpected argument '{argument}'";
+constexpr std::string_view kOnlyWithCsv = "{option} goes with --csv FILE";
+constexpr std::string_view kUnknownProperty = "unknown property '{name}' for {option} ({names})";
+constexpr std::string_view kBinNoNumber = "--bins {list}: '{bin}' is no number";
+constexpr std::string_view kBinsNotIncreasing =
+    "--bins {list}: the bins must increase ({bin} after {before})";
+constexpr std::string_view kTooManyBins =
+    "--bins {list}: {bins} bins give {classes} classes, a chart has {most} at most";
+constexpr std::string_view kBinsOfNoQuantity =
+    "--bins goes with --csv FILE or with --colour-by of a quantity of the masses ({names}), not "
+    "with --colour-by {colouring}";
+constexpr std::string_view kTitleNotUtf8 = "--title: '{title}' is not UTF-8 text";
+constexpr std::string_view kTitleLacksCharacter =
+    "--title: the chart's code page 437 has no {character} ({code})";
+constexpr std::string_view kTitleRefused = "--title: {why}";
+
+// The run's other messages.
+constexpr std::string_view kCannotReadTable = "cannot read {file} ({reason})";
+constexpr std::string_view kChangedWhileRead = "it changed while it was read";
+constexpr std::string_view kIsomersOfNoQuantity =
+    "{quantity} is a quantity of ground states: --isomers charts no isomer";
+constexpr std::string_view kRowWarning = "{file}, line {line}: {what}";
+constexpr std::string_view kNotInNuclideTable = "{nuclide} is not in the nuclide table; left out";
+constexpr std::string_view kNotCharted =
+    "{nuclide}: a chart shows ground states and first isomers only; left out";
+constexpr std::string_view kNuclideAgain = "{nuclide} again (line {first} is taken); left out";
+constexpr std::string_view kNoValue = "{nuclide} has no value in column {column}; left out";
+constexpr std::string_view kValueNoNumber = "{where}: '{value}' is no number";
+constexpr std::string_view kIsomersLeftOut =
+    "{file}: {count} isomers (state 1) left out; give --isomers to chart them";
+constexpr std::string_view kTooManyCategories =
+    "{file}, column {column}: {count} categories, more than the {most} entries of a chart's "
+    "legend (use --bins, or fewer categories)";
+constexpr std::string_view kNothingToChart =
+    "{file} names no nuclide of the nuclide table with a value: nothing to chart";
+constexpr std::string_view kWritten = "{file} written: {count} nuclides";
+// What kTextsDoNotFit advises ({advice}): no texts (in place of the column
+// of --text-column), no isomers, or both; nothing where neither is left.
+constexpr std::string_view kUseNoTextColumn =
+    "; use --text none in place of --text-column {column}";
+constexpr std::string_view kUseNoTextColumnNoIsomers =
+    "; use --text none in place of --text-column {column}, or no --isomers";
+constexpr std::string_view kUseNoText = "; use --text none";
+constexpr std::string_view kUseNoTextNoIsomers = "; use --text none, or no --isomers";
+constexpr std::string_view kUseNoIsomers = "; use no --isomers";
 
 struct Options {
   // What --colour-by and --text name, looked up once: the colouring (decay
@@ -189,8 +241,14 @@ struct Options {
 
 bool to_standard_output(const Options& o) { return !o.output || *o.output == "-"; }
 
+using companions::fill;
+
 [[noreturn]] void usage_error(const std::string& message) {
   companions::end_run(message, companions::kExitUsage);
+}
+[[noreturn]] void usage_error(std::string_view message,
+                              std::initializer_list<companions::Hole> holes) {
+  usage_error(fill(message, holes));
 }
 
 std::string shown(std::string_view text) { return companions::shown_excerpt(text); }
@@ -223,21 +281,22 @@ std::vector<std::pair<double, std::string>> parse_bins(const std::string& list) 
     std::size_t comma = list.find(',', start);
     std::string text = list.substr(start, comma == std::string::npos ? comma : comma - start);
     std::optional<double> value = parse_number(text);
-    if (!value) usage_error("--bins " + shown(list) + ": '" + shown(text) + "' is no number");
+    if (!value) usage_error(kBinNoNumber, {{"list", shown(list)}, {"bin", shown(text)}});
     std::size_t first = text.find_first_not_of(" \t");
     text = text.substr(first, text.find_last_not_of(" \t") - first + 1);
     if (!bins.empty() && *value <= bins.back().first) {
-      usage_error("--bins " + shown(list) + ": the bins must increase (" + text + " after " +
-                  bins.back().second + ")");
+      usage_error(kBinsNotIncreasing,
+                  {{"list", shown(list)}, {"bin", text}, {"before", bins.back().second}});
     }
     bins.emplace_back(*value, text);
     if (comma == std::string::npos) break;
     start = comma + 1;
   }
   if (bins.size() + 1 > formats::kLegendEntryCount) {
-    usage_error("--bins " + shown(list) + ": " + std::to_string(bins.size()) + " bins give " +
-                std::to_string(bins.size() + 1) + " classes, a chart has " +
-                std::to_string(formats::kLegendEntryCount) + " at most");
+    usage_error(kTooManyBins, {{"list", shown(list)},
+                               {"bins", bins.size()},
+                               {"classes", bins.size() + 1},
+                               {"most", formats::kLegendEntryCount}});
   }
   return bins;
 }
@@ -251,8 +310,7 @@ Colouring binned(const Colouring& colouring,
     for (const Colouring& c : colourings::colourings()) {
       if (c.quantity()) names += (names.empty() ? "" : ", ") + std::string(c.name());
     }
-    usage_error("--bins goes with --csv FILE or with --colour-by of a quantity of the masses (" +
-                names + "), not with --colour-by " + std::string(colouring.name()));
+    usage_error(kBinsOfNoQuantity, {{"names", names}, {"colouring", colouring.name()}});
   }
   std::vector<double> edges_kev;
   for (const auto& bin : bins) edges_kev.push_back(bin.first * 1000);
@@ -272,24 +330,24 @@ const Property* known(const Property* found, const std::vector<Property>& all,
   if (found != nullptr) return found;
   std::string names;
   for (const Property& p : all) names += (names.empty() ? "" : ", ") + std::string(p.name());
-  usage_error("unknown property '" + shown(name) + "' for " + std::string(option) + " (" + names +
-              ")");
+  usage_error(kUnknownProperty, {{"name", shown(name)}, {"option", option}, {"names", names}});
 }
 
 // The title of --title in the chart's code page; ends the run with status 2
 // where it cannot be one.
 std::string parse_title(const std::string& title) {
   const companions::Cp437Text text = companions::to_cp437(title);
-  if (!text.valid) usage_error("--title: '" + shown(title) + "' is not UTF-8 text");
+  if (!text.valid) usage_error(kTitleNotUtf8, {{"title", shown(title)}});
   if (text.missing > 0) {
     std::string character;
     companions::append_utf8(character, text.first_missing);
-    usage_error("--title: the chart's code page 437 has no " + shown(character) + " (" +
-                companions::code_point_name(text.first_missing) + ")");
+    usage_error(kTitleLacksCharacter, {{"character", shown(character)},
+                                       {"code", companions::code_point_name(text.first_missing)}});
   }
   if (std::optional<std::string_view> why = title_fault(text.bytes)) {
-    usage_error("--title: " + companions::fill(*why, {{"title", shown(title)},
-                                                      {"size", formats::kTitleTextSize}}));
+    usage_error(
+        kTitleRefused,
+        {{"why", fill(*why, {{"title", shown(title)}, {"size", formats::kTitleTextSize}})}});
   }
   return text.bytes;
 }
@@ -316,24 +374,24 @@ Options parse_options(const std::vector<std::string>& arguments) {
       name.resize(equals);
     }
     if (name == "--isomers" || name == "--categories") {
-      if (inline_value) usage_error(name + " takes no value");
+      if (inline_value) usage_error(kNoValueTaken, {{"option", name}});
       bool& flag = name == "--isomers" ? o.isomers : o.categories;
-      if (flag) usage_error(name + " is given twice");
+      if (flag) usage_error(kGivenTwice, {{"option", name}});
       flag = true;
       continue;
     }
     auto found = valued.find(name);
     if (found == valued.end()) {
-      usage_error(name.starts_with('-') ? "unknown option " + shown(name)
-                                        : "unexpected argument '" + shown(name) + "'");
+      if (name.starts_with('-')) usage_error(kUnknownOption, {{"option", shown(name)}});
+      usage_error(kUnexpectedArgument, {{"argument", shown(name)}});
     }
-    if (*found->second) usage_error(name + " is given twice");
+    if (*found->second) usage_error(kGivenTwice, {{"option", name}});
     if (inline_value) {
       *found->second = *inline_value;
     } else if (i + 1 < arguments.size()) {
       *found->second = arguments[++i];
     } else {
-      usage_error(name + " needs a value");
+      usage_error(kNeedsValue, {{"option", name}});
     }
   }
 
@@ -358,7 +416,7 @@ Options parse_options(const std::vector<std::string>& arguments) {
                                                      {"--categories", o.categories},
                                                      {"--text-column", o.text_column.has_value()}};
     for (const auto& [option, given] : with_csv) {
-      if (given) usage_error(std::string(option) + " goes with --csv FILE");
+      if (given) usage_error(kOnlyWithCsv, {{"option", option}});
     }
   }
   if (o.title) o.title = parse_title(*o.title);
@@ -425,8 +483,9 @@ std::string read_file(dosfs::FileSystem& fs, const std::string& path) {
   if (file.is_open()) whole = dosfs::read_whole(file);
   const dosfs::Status& status = file.is_open() ? whole.status : file.status();
   if (!status.ok()) {
-    std::string reason = whole.cut_short ? "it changed while it was read" : status.text();
-    companions::end_run("cannot read " + companions::shown_text(path) + " (" + reason + ")");
+    const std::string reason = whole.cut_short ? std::string(kChangedWhileRead) : status.text();
+    companions::end_run(
+        fill(kCannotReadTable, {{"file", companions::shown_text(path)}, {"reason", reason}}));
   }
   return std::move(whole.bytes);
 }
@@ -458,7 +517,8 @@ Chart chart_of_table(const Options& o, const nuclides::NuclideTable& table,
     if (k == 0) continue;
     std::string line_text;
     if (!text.none()) {
-      line_text = texts(text.text(s, masses), "the nuclide table, " + nuclide_name(s));
+      line_text =
+          texts(text.text(s, masses), fill(kWhereInNuclideTable, {{"nuclide", nuclide_name(s)}}));
     }
     chart.lines.push_back(line_of(s, k, std::move(line_text)));
   }
@@ -509,11 +569,13 @@ Chart chart_of_user_table(const Options& o, const nuclides::NuclideTable& table,
                           const ChartTexts& texts) {
   const std::string file = companions::shown_text(*o.csv);
   const std::string column = shown(user.value_name);
-  auto warn = [&](const UserRow& row, const std::string& what) {
-    texts.warn(file + ", line " + std::to_string(row.line) + ": " + what);
+  auto warn = [&](const UserRow& row, std::string_view what,
+                  std::initializer_list<companions::Hole> holes) {
+    texts.warn(
+        fill(kRowWarning, {{"file", file}, {"line", row.line}, {"what", fill(what, holes)}}));
   };
-  auto where = [&](const UserRow& row, const std::string& column_name) {
-    return file + ", line " + std::to_string(row.line) + ", column " + shown(column_name);
+  auto where = [&](std::size_t line, const std::string& column_name) {
+    return fill(kWhereInTable, {{"file", file}, {"line", line}, {"column", shown(column_name)}});
   };
 
   const std::vector<std::pair<double, std::string>>& bins = o.bin_edges;
@@ -527,12 +589,11 @@ Chart chart_of_user_table(const Options& o, const nuclides::NuclideTable& table,
   for (const UserRow& row : user.rows) {
     const formats::NuclideProperties* s = table.find(row.z, row.n, row.state);
     if (s == nullptr) {
-      warn(row, row.named + " is not in the nuclide table; left out");
+      warn(row, kNotInNuclideTable, {{"nuclide", row.named}});
       continue;
     }
     if (row.state > 1) {
-      warn(row,
-           nuclide_name(*s) + ": a chart shows ground states and first isomers only; left out");
+      warn(row, kNotCharted, {{"nuclide", nuclide_name(*s)}});
       continue;
     }
     if (row.state == 1 && !o.isomers) {
@@ -540,20 +601,20 @@ Chart chart_of_user_table(const Options& o, const nuclides::NuclideTable& table,
       continue;
     }
     if (auto first = taken.find(s); first != taken.end()) {
-      warn(row, nuclide_name(*s) + " again (line " + std::to_string(first->second.first->line) +
-                    " is taken); left out");
+      warn(row, kNuclideAgain,
+           {{"nuclide", nuclide_name(*s)}, {"first", first->second.first->line}});
       continue;
     }
     if (row.value.empty()) {
-      warn(row, nuclide_name(*s) + " has no value in column " + column + "; left out");
+      warn(row, kNoValue, {{"nuclide", nuclide_name(*s)}, {"column", column}});
       continue;
     }
     int k = 0;
     if (o.bins) {
       std::optional<double> value = parse_number(row.value, user.decimal_comma);
       if (!value) {
-        companions::end_run(where(row, user.value_name) + ": '" + shown(row.value) +
-                            "' is no number");
+        companions::end_run(fill(kValueNoNumber, {{"where", where(row.line, user.value_name)},
+                                                  {"value", shown(row.value)}}));
       }
       k = 1;
       for (const auto& bin : bins) {
@@ -571,26 +632,25 @@ Chart chart_of_user_table(const Options& o, const nuclides::NuclideTable& table,
     taken.emplace(s, std::pair(&row, k));
   }
   if (isomers_left_out > 0) {
-    texts.warn(file + ": " + std::to_string(isomers_left_out) +
-               " isomers (state 1) left out; give --isomers to chart them");
+    texts.warn(fill(kIsomersLeftOut, {{"file", file}, {"count", isomers_left_out}}));
   }
   if (categories.size() > formats::kLegendEntryCount) {
-    companions::end_run(file + ", column " + column + ": " + std::to_string(categories.size()) +
-                        " categories, more than the " + std::to_string(formats::kLegendEntryCount) +
-                        " entries of a chart's legend (use --bins, or fewer categories)");
+    companions::end_run(fill(kTooManyCategories, {{"file", file},
+                                                  {"column", column},
+                                                  {"count", categories.size()},
+                                                  {"most", formats::kLegendEntryCount}}));
   }
   if (taken.empty()) {
-    companions::end_run(file +
-                        " names no nuclide of the nuclide table with a value: nothing to chart");
+    companions::end_run(fill(kNothingToChart, {{"file", file}}));
   }
 
   Chart chart;
-  const std::string value_name = texts(user.value_name, file + ", line 1, column " + column);
+  const std::string value_name = texts(user.value_name, where(1, user.value_name));
   chart.colour_about = value_name;
   if (text) {
     chart.text_about = text->about();
   } else if (user.text_name) {
-    chart.text_about = texts(*user.text_name, file + ", line 1, column " + shown(*user.text_name));
+    chart.text_about = texts(*user.text_name, where(1, *user.text_name));
   } else {
     chart.text_about = value_name;
   }
@@ -605,7 +665,7 @@ Chart chart_of_user_table(const Options& o, const nuclides::NuclideTable& table,
     std::vector<std::string> colours = colourings::contrast_colours(categories.size());
     for (std::size_t i = 0; i < categories.size(); ++i) {
       chart.classes.push_back(
-          {texts(categories[i], where(*category_rows[i], user.value_name)), colours[i]});
+          {texts(categories[i], where(category_rows[i]->line, user.value_name)), colours[i]});
     }
   }
   warn_of_same_legends(chart.classes, given, texts);
@@ -616,13 +676,14 @@ Chart chart_of_user_table(const Options& o, const nuclides::NuclideTable& table,
     std::string line_text;
     if (text) {
       if (!text->none())
-        line_text = texts(text->text(s, masses), "the nuclide table, " + nuclide_name(s));
+        line_text = texts(text->text(s, masses),
+                          fill(kWhereInNuclideTable, {{"nuclide", nuclide_name(s)}}));
     } else if (user.text_name) {
-      line_text = texts(row.text, where(row, *user.text_name));
+      line_text = texts(row.text, where(row.line, *user.text_name));
     } else if (o.categories) {
       line_text = chart.classes[static_cast<std::size_t>(found->second.second) - 1].legend;
     } else {
-      line_text = texts(row.value, where(row, user.value_name));
+      line_text = texts(row.value, where(row.line, user.value_name));
     }
     chart.lines.push_back(line_of(s, found->second.second, std::move(line_text)));
   }
@@ -700,14 +761,14 @@ std::vector<DataLine> stored_lines(const Chart& chart, const ReferenceStates& st
 // What to give instead where the texts do not fit: no texts (in place of
 // the column of --text-column, where one is given), and no isomers.
 std::string advice(const Options& o) {
-  std::string instead;
   if (o.text_column) {
-    instead = "--text none in place of --text-column " + shown(*o.text_column);
-  } else if (o.text == nullptr || !o.text->none()) {
-    instead = "--text none";
+    return fill(o.isomers ? kUseNoTextColumnNoIsomers : kUseNoTextColumn,
+                {{"column", shown(*o.text_column)}});
   }
-  if (o.isomers) instead += std::string(instead.empty() ? "" : ", or ") + "no --isomers";
-  return instead.empty() ? "" : "; use " + instead;
+  if (o.text == nullptr || !o.text->none()) {
+    return std::string(o.isomers ? kUseNoTextNoIsomers : kUseNoText);
+  }
+  return o.isomers ? std::string(kUseNoIsomers) : std::string();
 }
 
 std::string file_name(const std::string& path) {
@@ -726,7 +787,7 @@ std::string make_source(const Options& o, const Chart& chart, const ChartTexts& 
   source.comments.push_back(
       "Made by okapix-make-chart. Data lines: A, Z, state, colour digit, text.");
   auto name_of = [&](const std::string& path) {
-    return texts(file_name(path), "the file name " + companions::shown_text(path));
+    return texts(file_name(path), fill(kWhereFileName, {{"file", companions::shown_text(path)}}));
   };
   source.headers = {nubase ? std::string("NUBASE2020") : "data: " + name_of(*o.data),
                     "colour: " + chart.colour_about, "text: " + chart.text_about,
@@ -749,8 +810,8 @@ int make_chart(const std::vector<std::string>& arguments, std::ostream& out, std
   if (o.isomers && o.colouring && o.colouring->quantity()) {
     // The quantities of the masses are those of ground states: no isomer
     // has a class in them.
-    texts.warn(std::string(nuclides::mass_quantity_name(*o.colouring->quantity()).label) +
-               " is a quantity of ground states: --isomers charts no isomer");
+    texts.warn(fill(kIsomersOfNoQuantity,
+                    {{"quantity", nuclides::mass_quantity_name(*o.colouring->quantity()).label}}));
     o.isomers = false;
   }
   // The inputs first (the nuclide table, the user's table, the reference
@@ -798,7 +859,7 @@ int make_chart(const std::vector<std::string>& arguments, std::ostream& out, std
     out << source;
   } else {
     output.write_whole(fs, source);
-    out << output.shown() << " written: " << chart.lines.size() << " nuclides\n";
+    out << fill(kWritten, {{"file", output.shown()}, {"count", chart.lines.size()}}) << "\n";
   }
   return companions::kExitOk;
 }
@@ -815,14 +876,14 @@ int run_make_chart(const std::vector<std::string>& arguments, std::ostream& out,
   }
   for (const std::string& argument : arguments) {
     if (argument == "--version") {
-      out << kName << " " << companions::kVersion << "\n";
+      out << fill(kVersionLine, {{"program", kName}, {"version", companions::kVersion}}) << "\n";
       return companions::kExitOk;
     }
   }
   try {
     return make_chart(arguments, out, err, fs);
   } catch (const companions::RunEnd& end) {
-    err << kName << ": " << end.message << "\n";
+    err << fill(kMessageLine, {{"program", kName}, {"message", end.message}}) << "\n";
     if (end.status == companions::kExitUsage) {
       for (std::string_view line : kUsage) err << line << "\n";
     }

@@ -102,6 +102,19 @@ constexpr int kMaxMassNumber = static_cast<int>(formats::kMassIndexCapacity) - 1
 
 using formats::NuclideProperties;
 
+// The messages of a run, beside the failures to write (tool_output.h).
+constexpr std::string_view kOutOfRange =
+    "{table}: A {a}, Z {z}, state {state} is out of range for the host's tables (A up to {most_a}, "
+    "Z and N up to {most_number}, state up to {most_state})";
+constexpr std::string_view kTooManyStates =
+    "{table}: {count} states, more than the {most} a chart file can address";
+constexpr std::string_view kNoDirectory = "no REFDATA_DIR given";
+constexpr std::string_view kTooManyArguments = "too many arguments";
+// Added to the first failure to write where REFDATA_DIR looks like a table,
+// as the command line of old took the table first.
+constexpr std::string_view kTableFirst =
+    "; the nuclide table is given with --data FILE, before REFDATA_DIR";
+
 [[noreturn]] void fail(const std::string& message) { companions::end_run(message); }
 
 // The states of the table, checked against what the host's tables hold and
@@ -112,17 +125,20 @@ std::vector<NuclideProperties> reference_states(const nuclides::NuclideTable& ta
   for (const NuclideProperties& s : states) {
     if (s.a > kMaxMassNumber || s.z > formats::kMaxRecordNumber ||
         s.n > formats::kMaxRecordNumber || s.state > formats::kMaxRecordState) {
-      fail(companions::shown_text(dosfs::path_text(path)) + ": A " + std::to_string(s.a) + ", Z " +
-           std::to_string(s.z) + ", state " + std::to_string(s.state) +
-           " is out of range for the host's tables (A up to " + std::to_string(kMaxMassNumber) +
-           ", Z and N up to " + std::to_string(formats::kMaxRecordNumber) + ", state up to " +
-           std::to_string(formats::kMaxRecordState) + ")");
+      fail(companions::fill(kOutOfRange, {{"table", companions::shown_text(dosfs::path_text(path))},
+                                          {"a", s.a},
+                                          {"z", s.z},
+                                          {"state", s.state},
+                                          {"most_a", kMaxMassNumber},
+                                          {"most_number", formats::kMaxRecordNumber},
+                                          {"most_state", formats::kMaxRecordState}}));
     }
   }
   if (states.size() > formats::kMaxNuclideStates) {
-    fail(companions::shown_text(dosfs::path_text(path)) + ": " + std::to_string(states.size()) +
-         " states, more than the " + std::to_string(formats::kMaxNuclideStates) +
-         " a chart file can address");
+    fail(
+        companions::fill(kTooManyStates, {{"table", companions::shown_text(dosfs::path_text(path))},
+                                          {"count", states.size()},
+                                          {"most", formats::kMaxNuclideStates}}));
   }
   std::sort(states.begin(), states.end(),
             [](const NuclideProperties& x, const NuclideProperties& y) {
@@ -321,7 +337,8 @@ int run_make_refdata(const std::vector<std::string>& arguments, std::ostream& ou
       return companions::kExitOk;
     }
     if (argument == "--version") {
-      out << kName << " " << companions::kVersion << "\n";
+      out << companions::fill(kVersionLine, {{"program", kName}, {"version", companions::kVersion}})
+          << "\n";
       return companions::kExitOk;
     }
   }
@@ -329,23 +346,27 @@ int run_make_refdata(const std::vector<std::string>& arguments, std::ostream& ou
     for (std::size_t i = 0; i < arguments.size(); ++i) {
       const std::string& argument = arguments[i];
       if (argument == "--data" || argument.starts_with("--data=")) {
-        if (data) companions::end_run("--data is given twice", companions::kExitUsage);
+        if (data)
+          companions::end_run(companions::fill(kGivenTwice, {{"option", "--data"}}),
+                              companions::kExitUsage);
         if (argument != "--data") {
           data = dosfs::host_path(argument.substr(7));
         } else if (i + 1 < arguments.size()) {
           data = dosfs::host_path(arguments[++i]);
         } else {
-          companions::end_run("--data needs a value", companions::kExitUsage);
+          companions::end_run(companions::fill(kNeedsValue, {{"option", "--data"}}),
+                              companions::kExitUsage);
         }
       } else if (argument.starts_with('-') && argument != "-") {
-        companions::end_run("unknown option " + companions::shown_text(argument),
-                            companions::kExitUsage);
+        companions::end_run(
+            companions::fill(kUnknownOption, {{"option", companions::shown_text(argument)}}),
+            companions::kExitUsage);
       } else {
         places.push_back(argument);
       }
     }
     if (places.empty() || places.size() > 2) {
-      companions::end_run(places.empty() ? "no REFDATA_DIR given" : "too many arguments",
+      companions::end_run(std::string(places.empty() ? kNoDirectory : kTooManyArguments),
                           companions::kExitUsage);
     }
 
@@ -360,14 +381,11 @@ int run_make_refdata(const std::vector<std::string>& arguments, std::ostream& ou
                                    {directory / formats::kCheckName, make_check(states, col2)}};
     if (places.size() == 2)
       outputs.push_back({dosfs::host_path(places[1]), make_chart_source(states)});
-    // The command line of old took the table first.
-    std::string hint = directory.extension() == ".csv"
-                           ? "; the nuclide table is given with --data FILE, before REFDATA_DIR"
-                           : "";
+    const std::string hint = directory.extension() == ".csv" ? std::string(kTableFirst) : "";
     write_outputs(fs, outputs, loaded.path, hint);
     return companions::kExitOk;
   } catch (const companions::RunEnd& end) {
-    err << kName << ": " << end.message << "\n";
+    err << companions::fill(kMessageLine, {{"program", kName}, {"message", end.message}}) << "\n";
     if (end.status == companions::kExitUsage) {
       for (std::string_view line : kUsage) err << line << "\n";
     }

@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "curedit/devices.h"
+#include "display/framebuffer.h"
+#include "display/palette.h"
 
 union SDL_Event;
 struct SDL_Renderer;

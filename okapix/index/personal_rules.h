@@ -16,9 +16,11 @@
 #include <cstddef>
 #include <string_view>
 
+#include "formats/index_file.h"
+
 namespace okapix {
 
-inline constexpr std::size_t kMaxRead = 298;
+inline constexpr std::size_t kMaxRead = formats::kPersonalFileRead;
 inline constexpr std::size_t kMaxTextLine = 70;   // a line beginning with "$T("
 inline constexpr std::size_t kMaxOtherLine = 92;  // every other line
 
