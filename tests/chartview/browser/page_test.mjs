@@ -892,6 +892,21 @@ test('the filter dims the states outside it, and the counts say how many remain'
       assert.equal(now[entry], `${left.filter((c) => c.entry === +entry).length}/${total}`, entry);
     }
   }
+  // The main mode only is the branch most decays end by, inside the main
+  // mode: Li-11's beta- decays mostly go on to emit a neutron (86 %), so it
+  // is beta-delayed and beta- both; Be-11's mostly stop at B-11.
+  const bright = async (names) => Object.fromEntries(await Promise.all(names.map(async ([name, z, n]) =>
+    [name, await page.$eval(`rect[data-z="${z}"][data-n="${n}"][data-state="0"]`,
+      (el) => Number(getComputedStyle(el).opacity) >= 0.5)])));
+  const delayedOrNot = [['Li-11', 3, 8], ['C-16', 6, 10], ['B-15', 5, 10], ['N-17', 7, 10],
+                        ['Ne-17', 10, 7], ['Be-11', 4, 7], ['K-40', 19, 21]];
+  await set({ halfFrom: '', family: 'delayed', main: true });
+  assert.deepEqual(await bright(delayedOrNot), { 'Li-11': true, 'C-16': true, 'B-15': true,
+    'N-17': true, 'Ne-17': true, 'Be-11': false, 'K-40': false });
+  await set({ family: 'B-' });
+  assert.deepEqual(await bright(delayedOrNot), { 'Li-11': true, 'C-16': true, 'B-15': true,
+    'N-17': true, 'Ne-17': false, 'Be-11': true, 'K-40': true });
+  await set({ family: '', main: false });
   // The CSV holds the states the filter leaves.
   const saved = nextDownload();
   await page.click('#save-csv');
