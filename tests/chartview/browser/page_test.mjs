@@ -784,6 +784,39 @@ test('a fragment\'s huge zoom or place is held to the chart, and stays so after 
   });
 });
 
+test('a fragment\'s zoom without a place is about the nuclide it names', async () => {
+  await inTab(async (other) => {
+    const middle = () => other.$eval('#chart', (el) => {
+      const [x, y, w, h] = el.getAttribute('viewBox').split(' ').map(Number);
+      return { x: x + w / 2, y: y + h / 2 };
+    });
+    const cellMiddle = (z, n) => other.$eval(`rect[data-z="${z}"][data-n="${n}"][data-state="0"]`,
+      (el) => ({ x: +el.getAttribute('x') + +el.getAttribute('width') / 2,
+                 y: +el.getAttribute('y') + +el.getAttribute('height') / 2 }));
+    await other.goto(url);
+    const width = await other.evaluate(() =>
+      JSON.parse(document.getElementById('chart-data').textContent).layout.width);
+    // At load, then as a new fragment; Am-242m2, which the chart does not
+    // draw, on its nuclide's cell.
+    await other.goto('about:blank');
+    for (const [fragment, z, n, zoom, load] of [['#U-238&zoom=20', 92, 146, 20, true],
+                                                ['#Pb-208&zoom=8', 82, 126, 8, false],
+                                                ['#Am-242m2&zoom=30', 95, 147, 30, false]]) {
+      if (load) await other.goto(url + fragment);
+      else await other.evaluate((f) => { location.hash = f; }, fragment);
+      await other.waitForFunction((w) => Math.abs(Number(document.getElementById('chart')
+        .getAttribute('viewBox').split(' ')[2]) - w) < 1e-6, {}, width / zoom);
+      await drawn(other);
+      const shown = await middle();
+      const cell = await cellMiddle(z, n);
+      assert.ok(Math.abs(shown.x - cell.x) < 1e-6 && Math.abs(shown.y - cell.y) < 1e-6,
+        `${fragment}: the view's middle ${JSON.stringify(shown)}, the cell's ${JSON.stringify(cell)}`);
+      assert.match(await other.$eval('#info h2', (h) => h.textContent), new RegExp('^' +
+        fragment.slice(1).split('&')[0] + '$'));
+    }
+  });
+});
+
 test('clicking a legend entry highlights its nuclides, clicking again ends it', async () => {
   await page.click('#zoom-reset');
   const opacity = (z, n) => page.$eval(`rect[data-z="${z}"][data-n="${n}"][data-state="0"]`,
