@@ -659,6 +659,29 @@ test('a million notes of one mass number: the hover is quick, 50 at a time', { t
       assert.equal((await notes()).length, 100);
       assert.ok(performance.now() - start < 3000);
       assert.equal(await rest(), '999,900 more entries of A = 1. Show the next 50');
+      // A search that a million entries answer lists them 50 at a time too,
+      // saying that more hold it, each search as quick.
+      const found = () => tab.$$eval('#info li', (all) => all.length);
+      const said = () => tab.$eval('#status', (el) => el.textContent);
+      let began = performance.now();
+      await tab.type('#search', '$(1');
+      await tab.keyboard.press('Enter');
+      assert.equal(await found(), 50);
+      assert.equal(await rest(), '50 entries shown; more hold "$(1". Find the next ones');
+      assert.equal(await said(), 'The first 50 note entries found; more hold it.');
+      await tab.click('#info p.more button');
+      assert.equal(await found(), 100);
+      assert.equal(await rest(), '100 entries shown; more hold "$(1". Find the next ones');
+      assert.ok(performance.now() - began < 3000);
+      // One that a single entry answers says so.
+      began = performance.now();
+      await tab.$eval('#search', (el) => { el.value = ''; });
+      await tab.type('#search', 'deuterium');
+      await tab.keyboard.press('Enter');
+      assert.equal(await found(), 1);
+      assert.equal(await tab.$$eval('#info p.more', (all) => all.length), 0);
+      assert.equal(await said(), '1 note entry found.');
+      assert.ok(performance.now() - began < 3000);
     });
   });
 
