@@ -1152,6 +1152,36 @@ test('with a filter set, the legend shown counts what remains of each of its ent
     await page.type('#filter [name="ZTo"]', '50');
     await colourBy('even-odd');
     assert.deepEqual(await counts(), await expected());
+    // The saved CSV holds what the filter leaves, with each state's class of
+    // the colouring shown last, as its cell has it; the quantities of the
+    // masses beside a colouring of one of them.
+    const savedCsv = async () => {
+      const saved = nextDownload();
+      await page.click('#save-csv');
+      const [titles, ...records] = csvRecords((await saved).bytes.toString('utf8'));
+      return { titles, rows: new Map(records.map((r) => [r[4], r])) };
+    };
+    const shownClasses = () => page.evaluate(() => {
+      const chart = ChartPage.page.chart;
+      const all = [];
+      for (let i = 0; i < chart.count; ++i) {
+        if (chart.cells.z[i] === 50) {
+          all.push([chart.nameOf(i), String(chart.entry(i)), chart.legendOf(chart.entry(i)).text]);
+        }
+      }
+      return all;
+    });
+    let csv = await savedCsv();
+    assert.deepEqual(csv.titles.slice(-2), ['Even and odd class', 'Even and odd class text']);
+    assert.deepEqual([...csv.rows.values()].map((r) => [r[4], ...r.slice(-2)]), await shownClasses());
+    assert.deepEqual(csv.rows.get('Sn-120').slice(-2), ['1', 'Z even N even']);
+    await colourBy('s-n');
+    csv = await savedCsv();
+    assert.deepEqual([...csv.rows.values()].map((r) => [r[4], ...r.slice(-2)]), await shownClasses());
+    const sn120 = csv.rows.get('Sn-120');
+    assert.deepEqual([sn120[csv.titles.indexOf('S(n) (keV)')], ...sn120.slice(-2)],
+      ['9104', '6', '8 - 10 MeV']);
+    await colourBy('even-odd');
     // A class highlighted dims the cells of the others (their labels too).
     const dims = () => page.evaluate(() => {
       const chart = ChartPage.page.chart;
