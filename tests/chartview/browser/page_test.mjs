@@ -1751,6 +1751,15 @@ test('on a phone: the panel under the chart, pinch to zoom, one finger pans', as
       ['#view', '#side'].map((s) => document.querySelector(s).getBoundingClientRect().toJSON()));
     assert.ok(side.top >= view.bottom - 1, `panel at ${side.top}, chart ends at ${view.bottom}`);
     assert.ok(view.width >= 380 && side.width >= 380, `${view.width} ${side.width}`);
+    // Every control of the toolbar on the screen, none beside it, and
+    // nothing to scroll sideways to.
+    const outside = await phone.$$eval('header input, header select, header button', (all) => {
+      const width = document.documentElement.clientWidth;
+      return all.filter((el) => !el.hidden).map((el) => [el.id, el.getBoundingClientRect()])
+        .filter(([, r]) => r.left < 0 || r.right > width).map(([id, r]) => `${id} ${r.left}-${r.right}`);
+    });
+    assert.deepEqual(outside, []);
+    assert.equal(await phone.evaluate(() => document.documentElement.scrollWidth), 390);
     const box = () => phone.$eval('#chart', (el) => el.getAttribute('viewBox').split(' ').map(Number));
     const client = await phone.createCDPSession();
     const touch = (type, points) => client.send('Input.dispatchTouchEvent', {
