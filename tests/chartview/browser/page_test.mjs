@@ -1130,6 +1130,44 @@ test('recoloured, the drawing\'s legend and title, palettes, marks and the saved
     assert.match(await info(), /Legend\s*entry 1: stable/);
   });
 
+test('recoloured, the title block grows for longer texts where no cell is in the way', async () => {
+  // The texts of the title block, each as wide as the bitmap font makes
+  // it or not; the panel's fill and its edges; the cells under the panel.
+  const block = () => page.evaluate(() => {
+    const g = document.querySelector('#chart .title-block');
+    const [fill, ...edges] = [...g.querySelectorAll('rect')].map((r) =>
+      ['x', 'y', 'width', 'height'].map((a) => +r.getAttribute(a)));
+    const right = fill[0] + fill[2];
+    const texts = [...g.querySelectorAll('text')].map((t) => {
+      const pitch = +t.getAttribute('font-size') > 20 ? 24 : 16;
+      const x = +t.getAttribute('x'), width = +t.getAttribute('textLength');
+      return [t.textContent, width === t.textContent.length * pitch && x + width <= right - 12];
+    });
+    const under = [...document.querySelectorAll('rect.nuclide')].filter((c) => {
+      const x = +c.getAttribute('x'), y = +c.getAttribute('y'), w = +c.getAttribute('width');
+      return x < right && x + w > fill[0] && y < fill[1] + fill[3] && y + w > fill[1];
+    }).length;
+    // Each edge along the fill's: the top and bottom as wide, the right one at its end.
+    const edged = edges.every(([x, , w, h]) => (h === 1 ? x === fill[0] && w === fill[2] :
+      x === fill[0] || x === right - 1));
+    return { width: fill[2], texts, under, edged };
+  });
+  const own = await block();
+  assert.ok(own.texts.every(([, whole]) => whole) && own.edged && own.under === 0, JSON.stringify(own));
+  try {
+    await colourBy('even-odd');
+    const shown = await block();
+    assert.deepEqual(shown.texts.slice(0, 3), [['Even and odd', true], ['NUBASE2020', true],
+      ['colour: Z and N even or odd', true]]);
+    assert.ok(shown.texts.every(([, whole]) => whole) && shown.edged && shown.under === 0,
+      JSON.stringify(shown));
+    assert.ok(shown.width > own.width, `${shown.width} after ${own.width}`);
+  } finally {
+    await colourBy('');
+  }
+  assert.deepEqual(await block(), own);
+});
+
 test('with a filter set, the legend shown counts what remains of each of its entries', async () => {
   // By legend entry: "left/total", the cells of Z = 50 left.
   const expected = async () => {
