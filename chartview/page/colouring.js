@@ -44,7 +44,37 @@ ChartPage.colouring = function (page) {
   const titleTexts = titleBlock ? texts(titleBlock).map(drawn) : [];
   const title = titleTexts.find((t) => +t.el.getAttribute('font-size') > 20);
   const panel = titleBlock && titleBlock.querySelector('rect');
-  const titleRight = panel ? +panel.getAttribute('x') + +panel.getAttribute('width') - padding : 0;
+  const panelLeft = panel ? +panel.getAttribute('x') : 0;
+  const panelRight = panel ? panelLeft + +panel.getAttribute('width') : 0;
+  // How far right the panel may grow for longer texts: to the first cell,
+  // legend entry or text of the drawing beside it, else to the drawing's
+  // edge; worked out on first use.
+  let room = null;
+  function roomRight() {
+    if (room !== null) return room;
+    const top = +panel.getAttribute('y'), bottom = top + +panel.getAttribute('height');
+    const C = chart.cells;
+    room = chart.layout.width - gap;
+    const beside = (x, y0, y1) => {
+      if (x >= panelRight && y1 > top && y0 < bottom) room = Math.min(room, x - gap);
+    };
+    for (let i = 0; i < chart.count; ++i) beside(C.x[i], C.y[i], C.y[i] + C.w[i]);
+    for (const el of svg.querySelectorAll('.legend-entry, svg > text')) {
+      const b = el.getBBox();
+      beside(b.x, b.y, b.y + b.height);
+    }
+    return room;
+  }
+  // The panel's right edge: its fill, and its edges (rectangles a unit
+  // across) with it.
+  const edges = titleBlock ? [...titleBlock.querySelectorAll('rect')].filter((r) => r !== panel) : [];
+  function panelTo(right) {
+    panel.setAttribute('width', right - panelLeft);
+    for (const edge of edges) {
+      if (edge.getAttribute('height') === '1') edge.setAttribute('width', right - panelLeft);
+      else if (+edge.getAttribute('x') > panelLeft) edge.setAttribute('x', right - 1);
+    }
+  }
 
   // A text of the drawing set anew: its width as the bitmap font's, made
   // narrower where it would pass right.
@@ -73,15 +103,18 @@ ChartPage.colouring = function (page) {
       if (r.count) put(r.count, String(e.count), textPitch, countRight(r), true);
     }
     // The title says what the colours show; so does a header line that
-    // names the colour.
-    for (const t of titleTexts) {
-      if (t === title) {
-        put(t, shown ? shown.title : t.text, titlePitch, titleRight, false);
-      } else {
-        const names = /^colour:/i.test(t.text);
-        put(t, names && shown ? 'colour: ' + shown.about : t.text, textPitch, titleRight, false);
-      }
-    }
+    // names the colour. The panel grows for them where there is room (and
+    // is as drawn again for the chart's own), else they are made narrower.
+    if (!panel) return;
+    const lines = titleTexts.map((t) => {
+      const names = t !== title && /^colour:/i.test(t.text);
+      const text = !shown ? t.text : t === title ? shown.title : names ? 'colour: ' + shown.about : t.text;
+      return { t: t, text: text, pitch: t === title ? titlePitch : textPitch };
+    });
+    const needed = Math.max(...lines.map((l) => l.t.x + l.text.length * l.pitch)) + padding;
+    const right = needed <= panelRight ? panelRight : Math.max(panelRight, Math.min(needed, roomRight()));
+    panelTo(right);
+    for (const l of lines) put(l.t, l.text, l.pitch, right - padding, false);
   }
 
   // The colouring of that name shown ('' the chart's own legend), once the

@@ -1,5 +1,6 @@
 // The filter, in the side panel below the legend: a half-life range, a
-// decay mode (any of the state's, or its main one), ranges of Z, N and A.
+// decay mode (any of the state's, or the branch most of its decays end
+// by), ranges of Z, N and A.
 // The states outside are dimmed; the legend's counts and the line below
 // the filter say how many remain. What is typed is read at each change; a
 // bound that does not read is marked and left out.
@@ -51,7 +52,10 @@ ChartPage.filter = function (page) {
           z: C.z[k], n: C.n[k], stable: known && P.stable[r],
           seconds: !known ? null : P.stable[r] ? Infinity :
             L.seconds(L.measured(P.halfLife[r]), units),
-          modes: known ? P.modes[r].map((m) => m.mode) : null, main: known ? P.main[r] : -1,
+          // Its main one: the branch most of its decays end by, which lies
+          // inside the main mode (a beta-delayed emission for Li-11, whose
+          // beta- decay goes on to emit a neutron in 86 % of cases).
+          modes: known ? P.modes[r].map((m) => m.mode) : null, main: known ? P.mainBranch[r] : -1,
         };
       }
     }

@@ -33,7 +33,11 @@ ChartPage.fragment = function (page) {
     }
     const selected = page.selected();
     if (wanted.zoom !== null) {
-      page.view.showView({ zoom: wanted.zoom, at: wanted.at || page.view.current().at });
+      // Without a place, the zoom is about the nuclide named (its cell's
+      // middle), else about the middle of the view.
+      const C = chart.cells;
+      const at = wanted.at || (i >= 0 && C.w[i] ? [C.n[i], C.z[i]] : page.view.current().at);
+      page.view.showView({ zoom: wanted.zoom, at: at });
       if (i >= 0 && i !== selected) page.select(i);
     } else if (i >= 0 && i !== selected) {
       if (atLoad) {

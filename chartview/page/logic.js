@@ -582,18 +582,21 @@ const PageLogic = (() => {
     return { own: own, others: others };
   }
 
-  // The entries whose text holds query, ignoring letter case; at most limit.
-  function searchNotes(entries, query, limit = 200) {
+  // The entries whose text holds query, ignoring letter case, from entry
+  // from on: { found: the first limit of them, next: the entry a search for
+  // the next ones starts at, -1 where no other entry holds query }. The
+  // search ends at the entry after the last found, so that each is quick
+  // however many entries hold query.
+  function searchNotes(entries, query, limit, from = 0) {
     const q = String(query).trim().toLowerCase();
-    if (q === '') return [];
     const found = [];
-    for (const entry of entries) {
-      if (entry.text.toLowerCase().includes(q)) {
-        found.push(entry);
-        if (found.length >= limit) break;
-      }
+    if (q === '') return { found: found, next: -1 };
+    for (let k = from; k < entries.length; ++k) {
+      if (!entries[k].text.toLowerCase().includes(q)) continue;
+      if (found.length === limit) return { found: found, next: k };
+      found.push(entries[k]);
     }
-    return found;
+    return { found: found, next: -1 };
   }
 
   // ---- What follows from the masses, the colourings, the drip lines. ----

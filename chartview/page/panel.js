@@ -237,19 +237,41 @@ ChartPage.panel = function (page) {
       const selected = page.selected();
       if (selected >= 0 || hovered >= 0) show(hovered >= 0 ? hovered : selected);
     },
-    // The note entries a search for query found, each a link to the first
-    // state drawn of its nuclide.
-    showFound(query, found) {
+    // The note entries that hold query, notesAtOnce at a time, each a link
+    // to the first state drawn of its nuclide; whether more hold it is said,
+    // with a button that finds the next ones. The search's first result
+    // ({ found, next }, from PageLogic.searchNotes), the panel left as it
+    // was where none holds it.
+    showFound(query) {
+      const first = L.searchNotes(notes, query, notesAtOnce);
+      if (!first.found.length) return first;
       info.replaceChildren();
       add(info, 'h2', 'Notes with "' + query + '"');
       const ul = add(info, 'ul');
-      for (const entry of found) {
-        const li = add(ul, 'li');
-        const first = chart.statesOf(entry.z, entry.a - entry.z)[0];
-        const header = entry.text.split('\n')[0];
-        if (entry.z >= 0 && first !== undefined) link(li, first, header);
-        else add(li, 'span', header);
+      const rest = add(info, 'p', undefined, 'hint more');
+      let shown = 0;
+      function list(result) {
+        for (const entry of result.found) {
+          const li = add(ul, 'li');
+          const first = chart.statesOf(entry.z, entry.a - entry.z)[0];
+          const header = entry.text.split('\n')[0];
+          if (entry.z >= 0 && first !== undefined) link(li, first, header);
+          else add(li, 'span', header);
+        }
+        shown += result.found.length;
+        rest.replaceChildren();
+        if (result.next < 0) {
+          rest.remove();
+          return;
+        }
+        rest.appendChild(document.createTextNode(shown.toLocaleString('en') +
+          ' entries shown; more hold "' + query + '". '));
+        const b = add(rest, 'button', 'Find the next ones', 'link');
+        b.type = 'button';
+        actions.set(b, () => list(L.searchNotes(notes, query, notesAtOnce, result.next)));
       }
+      list(first);
+      return first;
     },
     // A set of nuclides the search marked (name: "Z = 50 (tin)"), each a
     // link to its cell.

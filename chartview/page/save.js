@@ -140,20 +140,25 @@ ChartPage.save = function (page) {
       ];
     });
   }
-  // One line a state drawn (that the filter leaves), numbers as numbers.
+  // One line a state drawn (that the filter leaves), numbers as numbers;
+  // coloured by a colouring of the nuclide table, each state's class in it
+  // and the class's text last (0 and "no value" for none).
   function saveCsv() {
     chart.extra.then((extra) => {
       const masses = massColumns(extra);
       const at = columns.findIndex((f) => f.title === 'mass excess estimated') + 1;
       const all = columns.slice(0, at).concat(masses, columns.slice(at));
       const fields = ['Z', 'N', 'A', 'state', 'name', 'legend', 'legend text', 'chart text'];
-      let csv = L.csvLine(fields.concat(all.map((f) => f.title)));
+      const shown = chart.colouring();
+      const classes = shown ? [shown.title + ' class', shown.title + ' class text'] : [];
+      let csv = L.csvLine(fields.concat(all.map((f) => f.title), classes));
       for (let i = 0; i < chart.count; ++i) {
         if (!page.filter.passes(i)) continue;
         const row = [C.z[i], C.n[i], C.z[i] + C.n[i], C.s[i], chart.nameOf(i), C.e[i],
                      C.e[i] === 0 ? '' : chart.ownLegendOf(C.e[i]).text, C.t[i]];
         const r = chart.propsOf(i);
         for (const f of all) row.push(r === undefined ? null : f.value(r));
+        if (shown) row.push(chart.entry(i), chart.legendOf(chart.entry(i)).text);
         csv += L.csvLine(row);
       }
       download(new Blob([csv], { type: 'text/csv' }), name + '.csv');

@@ -3,7 +3,8 @@
 // cell); an element, a row, a column or a mass number ("U", "Z=50",
 // "N=82", "A=100") is marked, the rest of the chart dimmed, and shown
 // whole, until a button beside the box (or the next search) ends it; else,
-// with notes, the entries holding the words typed are listed in the panel.
+// with notes, the entries holding the words typed are listed in the panel
+// (a few at a time, panel.showFound).
 // What is not found is said, in the panel and to a screen reader.
 ChartPage.search = function (page) {
   const L = PageLogic;
@@ -74,11 +75,12 @@ ChartPage.search = function (page) {
     if (asked && asked.set && mark(asked.set)) return;
     input.classList.add('notfound');
     if (!asked && chart.notes && text !== '') {
-      const entries = L.searchNotes(chart.notes, text);
-      if (entries.length) {
+      const first = page.panel.showFound(text);
+      const count = first.found.length;
+      if (count) {
         input.classList.remove('notfound');
-        page.panel.showFound(text, entries);
-        page.say(entries.length + ' note entries found.');
+        page.say(first.next < 0 ? count + (count === 1 ? ' note entry' : ' note entries') + ' found.' :
+          'The first ' + count + ' note entries found; more hold it.');
         return;
       }
     }

@@ -659,6 +659,29 @@ test('a million notes of one mass number: the hover is quick, 50 at a time', { t
       assert.equal((await notes()).length, 100);
       assert.ok(performance.now() - start < 3000);
       assert.equal(await rest(), '999,900 more entries of A = 1. Show the next 50');
+      // A search that a million entries answer lists them 50 at a time too,
+      // saying that more hold it, each search as quick.
+      const found = () => tab.$$eval('#info li', (all) => all.length);
+      const said = () => tab.$eval('#status', (el) => el.textContent);
+      let began = performance.now();
+      await tab.type('#search', '$(1');
+      await tab.keyboard.press('Enter');
+      assert.equal(await found(), 50);
+      assert.equal(await rest(), '50 entries shown; more hold "$(1". Find the next ones');
+      assert.equal(await said(), 'The first 50 note entries found; more hold it.');
+      await tab.click('#info p.more button');
+      assert.equal(await found(), 100);
+      assert.equal(await rest(), '100 entries shown; more hold "$(1". Find the next ones');
+      assert.ok(performance.now() - began < 3000);
+      // One that a single entry answers says so.
+      began = performance.now();
+      await tab.$eval('#search', (el) => { el.value = ''; });
+      await tab.type('#search', 'deuterium');
+      await tab.keyboard.press('Enter');
+      assert.equal(await found(), 1);
+      assert.equal(await tab.$$eval('#info p.more', (all) => all.length), 0);
+      assert.equal(await said(), '1 note entry found.');
+      assert.ok(performance.now() - began < 3000);
     });
   });
 
@@ -784,6 +807,39 @@ test('a fragment\'s huge zoom or place is held to the chart, and stays so after 
   });
 });
 
+test('a fragment\'s zoom without a place is about the nuclide it names', async () => {
+  await inTab(async (other) => {
+    const middle = () => other.$eval('#chart', (el) => {
+      const [x, y, w, h] = el.getAttribute('viewBox').split(' ').map(Number);
+      return { x: x + w / 2, y: y + h / 2 };
+    });
+    const cellMiddle = (z, n) => other.$eval(`rect[data-z="${z}"][data-n="${n}"][data-state="0"]`,
+      (el) => ({ x: +el.getAttribute('x') + +el.getAttribute('width') / 2,
+                 y: +el.getAttribute('y') + +el.getAttribute('height') / 2 }));
+    await other.goto(url);
+    const width = await other.evaluate(() =>
+      JSON.parse(document.getElementById('chart-data').textContent).layout.width);
+    // At load, then as a new fragment; Am-242m2, which the chart does not
+    // draw, on its nuclide's cell.
+    await other.goto('about:blank');
+    for (const [fragment, z, n, zoom, load] of [['#U-238&zoom=20', 92, 146, 20, true],
+                                                ['#Pb-208&zoom=8', 82, 126, 8, false],
+                                                ['#Am-242m2&zoom=30', 95, 147, 30, false]]) {
+      if (load) await other.goto(url + fragment);
+      else await other.evaluate((f) => { location.hash = f; }, fragment);
+      await other.waitForFunction((w) => Math.abs(Number(document.getElementById('chart')
+        .getAttribute('viewBox').split(' ')[2]) - w) < 1e-6, {}, width / zoom);
+      await drawn(other);
+      const shown = await middle();
+      const cell = await cellMiddle(z, n);
+      assert.ok(Math.abs(shown.x - cell.x) < 1e-6 && Math.abs(shown.y - cell.y) < 1e-6,
+        `${fragment}: the view's middle ${JSON.stringify(shown)}, the cell's ${JSON.stringify(cell)}`);
+      assert.match(await other.$eval('#info h2', (h) => h.textContent), new RegExp('^' +
+        fragment.slice(1).split('&')[0] + '$'));
+    }
+  });
+});
+
 test('clicking a legend entry highlights its nuclides, clicking again ends it', async () => {
   await page.click('#zoom-reset');
   const opacity = (z, n) => page.$eval(`rect[data-z="${z}"][data-n="${n}"][data-state="0"]`,
@@ -892,6 +948,21 @@ test('the filter dims the states outside it, and the counts say how many remain'
       assert.equal(now[entry], `${left.filter((c) => c.entry === +entry).length}/${total}`, entry);
     }
   }
+  // The main mode only is the branch most decays end by, inside the main
+  // mode: Li-11's beta- decays mostly go on to emit a neutron (86 %), so it
+  // is beta-delayed and beta- both; Be-11's mostly stop at B-11.
+  const bright = async (names) => Object.fromEntries(await Promise.all(names.map(async ([name, z, n]) =>
+    [name, await page.$eval(`rect[data-z="${z}"][data-n="${n}"][data-state="0"]`,
+      (el) => Number(getComputedStyle(el).opacity) >= 0.5)])));
+  const delayedOrNot = [['Li-11', 3, 8], ['C-16', 6, 10], ['B-15', 5, 10], ['N-17', 7, 10],
+                        ['Ne-17', 10, 7], ['Be-11', 4, 7], ['K-40', 19, 21]];
+  await set({ halfFrom: '', family: 'delayed', main: true });
+  assert.deepEqual(await bright(delayedOrNot), { 'Li-11': true, 'C-16': true, 'B-15': true,
+    'N-17': true, 'Ne-17': true, 'Be-11': false, 'K-40': false });
+  await set({ family: 'B-' });
+  assert.deepEqual(await bright(delayedOrNot), { 'Li-11': true, 'C-16': true, 'B-15': true,
+    'N-17': true, 'Ne-17': false, 'Be-11': true, 'K-40': true });
+  await set({ family: '', main: false });
   // The CSV holds the states the filter leaves.
   const saved = nextDownload();
   await page.click('#save-csv');
@@ -1059,6 +1130,44 @@ test('recoloured, the drawing\'s legend and title, palettes, marks and the saved
     assert.match(await info(), /Legend\s*entry 1: stable/);
   });
 
+test('recoloured, the title block grows for longer texts where no cell is in the way', async () => {
+  // The texts of the title block, each as wide as the bitmap font makes
+  // it or not; the panel's fill and its edges; the cells under the panel.
+  const block = () => page.evaluate(() => {
+    const g = document.querySelector('#chart .title-block');
+    const [fill, ...edges] = [...g.querySelectorAll('rect')].map((r) =>
+      ['x', 'y', 'width', 'height'].map((a) => +r.getAttribute(a)));
+    const right = fill[0] + fill[2];
+    const texts = [...g.querySelectorAll('text')].map((t) => {
+      const pitch = +t.getAttribute('font-size') > 20 ? 24 : 16;
+      const x = +t.getAttribute('x'), width = +t.getAttribute('textLength');
+      return [t.textContent, width === t.textContent.length * pitch && x + width <= right - 12];
+    });
+    const under = [...document.querySelectorAll('rect.nuclide')].filter((c) => {
+      const x = +c.getAttribute('x'), y = +c.getAttribute('y'), w = +c.getAttribute('width');
+      return x < right && x + w > fill[0] && y < fill[1] + fill[3] && y + w > fill[1];
+    }).length;
+    // Each edge along the fill's: the top and bottom as wide, the right one at its end.
+    const edged = edges.every(([x, , w, h]) => (h === 1 ? x === fill[0] && w === fill[2] :
+      x === fill[0] || x === right - 1));
+    return { width: fill[2], texts, under, edged };
+  });
+  const own = await block();
+  assert.ok(own.texts.every(([, whole]) => whole) && own.edged && own.under === 0, JSON.stringify(own));
+  try {
+    await colourBy('even-odd');
+    const shown = await block();
+    assert.deepEqual(shown.texts.slice(0, 3), [['Even and odd', true], ['NUBASE2020', true],
+      ['colour: Z and N even or odd', true]]);
+    assert.ok(shown.texts.every(([, whole]) => whole) && shown.edged && shown.under === 0,
+      JSON.stringify(shown));
+    assert.ok(shown.width > own.width, `${shown.width} after ${own.width}`);
+  } finally {
+    await colourBy('');
+  }
+  assert.deepEqual(await block(), own);
+});
+
 test('with a filter set, the legend shown counts what remains of each of its entries', async () => {
   // By legend entry: "left/total", the cells of Z = 50 left.
   const expected = async () => {
@@ -1081,6 +1190,36 @@ test('with a filter set, the legend shown counts what remains of each of its ent
     await page.type('#filter [name="ZTo"]', '50');
     await colourBy('even-odd');
     assert.deepEqual(await counts(), await expected());
+    // The saved CSV holds what the filter leaves, with each state's class of
+    // the colouring shown last, as its cell has it; the quantities of the
+    // masses beside a colouring of one of them.
+    const savedCsv = async () => {
+      const saved = nextDownload();
+      await page.click('#save-csv');
+      const [titles, ...records] = csvRecords((await saved).bytes.toString('utf8'));
+      return { titles, rows: new Map(records.map((r) => [r[4], r])) };
+    };
+    const shownClasses = () => page.evaluate(() => {
+      const chart = ChartPage.page.chart;
+      const all = [];
+      for (let i = 0; i < chart.count; ++i) {
+        if (chart.cells.z[i] === 50) {
+          all.push([chart.nameOf(i), String(chart.entry(i)), chart.legendOf(chart.entry(i)).text]);
+        }
+      }
+      return all;
+    });
+    let csv = await savedCsv();
+    assert.deepEqual(csv.titles.slice(-2), ['Even and odd class', 'Even and odd class text']);
+    assert.deepEqual([...csv.rows.values()].map((r) => [r[4], ...r.slice(-2)]), await shownClasses());
+    assert.deepEqual(csv.rows.get('Sn-120').slice(-2), ['1', 'Z even N even']);
+    await colourBy('s-n');
+    csv = await savedCsv();
+    assert.deepEqual([...csv.rows.values()].map((r) => [r[4], ...r.slice(-2)]), await shownClasses());
+    const sn120 = csv.rows.get('Sn-120');
+    assert.deepEqual([sn120[csv.titles.indexOf('S(n) (keV)')], ...sn120.slice(-2)],
+      ['9104', '6', '8 - 10 MeV']);
+    await colourBy('even-odd');
     // A class highlighted dims the cells of the others (their labels too).
     const dims = () => page.evaluate(() => {
       const chart = ChartPage.page.chart;
@@ -1650,6 +1789,15 @@ test('on a phone: the panel under the chart, pinch to zoom, one finger pans', as
       ['#view', '#side'].map((s) => document.querySelector(s).getBoundingClientRect().toJSON()));
     assert.ok(side.top >= view.bottom - 1, `panel at ${side.top}, chart ends at ${view.bottom}`);
     assert.ok(view.width >= 380 && side.width >= 380, `${view.width} ${side.width}`);
+    // Every control of the toolbar on the screen, none beside it, and
+    // nothing to scroll sideways to.
+    const outside = await phone.$$eval('header input, header select, header button', (all) => {
+      const width = document.documentElement.clientWidth;
+      return all.filter((el) => !el.hidden).map((el) => [el.id, el.getBoundingClientRect()])
+        .filter(([, r]) => r.left < 0 || r.right > width).map(([id, r]) => `${id} ${r.left}-${r.right}`);
+    });
+    assert.deepEqual(outside, []);
+    assert.equal(await phone.evaluate(() => document.documentElement.scrollWidth), 390);
     const box = () => phone.$eval('#chart', (el) => el.getAttribute('viewBox').split(' ').map(Number));
     const client = await phone.createCDPSession();
     const touch = (type, points) => client.send('Input.dispatchTouchEvent', {

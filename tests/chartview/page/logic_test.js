@@ -507,10 +507,16 @@ test('a nuclide\'s notes: those naming its element first, then the rest of its m
   assert.deepEqual(found.own.map((e) => e.text), ['$(120 Sn) first', '$(120 sn) second']);
   assert.deepEqual(found.others.map((e) => e.text), ['$(120 Te) one', '$(120) ?']);
   assert.deepEqual(L.notesFor(entries, 7, 3), { own: [], others: [] });
-  assert.deepEqual(L.searchNotes(entries, '  FIRST ').map((e) => e.a), [120]);
-  assert.equal(L.searchNotes(entries, '$(').length, 5);
-  assert.equal(L.searchNotes(entries, '$(', 2).length, 2);
-  assert.deepEqual(L.searchNotes(entries, '   '), []);
+  const texts = (result) => [result.found.map((e) => e.text), result.next];
+  assert.deepEqual(texts(L.searchNotes(entries, '  FIRST ', 50)), [['$(120 Sn) first'], -1]);
+  assert.deepEqual(texts(L.searchNotes(entries, '$(', 5)), [entries.map((e) => e.text), -1]);
+  // A limit at a time, each search going on from where the last ended.
+  assert.deepEqual(texts(L.searchNotes(entries, '$(', 2)), [['$(120 Te) one', '$(121 Sn)'], 2]);
+  assert.deepEqual(texts(L.searchNotes(entries, '$(', 2, 2)), [['$(120 Sn) first', '$(120) ?'], 4]);
+  assert.deepEqual(texts(L.searchNotes(entries, '$(', 2, 4)), [['$(120 sn) second'], -1]);
+  assert.deepEqual(texts(L.searchNotes(entries, 'sn', 1)), [['$(121 Sn)'], 2]);
+  assert.deepEqual(texts(L.searchNotes(entries, 'sn) ', 1, 3)), [['$(120 sn) second'], -1]);
+  assert.deepEqual(texts(L.searchNotes(entries, '   ', 50)), [[], -1]);
 });
 
 test('what chartview packs is unpacked as it was', async () => {
