@@ -210,6 +210,7 @@ constexpr std::string_view kTooManyCategories =
 constexpr std::string_view kNothingToChart =
     "{file} names no nuclide of the nuclide table with a value: nothing to chart";
 constexpr std::string_view kWritten = "{file} written: {count} nuclides";
+constexpr std::string_view kWrittenOne = "{file} written: 1 nuclide";
 // What kTextsDoNotFit advises ({advice}): no texts (in place of the column
 // of --text-column), no isomers, or both; nothing where neither is left.
 constexpr std::string_view kUseNoTextColumn =
@@ -859,7 +860,9 @@ int make_chart(const std::vector<std::string>& arguments, std::ostream& out, std
     out << source;
   } else {
     output.write_whole(fs, source);
-    out << fill(kWritten, {{"file", output.shown()}, {"count", chart.lines.size()}}) << "\n";
+    out << fill(chart.lines.size() == 1 ? kWrittenOne : kWritten,
+                {{"file", output.shown()}, {"count", chart.lines.size()}})
+        << "\n";
   }
   return companions::kExitOk;
 }

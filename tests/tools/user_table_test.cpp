@@ -209,8 +209,10 @@ TEST_F(UserTableTest, TablesInTheirShapesNameTheirStates) {
     arguments.insert(arguments.end(), {"-o", "personal/" + name + ".cmp"});
     ProgramResult made = make_chart(arguments, *dir_);
     ASSERT_EQ(made.status, 0) << made.output;
-    EXPECT_EQ(made.output, c.warnings + "personal/" + name +
-                               ".cmp written: " + std::to_string(c.legends.size()) + " nuclides\n");
+    const std::size_t count = c.legends.size();
+    EXPECT_EQ(made.output,
+              c.warnings + "personal/" + name + ".cmp written: " +
+                  (count == 1 ? "1 nuclide\n" : std::to_string(count) + " nuclides\n"));
     std::map<State, Assigned> chart = compile(name);
     EXPECT_EQ(chart.size(), c.legends.size());
     for (const auto& [state, legend] : c.legends) EXPECT_EQ(chart[state].legend, legend);
@@ -351,7 +353,7 @@ TEST_F(UserTableTest, LegendEntriesThatReadTheSameAreNamed) {
             "okapix-make-chart: warning: the legend entries 2 "
             "('1000000000000001-1000000000000002') and 3 ('1000000000000002-1000000000000003') "
             "both read '10000000000000' in the chart's 14 characters\n"
-            "personal/bins.cmp written: 1 nuclides\n");
+            "personal/bins.cmp written: 1 nuclide\n");
   EXPECT_EQ(compile("bins").size(), 1u);
 }
 
