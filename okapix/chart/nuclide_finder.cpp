@@ -74,14 +74,13 @@ std::size_t NuclideFinder::entries_at(std::size_t place) const {
   return left;
 }
 
-std::vector<std::uint8_t> NuclideFinder::entries_of_places() const {
-  std::vector<std::uint8_t> entries(places(), 0);
+std::vector<std::uint32_t> NuclideFinder::entries_of_places() const {
+  std::vector<std::uint32_t> entries(places(), 0);
   for (std::size_t at = 1; at + 1 < by_z_.size(); ++at) {
     for (std::uint32_t i = by_z_[at]; i < by_z_[at + 1]; ++i) {
       const std::uint32_t state = candidates_[i].key % 8;
       if (state >= 2 || candidates_[i].index == kTaken) continue;
-      std::uint8_t& count = entries[live_bit(at, state)];
-      if (count < 255) ++count;
+      ++entries[live_bit(at, state)];
     }
   }
   return entries;

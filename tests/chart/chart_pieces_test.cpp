@@ -142,6 +142,38 @@ TEST(ChartPieces, EdgesOfPiecesAnywhereGiveTheChartOfOneLineAfterTheOther) {
   }
 }
 
+// A state that the table holds more often than a byte counts (300 times),
+// named by more lines than that within one piece and across pieces: each
+// line takes the next of its records, as one line after the other does.
+TEST(ChartPieces, AStateHeldHundredsOfTimesIsGivenOutToAsManyLines) {
+  std::vector<Nuclide> table = table_to(8);
+  table.insert(table.begin() + 12, 300, Nuclide{2, 3, 0});  // within the range of A = 5
+  TempDataDir dir;
+  const chart_testing::Tables tables = chart_testing::tables_of(table);
+  dir.write("Refdata/Col2.if1", tables.col2);
+  dir.write("Refdata/Fat.if1", tables.fat);
+  dir.write("Refdata/Check.if1", chart_testing::kCheck);
+  chart_testing::Source source;
+  for (int i = 0; i < 320; ++i) {
+    source.data += data_line(5, 2, 0, 1 + i % 9, "He5 " + std::to_string(i));
+    if (i % 40 == 0) source.data += data_line(7, 3, i % 2, 2, "Li7");
+  }
+  dir.write("personal/p.cmp", source.build());
+  const Outcome expected = compile(dir, ReadPlan{});
+  ASSERT_EQ(expected.message, "");
+  ASSERT_EQ(expected.assigned, 302);
+  for (std::size_t piece : {97, 1000, 2500, 100000}) {
+    for (bool mapped : {true, false}) {
+      ReadPlan plan;
+      plan.threads = mapped ? 1 : 3;
+      plan.piece_bytes = piece;
+      plan.mapped = mapped;
+      EXPECT_EQ(compile(dir, plan), expected)
+          << "pieces of " << piece << (mapped ? ", mapped" : ", read");
+    }
+  }
+}
+
 // Texts that no longer fit the chart's 64 KiB: the same line is named,
 // wherever the pieces fall.
 TEST(ChartPieces, TextsPastTheLimitNameTheSameLine) {

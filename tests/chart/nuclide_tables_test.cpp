@@ -104,7 +104,7 @@ TEST(NuclideFinderTest, FindsWhatFindNuclideFinds) {
         std::size_t finds = 0;
         while (find_nuclide(counted, z, n, state)) ++finds;
         ASSERT_EQ(left, finds) << "table " << table << ", lookup " << lookup;
-        ASSERT_EQ(finder.entries_of_places()[place], std::min<std::size_t>(left, 255));
+        ASSERT_EQ(finder.entries_of_places()[place], left);
         ASSERT_EQ(finder.find_at(place), index_of(find_nuclide(model, z, n, state)))
             << "table " << table << ", lookup " << lookup;
       } else if (lookup % 3 == 0) {
