@@ -33,13 +33,17 @@ class ReadBlock {
 
 class BlockReader final : public RunStream {
  public:
+  // The smallest block for reads of at most max_bytes.
+  static constexpr std::size_t least_block(std::size_t max_bytes) {
+    return 2 * max_bytes + (std::size_t{8} << 10);
+  }
   // REQUIRES: source outlives the reader; 0 < max_bytes and
-  // 2 * max_bytes + 8 KiB <= block_bytes. origin is the position in the file
+  // least_block(max_bytes) <= block_bytes. origin is the position in the file
   // of the source's first byte.
   BlockReader(ByteSource& source, std::size_t max_bytes, std::size_t block_bytes = 1 << 16,
               std::int64_t origin = 0);
   // The same, reading into block, which no other reader uses meanwhile.
-  // REQUIRES: block outlives the reader; 2 * max_bytes + 8 KiB <= its size.
+  // REQUIRES: block outlives the reader; least_block(max_bytes) <= its size.
   BlockReader(ByteSource& source, std::size_t max_bytes, const ReadBlock& block,
               std::int64_t origin);
   BlockReader(const BlockReader&) = delete;
