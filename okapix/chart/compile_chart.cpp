@@ -155,37 +155,33 @@ struct PieceClaims {
 // is not changed until all pieces are done, so the threads may ask it.
 struct Claiming {
   const NuclideFinder& finder;
-  std::vector<std::uint32_t> entries;  // how often the finder gives out each place
   // A bit for each place given out once, as NuclideFinder::live_places()
   // has them: a few KiB, which stay in the processor's nearest cache.
   std::vector<std::uint64_t> once;
-  std::vector<std::atomic<std::size_t>> first_piece;
-
+  // For each place given out once, the first piece known to claim it, plus
+  // one (0: none yet), in 32 bits, so that the threads' claims meet in half
+  // the memory (the pieces of a file are 1 MiB at least, those that tests
+  // force a few million at most).
+  std::vector<std::atomic<std::uint32_t>> first_piece;
   // The most claims a piece can make: every place as often as it is given
   // out.
-  std::size_t most_claims = 0;
+  std::size_t most_claims;
 
   explicit Claiming(const NuclideFinder& finder_in)
       : finder(finder_in),
-        entries(finder_in.entries_of_places()),
-        once(finder_in.live_places().size(), 0),
-        first_piece(finder_in.places()) {
-    for (std::size_t place = 0; place < entries.size(); ++place) {
-      most_claims += entries[place];
-      if (entries[place] == 1) once[place / 64] |= std::uint64_t{1} << (place % 64);
-      first_piece[place].store(SIZE_MAX, std::memory_order_relaxed);
-    }
-  }
+        once(finder_in.places_given_out_once()),
+        first_piece(finder_in.places()),
+        most_claims(finder_in.entries_left()) {}
 
   bool given_out_once(std::size_t place) const {
     return (once[place / 64] >> (place % 64) & 1) != 0;
   }
   // Whether piece k is the first to claim a place given out once, as far as
   // is known: it then is, until an earlier one claims it.
-  bool first_to_claim(std::size_t place, std::size_t k) {
-    std::size_t known = first_piece[place].load(std::memory_order_relaxed);
-    while (k < known) {
-      if (first_piece[place].compare_exchange_weak(known, k, std::memory_order_relaxed)) {
+  bool first_to_claim(std::size_t place, std::uint32_t k) {
+    std::uint32_t known = first_piece[place].load(std::memory_order_relaxed);
+    while (known == 0 || k + 1 < known) {
+      if (first_piece[place].compare_exchange_weak(known, k + 1, std::memory_order_relaxed)) {
         return true;
       }
     }
@@ -195,7 +191,7 @@ struct Claiming {
   // are in.
   bool still_first(const Claim& claim, std::size_t k) const {
     return !given_out_once(claim.place) ||
-           first_piece[claim.place].load(std::memory_order_relaxed) == k;
+           first_piece[claim.place].load(std::memory_order_relaxed) == k + 1;
   }
 };
 
@@ -213,7 +209,13 @@ PieceClaims claims_of(std::size_t k, RunStream& runs, Claiming& claiming) {
   // as often as it is given out. Lines that find nothing, repeats among
   // them, end at one test of a bit, as they do one line after the other.
   std::vector<std::uint64_t> open = finder.live_places();
-  std::unordered_map<std::size_t, std::uint32_t> claimed_here;  // places given out more than once
+  // Of the places given out more than once: how often, and how often the
+  // piece has claimed each.
+  struct Claimed {
+    std::size_t entries = 0;
+    std::size_t claims = 0;
+  };
+  std::unordered_map<std::size_t, Claimed> claimed_here;
   formats::NuclideText text;
   ReadRun run;
   while (runs.next_run(run)) {
@@ -231,9 +233,11 @@ PieceClaims claims_of(std::size_t k, RunStream& runs, Claiming& claiming) {
       if ((word & bit) == 0) continue;
       if (claiming.given_out_once(place)) {
         word &= ~bit;
-        if (!claiming.first_to_claim(place, k)) continue;
-      } else if (++claimed_here[place] == claiming.entries[place]) {
-        word &= ~bit;
+        if (!claiming.first_to_claim(place, static_cast<std::uint32_t>(k))) continue;
+      } else {
+        Claimed& claimed = claimed_here[place];
+        if (claimed.claims == 0) claimed.entries = finder.entries_at(place);
+        if (++claimed.claims == claimed.entries) word &= ~bit;
       }
       Claim claim;
       claim.read = static_cast<std::uint64_t>(read);

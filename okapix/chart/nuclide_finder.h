@@ -67,8 +67,11 @@ class NuclideFinder {
   const std::vector<std::uint64_t>& live_places() const { return live_; }
   std::size_t places() const { return live_.size() * 64; }
   std::size_t entries_at(std::size_t place) const;
-  // entries_at() of every place at once.
-  std::vector<std::uint32_t> entries_of_places() const;
+  // The places where entries_at() is 1, as live_places() has them: a bit
+  // each.
+  std::vector<std::uint64_t> places_given_out_once() const;
+  // entries_at() of all places together.
+  std::size_t entries_left() const;
   // find() for the numbers whose place this is.
   std::size_t find_at(std::size_t place) {
     const std::size_t at = place / 2;
