@@ -221,9 +221,12 @@ ReadResult read_pieces(const dosfs::File& file, std::int64_t size,
                        const std::vector<std::int64_t>& starts, unsigned threads,
                        const PieceReading& reading, PieceWork& work, std::int64_t& bytes_read) {
   // One thread maps its pieces, where the plan allows; several read theirs,
-  // each into its block, made when it takes its first piece.
-  const bool mapped = reading.plan.mapped && std::min<std::size_t>(threads, starts.size()) <= 1;
-  std::vector<std::unique_ptr<ReadBlock>> blocks(mapped ? 0 : std::max(threads, 1u));
+  // each into its block (whose pages the system gives it as it first reads
+  // into them), all given back at once when the team is done.
+  const std::size_t members =
+      std::max<std::size_t>(1, std::min<std::size_t>(threads, starts.size()));
+  const bool mapped = reading.plan.mapped && members == 1;
+  const ReadBlocks blocks(mapped ? 0 : members, reading.plan.block_bytes);
   // How each piece ended, and its bytes; a piece that is never taken (it
   // has no bytes, or a piece before it stopped) counts as whole.
   std::vector<ReadResult> ends(starts.size());
@@ -231,12 +234,7 @@ ReadResult read_pieces(const dosfs::File& file, std::int64_t size,
   work.begin(starts.size());
   work_in_pieces(file, size, starts, threads,
                  [&](unsigned member, std::size_t k, std::int64_t begin, std::int64_t end) {
-                   const ReadBlock* block = nullptr;
-                   if (!mapped) {
-                     std::unique_ptr<ReadBlock>& own = blocks[member];
-                     if (!own) own = std::make_unique<ReadBlock>(reading.plan.block_bytes);
-                     block = own.get();
-                   }
+                   const ReadBlock* block = mapped ? nullptr : &blocks[member];
                    PieceRuns runs(file, begin, end, reading, block);
                    ReadResult& piece = ends[k];
                    if (!work.take(k, runs)) {
