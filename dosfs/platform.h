@@ -71,6 +71,11 @@ unsigned long process_id();
 // system has one); 0 when it cannot be told.
 unsigned processors_of_this_process();
 
+// The whole text of a small file of the machine's settings (below /proc or
+// /sys), read with the fewest calls of the system; false where it cannot be
+// read.
+bool read_setting_file(const std::filesystem::path& path, std::string& text);
+
 // Threads (processors.h).
 
 // The numbers of the processors of this process's affinity mask, in order;

@@ -175,6 +175,25 @@ void append_name(std::filesystem::path& directory, const std::string& name) { di
 
 unsigned long process_id() { return static_cast<unsigned long>(getpid()); }
 
+bool read_setting_file(const std::filesystem::path& path, std::string& text) {
+  const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return false;
+  text.clear();
+  char part[4096];
+  bool whole = true;
+  while (true) {
+    const ssize_t got = read(descriptor, part, sizeof part);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      whole = got == 0;
+      break;
+    }
+    text.append(part, static_cast<std::size_t>(got));
+  }
+  close(descriptor);
+  return whole;
+}
+
 unsigned processors_of_this_process() {
   const std::vector<unsigned> processors = processors_in_mask();
   if (!processors.empty()) return static_cast<unsigned>(processors.size());

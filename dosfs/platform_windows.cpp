@@ -363,6 +363,18 @@ void append_name(std::filesystem::path& directory, const std::string& name) {
 
 unsigned long process_id() { return static_cast<unsigned long>(_getpid()); }
 
+bool read_setting_file(const std::filesystem::path& path, std::string& text) {
+  std::FILE* stream = _wfopen(path.c_str(), L"rb");
+  if (stream == nullptr) return false;
+  text.clear();
+  char part[4096];
+  std::size_t got = 0;
+  while ((got = std::fread(part, 1, sizeof part, stream)) > 0) text.append(part, got);
+  const bool whole = std::ferror(stream) == 0;
+  std::fclose(stream);
+  return whole;
+}
+
 unsigned processors_of_this_process() {
   // The affinity mask covers the processor group the process runs in.
   DWORD_PTR process = 0;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -16,22 +15,18 @@ namespace dosfs {
 namespace {
 
 std::optional<std::string> read_setting(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
   std::string text;
-  char part[4096];
-  while (in.read(part, sizeof part) || in.gcount() > 0) {
-    text.append(part, static_cast<std::size_t>(in.gcount()));
-  }
+  if (!platform::read_setting_file(path, text)) return std::nullopt;
   return text;
 }
 
-// The settings are split by hand, not by streams: a run reads them at its
-// start, where the streams' set-up would cost it more than the reading.
+// The settings are split by hand into views of their text, not by streams
+// nor into strings of their own: a run reads them at its start, where the
+// streams' set-up and the allocations would cost it more than the reading.
 
 // The words of text, as blanks, tabs and line ends part them.
-std::vector<std::string> words_of(std::string_view text) {
-  std::vector<std::string> words;
+std::vector<std::string_view> words_of(std::string_view text) {
+  std::vector<std::string_view> words;
   constexpr std::string_view kBlanks = " \t\n\v\f\r";
   for (std::size_t at = text.find_first_not_of(kBlanks); at != std::string_view::npos;) {
     const std::size_t end = std::min(text.find_first_of(kBlanks, at), text.size());
@@ -54,7 +49,7 @@ std::vector<std::string_view> lines_of(std::string_view text) {
 
 // A path of mountinfo, whose blanks, tabs, line feeds and backslashes are
 // written as octal escapes (\040).
-std::string unescape(const std::string& text) {
+std::string unescape(std::string_view text) {
   std::string plain;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\\' && text.size() - i >= 4 &&
@@ -91,12 +86,12 @@ struct Hierarchy {
 std::vector<Hierarchy> hierarchies(const std::string& mountinfo) {
   std::vector<Hierarchy> found;
   for (std::string_view line : lines_of(mountinfo)) {
-    std::vector<std::string> words = words_of(line);
+    const std::vector<std::string_view> words = words_of(line);
     auto dash = std::find(words.begin(), words.end(), "-");
     // The fields after "-": the type, the source and the type's options.
     if (words.size() < 5 || dash == words.end() || words.end() - dash < 4) continue;
-    const std::string& type = dash[1];
-    const std::string& options = dash[3];
+    const std::string_view type = dash[1];
+    const std::string_view options = dash[3];
     Hierarchy hierarchy{unescape(words[4]), unescape(words[3]), type == "cgroup2"};
     if (!hierarchy.unified && !(type == "cgroup" && has_item(options, "cpu"))) continue;
     // A hierarchy mounted in several places is read once.
@@ -140,7 +135,7 @@ std::optional<double> quota_at(const std::filesystem::path& group, bool unified)
   if (unified) {
     std::optional<std::string> max = read_setting(group / "cpu.max");
     if (!max) return std::nullopt;
-    std::vector<std::string> words = words_of(*max);
+    const std::vector<std::string_view> words = words_of(*max);
     if (words.size() != 2 || words[0] == "max") return std::nullopt;
     std::optional<double> q = number_of(words[0]), p = number_of(words[1]);
     if (!q || !p) return std::nullopt;
@@ -159,35 +154,90 @@ std::optional<double> quota_at(const std::filesystem::path& group, bool unified)
   return quota / period;
 }
 
+// The path of a group below the directory where its hierarchy is mounted,
+// without a trailing separator ("a/b/" is "a/b"); empty for the mount's
+// own group.
+std::filesystem::path without_trailing_separator(std::filesystem::path relative) {
+  while (!relative.empty() && !relative.has_filename()) relative = relative.parent_path();
+  return relative;
+}
+
+// The least of least and the quotas of the group at relative below top and
+// of every group above it up to top.
+void least_quota_along(const std::filesystem::path& top, const std::filesystem::path& relative,
+                       bool unified, std::optional<double>& least) {
+  for (std::filesystem::path below = relative;; below = below.parent_path()) {
+    const std::filesystem::path at = below.empty() ? top : top / below;
+    if (std::optional<double> quota = quota_at(at, unified)) {
+      least = least ? std::min(*least, *quota) : *quota;
+    }
+    if (below.empty()) break;
+  }
+}
+
+// Where this process's groups are those of the unified hierarchy alone (no
+// line of /proc/self/cgroup names the older hierarchy's cpu controller), its
+// group there; nullopt otherwise.
+std::optional<std::string_view> unified_group_alone(std::string_view cgroup) {
+  std::optional<std::string_view> group;
+  for (std::string_view line : lines_of(cgroup)) {
+    const std::size_t first = line.find(':');
+    const std::size_t second = first == std::string_view::npos ? first : line.find(':', first + 1);
+    if (second == std::string_view::npos) continue;
+    const std::string_view controllers = line.substr(first + 1, second - first - 1);
+    if (line.substr(0, first) == "0" && controllers.empty()) {
+      group = line.substr(second + 1);
+    } else if (has_item(controllers, "cpu")) {
+      return std::nullopt;
+    }
+  }
+  return group;
+}
+
+// The quotas along this process's group where the unified hierarchy alone
+// holds it and is mounted at /sys/fs/cgroup, as the system's manager mounts
+// it, and the group is there (every group of that hierarchy, its root too,
+// holds cgroup.controllers, which no other file system there has): found
+// without the mount table, whose every reading the kernel makes anew, at a
+// cost larger than the rest of the reading. False where that is not so.
+bool quota_at_usual_mount(const std::filesystem::path& root, std::string_view cgroup,
+                          std::optional<double>& least) {
+  const std::optional<std::string_view> group = unified_group_alone(cgroup);
+  if (!group) return false;
+  const std::filesystem::path relative =
+      without_trailing_separator(std::filesystem::path(*group).lexically_normal().relative_path());
+  if (!relative.empty() && *relative.begin() == "..") return false;
+  const std::filesystem::path top = root / "sys/fs/cgroup";
+  if (!read_setting((relative.empty() ? top : top / relative) / "cgroup.controllers")) {
+    return false;
+  }
+  least_quota_along(top, relative, true, least);
+  return true;
+}
+
 }  // namespace
 
 std::optional<unsigned> cgroup_processors(const std::filesystem::path& root) {
-  std::optional<std::string> mountinfo = read_setting(root / "proc/self/mountinfo");
   std::optional<std::string> cgroup = read_setting(root / "proc/self/cgroup");
-  if (!mountinfo || !cgroup) return std::nullopt;
+  if (!cgroup) return std::nullopt;
   std::optional<double> least;
-  for (const Hierarchy& hierarchy : hierarchies(*mountinfo)) {
-    std::optional<std::string> group = group_in(*cgroup, hierarchy);
-    if (!group) continue;
-    // The group as seen below the mount point: its path less the part that
-    // the mount's own root already stands for (a container sees only its
-    // subtree); a group outside that root is taken as the root itself.
-    std::filesystem::path relative;
-    const std::filesystem::path group_path = std::filesystem::path(*group).lexically_normal();
-    const std::filesystem::path mount_root =
-        std::filesystem::path(hierarchy.root).lexically_normal();
-    const std::filesystem::path below = group_path.lexically_relative(mount_root);
-    if (!below.empty() && *below.begin() != ".." && below != ".") relative = below;
-    // Its parts, without a trailing separator: "a/b/" is "a/b".
-    while (!relative.empty() && !relative.has_filename()) relative = relative.parent_path();
-    const std::filesystem::path top = root / hierarchy.mount_point.relative_path();
-    // This group's quota and every one above it up to the mount point.
-    for (std::filesystem::path below = relative;; below = below.parent_path()) {
-      const std::filesystem::path at = below.empty() ? top : top / below;
-      if (std::optional<double> quota = quota_at(at, hierarchy.unified)) {
-        least = least ? std::min(*least, *quota) : *quota;
-      }
-      if (below.empty()) break;
+  if (!quota_at_usual_mount(root, *cgroup, least)) {
+    std::optional<std::string> mountinfo = read_setting(root / "proc/self/mountinfo");
+    if (!mountinfo) return std::nullopt;
+    for (const Hierarchy& hierarchy : hierarchies(*mountinfo)) {
+      std::optional<std::string> group = group_in(*cgroup, hierarchy);
+      if (!group) continue;
+      // The group as seen below the mount point: its path less the part that
+      // the mount's own root already stands for (a container sees only its
+      // subtree); a group outside that root is taken as the root itself.
+      std::filesystem::path relative;
+      const std::filesystem::path group_path = std::filesystem::path(*group).lexically_normal();
+      const std::filesystem::path mount_root =
+          std::filesystem::path(hierarchy.root).lexically_normal();
+      const std::filesystem::path below = group_path.lexically_relative(mount_root);
+      if (!below.empty() && *below.begin() != ".." && below != ".") relative = below;
+      least_quota_along(root / hierarchy.mount_point.relative_path(),
+                        without_trailing_separator(relative), hierarchy.unified, least);
     }
   }
   if (!least) return std::nullopt;

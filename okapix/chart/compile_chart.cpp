@@ -146,49 +146,52 @@ struct PieceClaims {
   std::int64_t reads = 0;     // all reads of the piece
 };
 
-// The order of a data line among all: its piece, then its read there.
-std::uint64_t order_of(std::size_t piece, std::int64_t read) {
-  return static_cast<std::uint64_t>(piece) << 40 | static_cast<std::uint64_t>(read);
-}
-
 // What the pieces know of each other while they look for claims: for each
-// place that the finder gives out once (nearly all), the earliest line yet
-// found that claims it, so that a piece claims it only where no line before
-// has; a place given out several times is claimed in each piece as often as
+// place that the finder gives out once (nearly all), the first piece yet
+// known to claim it, so that a piece claims it only where no piece before
+// has (a piece claims such a place at the first of its lines that names
+// it); a place given out several times is claimed in each piece as often as
 // it is given out, and the lookups in file order sort them out. The finder
 // is not changed until all pieces are done, so the threads may ask it.
 struct Claiming {
   const NuclideFinder& finder;
-  std::vector<std::uint8_t> entries;  // how often the finder gives out each place, at most 255
-  std::vector<std::atomic<std::uint64_t>> earliest;
-
+  // A bit for each place given out once, as NuclideFinder::live_places()
+  // has them: a few KiB, which stay in the processor's nearest cache.
+  std::vector<std::uint64_t> once;
+  // For each place given out once, the first piece known to claim it, plus
+  // one (0: none yet), in 32 bits, so that the threads' claims meet in half
+  // the memory (the pieces of a file are 1 MiB at least, those that tests
+  // force a few million at most).
+  std::vector<std::atomic<std::uint32_t>> first_piece;
   // The most claims a piece can make: every place as often as it is given
   // out.
-  std::size_t most_claims = 0;
+  std::size_t most_claims;
 
   explicit Claiming(const NuclideFinder& finder_in)
-      : finder(finder_in), entries(finder_in.entries_of_places()), earliest(finder_in.places()) {
-    for (std::atomic<std::uint64_t>& order : earliest) {
-      order.store(UINT64_MAX, std::memory_order_relaxed);
-    }
-    for (std::uint8_t count : entries) most_claims += count;
-  }
+      : finder(finder_in),
+        once(finder_in.places_given_out_once()),
+        first_piece(finder_in.places()),
+        most_claims(finder_in.entries_left()) {}
 
-  // Whether the line of that order is the first to claim a place given out
-  // once, as far as is known: it then is, until an earlier one is found.
-  bool first_to_claim(std::size_t place, std::uint64_t order) {
-    std::uint64_t known = earliest[place].load(std::memory_order_relaxed);
-    while (order < known) {
-      if (earliest[place].compare_exchange_weak(known, order, std::memory_order_relaxed)) {
+  bool given_out_once(std::size_t place) const {
+    return (once[place / 64] >> (place % 64) & 1) != 0;
+  }
+  // Whether piece k is the first to claim a place given out once, as far as
+  // is known: it then is, until an earlier one claims it.
+  bool first_to_claim(std::size_t place, std::uint32_t k) {
+    std::uint32_t known = first_piece[place].load(std::memory_order_relaxed);
+    while (known == 0 || k + 1 < known) {
+      if (first_piece[place].compare_exchange_weak(known, k + 1, std::memory_order_relaxed)) {
         return true;
       }
     }
     return false;
   }
-  // Whether a claim is still the first of its place, now that all are in.
-  bool still_first(const Claim& claim, std::size_t piece) const {
-    return entries[claim.place] != 1 || earliest[claim.place].load(std::memory_order_relaxed) ==
-                                            order_of(piece, static_cast<std::int64_t>(claim.read));
+  // Whether a claim of piece k is still the first of its place, now that all
+  // are in.
+  bool still_first(const Claim& claim, std::size_t k) const {
+    return !given_out_once(claim.place) ||
+           first_piece[claim.place].load(std::memory_order_relaxed) == k + 1;
   }
 };
 
@@ -201,10 +204,18 @@ PieceClaims claims_of(std::size_t k, RunStream& runs, Claiming& claiming) {
   piece.claims.reserve(claiming.most_claims);
   ReadCutter cutter(kMaxSourceRead);
   const NuclideFinder& finder = claiming.finder;
-  // The places given out once that this piece has claimed: a later line of
-  // the piece claims none of them, without asking the other pieces.
-  std::vector<std::uint64_t> claimed_once((finder.places() + 63) / 64, 0);
-  std::unordered_map<std::size_t, std::size_t> claimed_here;  // places given out more than once
+  // The places that this piece may still claim: at first those where the
+  // finder gives out an entry; a place leaves once the piece has claimed it
+  // as often as it is given out. Lines that find nothing, repeats among
+  // them, end at one test of a bit, as they do one line after the other.
+  std::vector<std::uint64_t> open = finder.live_places();
+  // Of the places given out more than once: how often, and how often the
+  // piece has claimed each.
+  struct Claimed {
+    std::size_t entries = 0;
+    std::size_t claims = 0;
+  };
+  std::unordered_map<std::size_t, Claimed> claimed_here;
   formats::NuclideText text;
   ReadRun run;
   while (runs.next_run(run)) {
@@ -215,19 +226,18 @@ PieceClaims claims_of(std::size_t k, RunStream& runs, Claiming& claiming) {
       const std::int64_t read = piece.reads++;
       const std::string_view line(start, extent.visible);
       int z = 0, n = 0, state = 0;
-      // place_of() makes the quick test itself.
       if (!numbers_to_look_up(line, z, n, state, [](int, int, int) { return true; })) continue;
-      const std::size_t place = finder.place_of(z, n, state);
-      if (place == NuclideFinder::kNotFound) continue;
-      const std::size_t entries = claiming.entries[place];
-      if (entries == 1) {
-        std::uint64_t& word = claimed_once[place / 64];
-        const std::uint64_t bit = std::uint64_t{1} << (place % 64);
-        if ((word & bit) != 0) continue;
-        word |= bit;
-        if (!claiming.first_to_claim(place, order_of(k, read))) continue;
-      } else if (claimed_here[place]++ >= entries) {
-        continue;
+      const std::size_t place = finder.any_place_of(z, n, state);
+      std::uint64_t& word = open[place / 64];
+      const std::uint64_t bit = std::uint64_t{1} << (place % 64);
+      if ((word & bit) == 0) continue;
+      if (claiming.given_out_once(place)) {
+        word &= ~bit;
+        if (!claiming.first_to_claim(place, static_cast<std::uint32_t>(k))) continue;
+      } else {
+        Claimed& claimed = claimed_here[place];
+        if (claimed.claims == 0) claimed.entries = finder.entries_at(place);
+        if (++claimed.claims == claimed.entries) word &= ~bit;
       }
       Claim claim;
       claim.read = static_cast<std::uint64_t>(read);

@@ -74,17 +74,29 @@ std::size_t NuclideFinder::entries_at(std::size_t place) const {
   return left;
 }
 
-std::vector<std::uint8_t> NuclideFinder::entries_of_places() const {
-  std::vector<std::uint8_t> entries(places(), 0);
+std::vector<std::uint64_t> NuclideFinder::places_given_out_once() const {
+  std::vector<std::uint64_t> once(live_.size(), 0);
   for (std::size_t at = 1; at + 1 < by_z_.size(); ++at) {
+    unsigned left[2] = {0, 0};
     for (std::uint32_t i = by_z_[at]; i < by_z_[at + 1]; ++i) {
       const std::uint32_t state = candidates_[i].key % 8;
-      if (state >= 2 || candidates_[i].index == kTaken) continue;
-      std::uint8_t& count = entries[live_bit(at, state)];
-      if (count < 255) ++count;
+      if (state < 2 && candidates_[i].index != kTaken) ++left[state];
+    }
+    for (unsigned state = 0; state < 2; ++state) {
+      if (left[state] != 1) continue;
+      const std::size_t bit = live_bit(at, state);
+      once[bit / 64] |= std::uint64_t{1} << (bit % 64);
     }
   }
-  return entries;
+  return once;
+}
+
+std::size_t NuclideFinder::entries_left() const {
+  std::size_t left = 0;
+  for (const Candidate& candidate : candidates_) {
+    left += candidate.key % 8 < 2 && candidate.index != kTaken ? 1 : 0;
+  }
+  return left;
 }
 
 std::size_t NuclideFinder::take(std::size_t at, std::uint32_t key) {

@@ -46,14 +46,32 @@ class NuclideFinder {
   // how many find() gives out there from now on.
   std::size_t place_of(int z, int n, int state) const {
     if (!may_find_state_0_or_1(z, n, state)) return kNotFound;
-    const auto a = static_cast<unsigned>(z + n);
-    const auto column = static_cast<unsigned>(z - z_low_[a]);
-    return live_bit(row_[a] + column, static_cast<unsigned>(state));
+    return any_place_of(z, n, state);
   }
+  // place_of() without the test, at the cost of a few loads and no branch:
+  // for numbers that find() never finds an entry for (a state above 1
+  // among them) a place whose bit in live_places() is never set.
+  std::size_t any_place_of(int z, int n, int state) const {
+    const auto a = static_cast<unsigned>(z + n);
+    const std::size_t row = a < formats::kMassIndexCapacity ? a : 0;
+    const auto column = static_cast<unsigned>(z - z_low_[row]);
+    const bool inside =
+        (column < static_cast<unsigned>(z_count_[row])) & (static_cast<unsigned>(state) < 2u);
+    // A mask, not a choice, which the compiler could make a branch of.
+    const std::size_t at =
+        (row_[row] + std::size_t{column}) & (std::size_t{0} - static_cast<std::size_t>(inside));
+    return live_bit(at, static_cast<unsigned>(state) & 1u);
+  }
+  // The places where find() may find an entry now: bit p % 64 of word p / 64
+  // for place p.
+  const std::vector<std::uint64_t>& live_places() const { return live_; }
   std::size_t places() const { return live_.size() * 64; }
   std::size_t entries_at(std::size_t place) const;
-  // entries_at() of every place at once, at most 255.
-  std::vector<std::uint8_t> entries_of_places() const;
+  // The places where entries_at() is 1, as live_places() has them: a bit
+  // each.
+  std::vector<std::uint64_t> places_given_out_once() const;
+  // entries_at() of all places together.
+  std::size_t entries_left() const;
   // find() for the numbers whose place this is.
   std::size_t find_at(std::size_t place) {
     const std::size_t at = place / 2;
@@ -68,15 +86,7 @@ class NuclideFinder {
   // find an entry. For a pass that asks only for states 0 and 1, most of
   // whose lookups find nothing.
   bool may_find_state_0_or_1(int z, int n, int state) const {
-    const auto a = static_cast<unsigned>(z + n);
-    const std::size_t row = a < formats::kMassIndexCapacity ? a : 0;
-    const auto column = static_cast<unsigned>(z - z_low_[row]);
-    const bool inside =
-        (column < static_cast<unsigned>(z_count_[row])) & (static_cast<unsigned>(state) < 2u);
-    // A mask, not a choice, which the compiler could make a branch of.
-    const std::size_t at =
-        (row_[row] + std::size_t{column}) & (std::size_t{0} - static_cast<std::size_t>(inside));
-    const std::size_t bit = live_bit(at, static_cast<unsigned>(state) & 1u);
+    const std::size_t bit = any_place_of(z, n, state);
     return (live_[bit / 64] >> (bit % 64) & 1u) != 0;
   }
 

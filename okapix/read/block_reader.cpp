@@ -10,6 +10,16 @@ ReadBlock::ReadBlock(std::size_t bytes) : storage_(new char[bytes + kAlignment])
   data_ = storage_.get() + (kAlignment - address % kAlignment) % kAlignment;
 }
 
+// Each block begins on a boundary of kAlignment, as a block of its own does.
+ReadBlocks::ReadBlocks(std::size_t count, std::size_t bytes)
+    : all_(count *
+           ((bytes + ReadBlock::kAlignment - 1) / ReadBlock::kAlignment * ReadBlock::kAlignment)) {
+  const std::size_t stride =
+      (bytes + ReadBlock::kAlignment - 1) / ReadBlock::kAlignment * ReadBlock::kAlignment;
+  blocks_.reserve(count);
+  for (std::size_t k = 0; k < count; ++k) blocks_.emplace_back(all_.data() + k * stride, bytes);
+}
+
 BlockReader::BlockReader(ByteSource& source, std::size_t max_bytes, std::size_t block_bytes,
                          std::int64_t origin)
     : source_(&source),

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "okapix/read/byte_source.h"
 #include "okapix/read/read_run.h"
@@ -20,26 +21,48 @@ namespace okapix {
 // may read into.
 class ReadBlock {
  public:
+  static constexpr std::size_t kAlignment = 64;
+
   explicit ReadBlock(std::size_t bytes);
+  // A block in memory that another owns (ReadBlocks), at data, which is
+  // aligned to kAlignment.
+  ReadBlock(char* data, std::size_t bytes) : data_(data), size_(bytes) {}
   char* data() const { return data_; }
   std::size_t size() const { return size_; }
 
  private:
-  static constexpr std::size_t kAlignment = 64;
   std::unique_ptr<char[]> storage_;  // not cleared: only bytes read are looked at
   char* data_;
   std::size_t size_;
 };
 
+// The blocks of the members of a team, count blocks of bytes each, in one
+// allocation: the system takes its memory back at once when all are done,
+// where blocks given back one by one would each flush the address
+// translations of every processor the team ran on.
+class ReadBlocks {
+ public:
+  ReadBlocks(std::size_t count, std::size_t bytes);
+  const ReadBlock& operator[](std::size_t member) const { return blocks_[member]; }
+
+ private:
+  ReadBlock all_;
+  std::vector<ReadBlock> blocks_;
+};
+
 class BlockReader final : public RunStream {
  public:
+  // The smallest block for reads of at most max_bytes.
+  static constexpr std::size_t least_block(std::size_t max_bytes) {
+    return 2 * max_bytes + (std::size_t{8} << 10);
+  }
   // REQUIRES: source outlives the reader; 0 < max_bytes and
-  // 2 * max_bytes + 8 KiB <= block_bytes. origin is the position in the file
+  // least_block(max_bytes) <= block_bytes. origin is the position in the file
   // of the source's first byte.
   BlockReader(ByteSource& source, std::size_t max_bytes, std::size_t block_bytes = 1 << 16,
               std::int64_t origin = 0);
   // The same, reading into block, which no other reader uses meanwhile.
-  // REQUIRES: block outlives the reader; 2 * max_bytes + 8 KiB <= its size.
+  // REQUIRES: block outlives the reader; least_block(max_bytes) <= its size.
   BlockReader(ByteSource& source, std::size_t max_bytes, const ReadBlock& block,
               std::int64_t origin);
   BlockReader(const BlockReader&) = delete;

@@ -40,24 +40,63 @@ std::int64_t edge_near(const dosfs::File& file, std::int64_t start, std::int64_t
   return at + (static_cast<const char*>(lf) - window) + 1;
 }
 
-// Runs work on threads threads at once, this one among them (member 0):
-// each thread starts up to two more, each on a processor of its own, before
-// it works, so that all of them run after a few thread starts rather than
-// after one start each in turn. A thread that the system refuses leaves its
-// share to the others.
-void run_team(const dosfs::ThreadPlaces& places, unsigned member, unsigned threads,
-              const std::function<void(unsigned)>& work) {
-  dosfs::PlacedThread helpers[2];
-  for (unsigned i = 0; i < 2; ++i) {
-    const unsigned helper = 2 * member + 1 + i;
-    if (helper >= threads) break;
-    helpers[i] = places.start(
-        helper, [&places, helper, threads, &work] { run_team(places, helper, threads, work); });
-    if (!helpers[i].started()) break;
+// The threads of a team that works on threads members at once, this thread
+// among them (member 0). Each member starts up to two more, each on a
+// processor of its own, before it works, so that all of them run after a
+// few thread starts rather than after one start each in turn; a thread that
+// the system refuses leaves its share to the others. Each ends once its
+// work is done and member 0 joins them all: joined by the members that
+// started them, the threads would end one level of starts after another,
+// each level waiting for a sleeping processor to wake (0.16-0.42 ms of
+// fifteen threads' run here).
+class Team {
+ public:
+  Team(unsigned members, const std::function<void(unsigned)>& work)
+      : members_(members), work_(work), threads_(members), placed_(members) {}
+
+  // Works as member 0, then waits for every other member's end.
+  void run() {
+    work_as(0);
+    for (unsigned member = 1; member < members_; ++member) {
+      placed_[member].wait(false, std::memory_order_acquire);
+      threads_[member].join();
+    }
   }
-  work(member);
-  for (dosfs::PlacedThread& helper : helpers) helper.join();
-}
+
+ private:
+  void work_as(unsigned member) {
+    for (unsigned i = 0; i < 2; ++i) {
+      const unsigned helper = 2 * member + 1 + i;
+      if (helper >= members_) break;
+      threads_[helper] = places_.start(helper, [this, helper] { work_as(helper); });
+      if (!threads_[helper].started()) {
+        // Neither this one nor the rest that this member would start, nor
+        // any that they would start.
+        for (unsigned refused = helper; refused < 2 * member + 3; ++refused) give_up(refused);
+        break;
+      }
+      place(helper);
+    }
+    work_(member);
+  }
+  // Member and the members it would start have no thread.
+  void give_up(unsigned member) {
+    if (member >= members_) return;
+    place(member);
+    give_up(2 * member + 1);
+    give_up(2 * member + 2);
+  }
+  void place(unsigned member) {
+    placed_[member].store(true, std::memory_order_release);
+    placed_[member].notify_one();
+  }
+
+  const unsigned members_;
+  const std::function<void(unsigned)>& work_;
+  const dosfs::ThreadPlaces places_;
+  std::vector<dosfs::PlacedThread> threads_;  // of members from 1, joined by member 0
+  std::vector<std::atomic<bool>> placed_;     // threads_ of the member is written
+};
 
 }  // namespace
 
@@ -213,17 +252,19 @@ void work_in_pieces(
     take_pieces(0);
     return;
   }
-  const dosfs::ThreadPlaces places;
-  run_team(places, 0, team, take_pieces);
+  Team(team, take_pieces).run();
 }
 
 ReadResult read_pieces(const dosfs::File& file, std::int64_t size,
                        const std::vector<std::int64_t>& starts, unsigned threads,
                        const PieceReading& reading, PieceWork& work, std::int64_t& bytes_read) {
   // One thread maps its pieces, where the plan allows; several read theirs,
-  // each into its block, made when it takes its first piece.
-  const bool mapped = reading.plan.mapped && std::min<std::size_t>(threads, starts.size()) <= 1;
-  std::vector<std::unique_ptr<ReadBlock>> blocks(mapped ? 0 : std::max(threads, 1u));
+  // each into its block (whose pages the system gives it as it first reads
+  // into them), all given back at once when the team is done.
+  const std::size_t members =
+      std::max<std::size_t>(1, std::min<std::size_t>(threads, starts.size()));
+  const bool mapped = reading.plan.mapped && members == 1;
+  const ReadBlocks blocks(mapped ? 0 : members, reading.plan.block_bytes);
   // How each piece ended, and its bytes; a piece that is never taken (it
   // has no bytes, or a piece before it stopped) counts as whole.
   std::vector<ReadResult> ends(starts.size());
@@ -231,12 +272,7 @@ ReadResult read_pieces(const dosfs::File& file, std::int64_t size,
   work.begin(starts.size());
   work_in_pieces(file, size, starts, threads,
                  [&](unsigned member, std::size_t k, std::int64_t begin, std::int64_t end) {
-                   const ReadBlock* block = nullptr;
-                   if (!mapped) {
-                     std::unique_ptr<ReadBlock>& own = blocks[member];
-                     if (!own) own = std::make_unique<ReadBlock>(reading.plan.block_bytes);
-                     block = own.get();
-                   }
+                   const ReadBlock* block = mapped ? nullptr : &blocks[member];
                    PieceRuns runs(file, begin, end, reading, block);
                    ReadResult& piece = ends[k];
                    if (!work.take(k, runs)) {

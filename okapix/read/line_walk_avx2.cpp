@@ -79,15 +79,51 @@ class Avx2Chunks {
 
 }  // namespace
 
-bool has_avx2() {
-  static const bool yes = [] {
-    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-    bool lzcnt = __get_cpuid(0x80000001, &eax, &ebx, &ecx, &edx) && (ecx & (1u << 5)) != 0;
-    return lzcnt && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-           __builtin_cpu_supports("popcnt");
-  }();
-  return yes;
+namespace {
+
+// The vector sets that the processor has and whose state the system saves,
+// found out once with four questions (cpuid): under a hypervisor each costs
+// a few microseconds, and the compiler's library, where it is asked
+// (__builtin_cpu_supports), asks a dozen at the start of every run.
+struct VectorSets {
+  bool avx2 = false;    // with BMI1, LZCNT and POPCNT
+  bool avx512 = false;  // AVX512F and AVX512BW, and AVX2 as above
+};
+
+VectorSets vector_sets() {
+  VectorSets sets;
+  if (__get_cpuid_max(0, nullptr) < 7) return sets;
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  __cpuid(1, eax, ebx, ecx, edx);
+  const bool popcnt = (ecx & 1u << 23) != 0;
+  const bool os_saves = (ecx & 1u << 27) != 0;  // XGETBV tells which state
+  const bool avx = (ecx & 1u << 28) != 0;
+  if (!popcnt || !os_saves || !avx) return sets;
+  unsigned low = 0, high = 0;
+  __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+  const bool ymm_saved = (low & 0x6u) == 0x6u;    // SSE and AVX state
+  const bool zmm_saved = (low & 0xE0u) == 0xE0u;  // the masks and the upper halves
+  __cpuid_count(7, 0, eax, ebx, ecx, edx);
+  const bool bmi = (ebx & 1u << 3) != 0;
+  const bool avx2 = (ebx & 1u << 5) != 0;
+  const bool avx512 = (ebx & 1u << 16) != 0 && (ebx & 1u << 30) != 0;  // F and BW
+  // Every x86-64 processor has the extended leaf of the long mode bit.
+  __cpuid(0x80000001, eax, ebx, ecx, edx);
+  const bool lzcnt = (ecx & 1u << 5) != 0;
+  sets.avx2 = ymm_saved && avx2 && bmi && lzcnt;
+  sets.avx512 = sets.avx2 && zmm_saved && avx512;
+  return sets;
 }
+
+const VectorSets& known_sets() {
+  static const VectorSets sets = vector_sets();
+  return sets;
+}
+
+}  // namespace
+
+bool has_avx2() { return known_sets().avx2; }
+bool has_avx512() { return known_sets().avx512; }
 
 OKAPIX_TARGET_AVX2 __attribute__((flatten)) LineWalk walk_avx2(const Walk& walk) {
   return walk_chunks<Avx2Chunks>(walk);

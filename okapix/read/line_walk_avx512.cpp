@@ -69,14 +69,6 @@ class Avx512Chunks {
 
 }  // namespace
 
-bool has_avx512() {
-  // The system saves the vectors' state (the library's check looks at
-  // that too), and the byte instructions (AVX512BW) come with the base set.
-  static const bool yes =
-      has_avx2() && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
-  return yes;
-}
-
 OKAPIX_TARGET_AVX512 __attribute__((flatten)) LineWalk walk_avx512(const Walk& walk) {
   return walk_chunks<Avx512Chunks>(walk);
 }

@@ -1,6 +1,7 @@
 // A source read once; see read_once.h.
 #include "okapix/read/read_once.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "okapix/read/block_reader.h"
@@ -11,12 +12,25 @@
 namespace okapix {
 namespace {
 
+// The block that a stream of expected_size bytes (-1: not known) is read
+// into: the plan's, or for a small file one a page larger than the file, as
+// small as the reads allow, which the allocator gives out of memory it
+// holds instead of asking the system for a mapping of its own.
+std::size_t stream_block(std::int64_t expected_size, std::size_t max_read, const ReadPlan& plan) {
+  constexpr std::int64_t kPage = 4096;
+  if (expected_size < 0) return plan.block_bytes;
+  const std::int64_t least = static_cast<std::int64_t>(BlockReader::least_block(max_read));
+  const std::int64_t fits = (expected_size / kPage + 2) * kPage;
+  return static_cast<std::size_t>(
+      std::min(std::max(fits, least), static_cast<std::int64_t>(plan.block_bytes)));
+}
+
 // The source's stream as one piece: counted, so that a file read to its end
 // can be held to the size it had (expected_size; -1 for bytes of no size).
 ReadResult read_stream(Source& source, std::size_t max_read, const ReadPlan& plan, PieceWork& work,
                        std::int64_t expected_size) {
   WatchedBytes bytes(source.bytes(), false);  // read once: counted only
-  BlockReader reader(bytes, max_read, plan.block_bytes);
+  BlockReader reader(bytes, max_read, stream_block(expected_size, max_read, plan));
   work.begin(1);
   if (!work.take(0, reader)) return {ReadEnd::kStopped, 0, 1};
   if (reader.error() != 0) return {ReadEnd::kFailed, reader.error(), 1};

@@ -79,6 +79,30 @@ std::string data_line(int a, int z, int state, int colour, const std::string& te
          " " + text + "\r\n";
 }
 
+// Writes the reference tables of table into dir.
+void write_tables(const TempDataDir& dir, const std::vector<Nuclide>& table) {
+  const chart_testing::Tables tables = chart_testing::tables_of(table);
+  dir.write("Refdata/Col2.if1", tables.col2);
+  dir.write("Refdata/Fat.if1", tables.fat);
+  dir.write("Refdata/Check.if1", chart_testing::kCheck);
+}
+
+// The chart of dir's source in pieces of each size, mapped by one thread and
+// read by three, against the outcome of one line after the other.
+void expect_pieces_give(const TempDataDir& dir, const Outcome& expected,
+                        std::initializer_list<std::size_t> sizes) {
+  for (std::size_t piece : sizes) {
+    for (bool mapped : {true, false}) {
+      ReadPlan plan;
+      plan.threads = mapped ? 1 : 3;
+      plan.piece_bytes = piece;
+      plan.mapped = mapped;
+      EXPECT_EQ(compile(dir, plan), expected)
+          << "pieces of " << piece << (mapped ? ", mapped" : ", read");
+    }
+  }
+}
+
 TEST(ChartPieces, EdgesOfPiecesAnywhereGiveTheChartOfOneLineAfterTheOther) {
   const std::vector<Nuclide> small = table_to(12);
   // Two records of Z 3, N 4, state 0 within the range of A = 7: the first
@@ -118,10 +142,7 @@ TEST(ChartPieces, EdgesOfPiecesAnywhereGiveTheChartOfOneLineAfterTheOther) {
   };
   for (const Case& c : cases) {
     TempDataDir dir;
-    const chart_testing::Tables tables = chart_testing::tables_of(c.table);
-    dir.write("Refdata/Col2.if1", tables.col2);
-    dir.write("Refdata/Fat.if1", tables.fat);
-    dir.write("Refdata/Check.if1", chart_testing::kCheck);
+    write_tables(dir, c.table);
     chart_testing::Source source;
     source.data = c.data;
     dir.write("personal/p.cmp", source.build());
@@ -142,15 +163,32 @@ TEST(ChartPieces, EdgesOfPiecesAnywhereGiveTheChartOfOneLineAfterTheOther) {
   }
 }
 
+// A state that the table holds more often than a byte counts (300 times),
+// named by more lines than that within one piece and across pieces: each
+// line takes the next of its records, as one line after the other does.
+TEST(ChartPieces, AStateHeldHundredsOfTimesIsGivenOutToAsManyLines) {
+  std::vector<Nuclide> table = table_to(8);
+  table.insert(table.begin() + 12, 300, Nuclide{2, 3, 0});  // within the range of A = 5
+  TempDataDir dir;
+  write_tables(dir, table);
+  chart_testing::Source source;
+  for (int i = 0; i < 320; ++i) {
+    source.data += data_line(5, 2, 0, 1 + i % 9, "He5 " + std::to_string(i));
+    if (i % 40 == 0) source.data += data_line(7, 3, i % 2, 2, "Li7");
+  }
+  dir.write("personal/p.cmp", source.build());
+  const Outcome expected = compile(dir, ReadPlan{});
+  ASSERT_EQ(expected.message, "");
+  ASSERT_EQ(expected.assigned, 302);
+  expect_pieces_give(dir, expected, {97, 1000, 2500, 100000});
+}
+
 // Texts that no longer fit the chart's 64 KiB: the same line is named,
 // wherever the pieces fall.
 TEST(ChartPieces, TextsPastTheLimitNameTheSameLine) {
   const std::vector<Nuclide> table = table_to(65);  // 4160 states
   TempDataDir dir;
-  const chart_testing::Tables tables = chart_testing::tables_of(table);
-  dir.write("Refdata/Col2.if1", tables.col2);
-  dir.write("Refdata/Fat.if1", tables.fat);
-  dir.write("Refdata/Check.if1", chart_testing::kCheck);
+  write_tables(dir, table);
   chart_testing::Source source;
   for (const Nuclide& nuclide : table) {
     source.data += data_line(nuclide.z + nuclide.n, nuclide.z, nuclide.state, 1, "fourteen chars");
@@ -160,15 +198,7 @@ TEST(ChartPieces, TextsPastTheLimitNameTheSameLine) {
   const Outcome expected = compile(dir, ReadPlan{});
   ASSERT_NE(expected.message.find("ERROR: THE TEXTS OF personal\\p.cmp"), std::string::npos)
       << expected.message;
-  for (std::size_t piece : {1000, 4096, 20000, 65536}) {
-    for (bool mapped : {true, false}) {
-      ReadPlan plan;
-      plan.threads = mapped ? 1 : 3;
-      plan.piece_bytes = piece;
-      plan.mapped = mapped;
-      EXPECT_EQ(compile(dir, plan), expected) << "pieces of " << piece;
-    }
-  }
+  expect_pieces_give(dir, expected, {1000, 4096, 20000, 65536});
 }
 
 // The chart source changed by another program at any moment of a run whose

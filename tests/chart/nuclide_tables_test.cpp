@@ -104,7 +104,8 @@ TEST(NuclideFinderTest, FindsWhatFindNuclideFinds) {
         std::size_t finds = 0;
         while (find_nuclide(counted, z, n, state)) ++finds;
         ASSERT_EQ(left, finds) << "table " << table << ", lookup " << lookup;
-        ASSERT_EQ(finder.entries_of_places()[place], std::min<std::size_t>(left, 255));
+        const std::vector<std::uint64_t> once = finder.places_given_out_once();
+        ASSERT_EQ((once[place / 64] >> (place % 64) & 1) != 0, left == 1);
         ASSERT_EQ(finder.find_at(place), index_of(find_nuclide(model, z, n, state)))
             << "table " << table << ", lookup " << lookup;
       } else if (lookup % 3 == 0) {

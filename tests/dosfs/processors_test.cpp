@@ -141,6 +141,30 @@ TEST(Processors, TheQuotaOfTheControlGroups) {
     for (const auto& [path, text] : machine.settings) root.write(path, text);
     EXPECT_EQ(cgroup_processors(root.path()), machine.processors) << machine.what;
   }
+  // The unified hierarchy alone, mounted at /sys/fs/cgroup (its groups
+  // hold cgroup.controllers): the same quotas without the mount table,
+  // here one that mounts no control groups at all.
+  for (const Machine& machine : machines) {
+    if (machine.mountinfo != unified) continue;
+    TempDataDir root;
+    root.write("proc/self/mountinfo", "22 1 8:1 / / rw - ext4 /dev/vda rw\n");
+    root.write("proc/self/cgroup", machine.cgroup);
+    for (const auto& [path, text] : machine.settings) root.write(path, text);
+    const std::string group = machine.cgroup.substr(3, machine.cgroup.size() - 4);
+    root.write("sys/fs/cgroup/cgroup.controllers", "cpu memory\n");
+    root.write("sys/fs/cgroup" + group + "/cgroup.controllers", "cpu\n");
+    EXPECT_EQ(cgroup_processors(root.path()), machine.processors)
+        << machine.what << ", without the mount table";
+  }
+  // The unified hierarchy at /sys/fs/cgroup, but the group is not there:
+  // the mount table tells where it is.
+  TempDataDir elsewhere;
+  elsewhere.write("proc/self/mountinfo",
+                  "24 1 0:22 /pods/p1 /sys/fs/my\\040groups rw - cgroup2 cgroup2 rw\n");
+  elsewhere.write("proc/self/cgroup", "0::/pods/p1/app\n");
+  elsewhere.write("sys/fs/cgroup/cgroup.controllers", "cpu\n");
+  elsewhere.write("sys/fs/my groups/app/cpu.max", "250000 100000\n");
+  EXPECT_EQ(cgroup_processors(elsewhere.path()), 3u) << "a group not below /sys/fs/cgroup";
   TempDataDir empty;
   EXPECT_EQ(cgroup_processors(empty.path()), std::nullopt) << "no /proc at all";
 }
