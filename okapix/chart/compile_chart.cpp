@@ -360,6 +360,7 @@ CompiledChart compile_chart(ChartSource& source, ReferenceTables& tables,
                             const ChartReferences& references, const ReadPlan& plan) {
   ChartPass pass(source, tables);
   pass.plan = plan;
+  if (pass.plan.thread_cost_bytes == 0) pass.plan.thread_cost_bytes = kClaimsThreadCost;
   compose_chart_header(pass);
   const std::size_t slots = references.slot_count();
   require_nuclide_states(slots);
