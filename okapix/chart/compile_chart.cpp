@@ -361,6 +361,7 @@ CompiledChart compile_chart(ChartSource& source, ReferenceTables& tables,
   ChartPass pass(source, tables);
   pass.plan = plan;
   if (pass.plan.thread_cost_bytes == 0) pass.plan.thread_cost_bytes = kClaimsThreadCost;
+  if (pass.plan.block_bytes == kReadBlock) pass.plan.block_bytes = kClaimsBlock;
   compose_chart_header(pass);
   const std::size_t slots = references.slot_count();
   require_nuclide_states(slots);
