@@ -163,6 +163,14 @@ struct Claiming {
   // the memory (the pieces of a file are 1 MiB at least, those that tests
   // force a few million at most).
   std::vector<std::atomic<std::uint32_t>> first_piece;
+  // The places given out once that the first piece has claimed, as once
+  // has them: no later piece can claim them, so each takes them out of the
+  // places it may still claim before each of its runs. Where the source
+  // names its states near its start, as a source does that names each once
+  // and then repeats them, a piece that starts after the first has passed
+  // them looks each repeat up at the cost of one bit, as one thread does,
+  // instead of asking first_piece once for every place it meets.
+  std::vector<std::atomic<std::uint64_t>> claimed_first;
   // The most claims a piece can make: every place as often as it is given
   // out.
   std::size_t most_claims;
@@ -171,14 +179,24 @@ struct Claiming {
       : finder(finder_in),
         once(finder_in.places_given_out_once()),
         first_piece(finder_in.places()),
+        claimed_first(once.size()),
         most_claims(finder_in.entries_left()) {}
 
   bool given_out_once(std::size_t place) const {
     return (once[place / 64] >> (place % 64) & 1) != 0;
   }
   // Whether piece k is the first to claim a place given out once, as far as
-  // is known: it then is, until an earlier one claims it.
+  // is known: it then is, until an earlier one claims it. The first piece
+  // always is.
   bool first_to_claim(std::size_t place, std::uint32_t k) {
+    if (k == 0) {
+      first_piece[place].store(1, std::memory_order_relaxed);
+      // The first piece alone writes these words.
+      std::atomic<std::uint64_t>& word = claimed_first[place / 64];
+      word.store(word.load(std::memory_order_relaxed) | std::uint64_t{1} << (place % 64),
+                 std::memory_order_relaxed);
+      return true;
+    }
     std::uint32_t known = first_piece[place].load(std::memory_order_relaxed);
     while (known == 0 || k + 1 < known) {
       if (first_piece[place].compare_exchange_weak(known, k + 1, std::memory_order_relaxed)) {
@@ -192,6 +210,13 @@ struct Claiming {
   bool still_first(const Claim& claim, std::size_t k) const {
     return !given_out_once(claim.place) ||
            first_piece[claim.place].load(std::memory_order_relaxed) == k + 1;
+  }
+  // Takes the places that the first piece has claimed so far out of open,
+  // the places that a later piece may still claim.
+  void leave_claimed_first(std::vector<std::uint64_t>& open) const {
+    for (std::size_t w = 0; w < claimed_first.size(); ++w) {
+      open[w] &= ~claimed_first[w].load(std::memory_order_relaxed);
+    }
   }
 };
 
@@ -219,6 +244,7 @@ PieceClaims claims_of(std::size_t k, RunStream& runs, Claiming& claiming) {
   formats::NuclideText text;
   ReadRun run;
   while (runs.next_run(run)) {
+    if (k != 0) claiming.leave_claimed_first(open);
     cutter.reset(run.data, run.data + run.size);
     const char* start = nullptr;
     ReadExtent extent{};
@@ -334,6 +360,8 @@ CompiledChart compile_chart(ChartSource& source, ReferenceTables& tables,
                             const ChartReferences& references, const ReadPlan& plan) {
   ChartPass pass(source, tables);
   pass.plan = plan;
+  if (pass.plan.thread_cost_bytes == 0) pass.plan.thread_cost_bytes = kClaimsThreadCost;
+  if (pass.plan.block_bytes == kReadBlock) pass.plan.block_bytes = kClaimsBlock;
   compose_chart_header(pass);
   const std::size_t slots = references.slot_count();
   require_nuclide_states(slots);

@@ -60,11 +60,27 @@ struct ChartReferences {
   std::function<formats::ChartTrailer()> trailer;
 };
 
+// The claims of the data lines cost about three times what reading them
+// does, and one more thread costs about what the claims of this many bytes
+// do (its start, its block, its share of the processors' caches): a run that
+// may use every processor takes the square root of the size over it, the
+// count that gives the shortest run (ReadPlan::thread_cost_bytes): 9 threads
+// for 64 MiB of data lines, 6 for 32, 4 for 16.
+inline constexpr std::int64_t kClaimsThreadCost = std::int64_t{3} << 18;
+// The block each thread reads its pieces into: a quarter of the reading
+// layer's kReadBlock, which costs the claims' threads less processor time
+// (its pages to fault in and give back, the caches it holds) than the reads
+// that the smaller block takes four times as often.
+inline constexpr std::size_t kClaimsBlock = std::size_t{64} << 10;
+
 // The header pass, the empty slots and the assignment pass over source,
 // which stands at its start (as test_source_layout leaves it), against
 // tables; then the trailer, and the check that the source stayed what it
 // was (ChartSource::finish). The data lines are read as plan says
-// (chart_pass.h), with the same result. Ends the run on every failure.
+// (chart_pass.h), with the same result; a plan of one thread a processor
+// takes them by kClaimsThreadCost unless it says otherwise, and a plan of
+// the reading layer's block (kReadBlock) reads them into kClaimsBlock. Ends
+// the run on every failure.
 CompiledChart compile_chart(ChartSource& source, ReferenceTables& tables,
                             const ChartReferences& references, const ReadPlan& plan = {});
 

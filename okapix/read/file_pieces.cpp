@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -100,17 +101,21 @@ class Team {
 
 }  // namespace
 
-unsigned threads_for(std::int64_t size, unsigned threads) {
+unsigned threads_for(std::int64_t size, unsigned threads, std::int64_t thread_cost_bytes) {
   if (size < kThreadsPayFrom) return 1;
-  return static_cast<unsigned>(
-      std::clamp<std::int64_t>(size / kBytesPerThread, 1, std::max(threads, 1u)));
+  const std::int64_t pay =
+      thread_cost_bytes > 0
+          ? static_cast<std::int64_t>(std::sqrt(static_cast<double>(size / thread_cost_bytes)))
+          : size / kBytesPerThread;
+  return static_cast<unsigned>(std::clamp<std::int64_t>(pay, 1, std::max(threads, 1u)));
 }
 
 unsigned threads_to_read(std::int64_t size, const ReadPlan& plan) {
   if (!dosfs::File::reads_in_parallel()) return 1;
   if (plan.piece_bytes != 0) return std::max(plan.threads, 1u);
-  const bool ask = plan.threads == 0 && size >= kThreadsPayFrom;
-  return threads_for(size, ask ? dosfs::usable_processors() : std::max(plan.threads, 1u));
+  if (plan.threads != 0) return threads_for(size, plan.threads);
+  if (size < kThreadsPayFrom) return 1;
+  return threads_for(size, dosfs::usable_processors(), plan.thread_cost_bytes);
 }
 
 std::vector<std::int64_t> piece_starts(std::int64_t begin, std::int64_t size, unsigned threads,

@@ -58,8 +58,10 @@ struct PieceReading {
   ReadPlan plan;
 };
 
-// The number of threads that pay for size bytes, of at most threads.
-unsigned threads_for(std::int64_t size, unsigned threads);
+// The number of threads that pay for size bytes, of at most threads: one
+// every kBytesPerThread, or where thread_cost_bytes is not 0 the square
+// root of size / thread_cost_bytes (ReadPlan::thread_cost_bytes).
+unsigned threads_for(std::int64_t size, unsigned threads, std::int64_t thread_cost_bytes = 0);
 
 // The number of threads that read size bytes as plan says: 1 where the
 // system reads a file at one offset at a time (dosfs::File::reads_in_parallel).

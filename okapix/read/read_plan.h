@@ -21,8 +21,16 @@ inline constexpr std::size_t kReadBlock = std::size_t{256} << 10;
 // way of reading gives a job the same reads.
 struct ReadPlan {
   // 0: one a processor that the run may use (dosfs::usable_processors()),
-  // asked only of a source large enough for threads.
+  // asked only of a source large enough for threads, and no more than its
+  // size pays for (threads_cost_bytes).
   unsigned threads = 1;
+  // Where threads is 0, for a job whose work on each byte outweighs the
+  // reading: the bytes of that work that cost as much as one more thread
+  // (its start, its block, its share of the processors' caches), so that
+  // the square root of the size over it gives the shortest run. 0 for a
+  // thread every kBytesPerThread (file_pieces.h), which suits a walk that
+  // costs little more than the reading.
+  std::int64_t thread_cost_bytes = 0;
   // Size of the pieces; 0 lets the source's size choose (and below
   // kThreadsPayFrom it stays one piece). Tests force small pieces, which
   // are then read as pieces whatever the size, over threads where threads

@@ -20,6 +20,7 @@
 #include "dosfs/file.h"
 #include "okapix/chart/compile_chart.h"
 #include "okapix/okapix.h"
+#include "okapix/read/file_pieces.h"
 #include "okapix/read/file_source.h"
 #include "okapix/reference_files.h"
 
@@ -294,8 +295,37 @@ TEST(ChartPieces, ASourceChangedWhileItsPiecesAreReadGivesTheChartOfAStateOrNone
   }
 }
 
+// The threads of a chart run that may use every processor: none below
+// 8 MiB, then the square root of the size over the cost of a thread, at
+// most as many as the processors; a job that sets no cost keeps a thread
+// every 2 MiB. (Where the threads stop paying on the machine the benchmarks
+// tell.)
+TEST(ChartPieces, AChartRunTakesThreadsByTheRootOfItsSize) {
+  constexpr std::int64_t kMiB = std::int64_t{1} << 20;
+  struct Case {
+    std::int64_t size;
+    unsigned processors;
+    unsigned chart;  // with kClaimsThreadCost
+    unsigned even;   // a thread every 2 MiB
+  };
+  for (const Case& c : std::vector<Case>{{8 * kMiB - 1, 15, 1, 1},
+                                         {8 * kMiB, 15, 3, 4},
+                                         {16 * kMiB, 15, 4, 8},
+                                         {32 * kMiB, 15, 6, 15},
+                                         {64 * kMiB, 15, 9, 15},
+                                         {128 * kMiB, 15, 13, 15},
+                                         {1024 * kMiB, 15, 15, 15},
+                                         {64 * kMiB, 4, 4, 4},
+                                         {64 * kMiB, 1, 1, 1}}) {
+    EXPECT_EQ(okapix::threads_for(c.size, c.processors, okapix::kClaimsThreadCost), c.chart)
+        << c.size;
+    EXPECT_EQ(okapix::threads_for(c.size, c.processors), c.even) << c.size;
+  }
+}
+
 // The built OKAPIX on a source of more than 8 MiB of data lines: over one
-// thread, three and fifteen, the same output and chart file.
+// thread, three and fifteen, and as many as the run's own rule takes (no
+// OKAPIX_THREADS), the same output and chart file.
 TEST(ChartPieces, ManyThreadsAndOneGiveTheSameOutputAndChart) {
   const std::vector<Nuclide> table = table_to(40);
   chart_testing::Source source;
@@ -309,11 +339,11 @@ TEST(ChartPieces, ManyThreadsAndOneGiveTheSameOutputAndChart) {
   }
   std::vector<testing_support::ProgramResult> results;
   std::vector<std::string> charts;
-  for (const char* threads : {"1", "3", "15"}) {
+  for (const char* threads : {"1", "3", "15", ""}) {
     chart_testing::ChartDir dir;
     dir.write_tables(chart_testing::tables_of(table));
     dir.write_source(source.build());
-    setenv("OKAPIX_THREADS", threads, 1);
+    if (*threads != '\0') setenv("OKAPIX_THREADS", threads, 1);
     results.push_back(dir.run());
     unsetenv("OKAPIX_THREADS");
     charts.push_back(dir.has_bin() ? dir.bin() : "");
