@@ -2,12 +2,12 @@
 //
 // walk_lines() goes 64 bytes at a time over a run of whole reads, adding up
 // the bytes and counting the lines, and hands only the lines that hold a stop
-// byte to the caller. It goes in two passes over each 2 KiB of the run: the
+// byte to the caller. It goes in two passes over each 4 KiB of the run: the
 // first sums, counts and measures the lines and notes which 64 bytes hold a
-// stop byte, with no branch for a line or a stop byte; the second hands on
-// the lines of those stop bytes. The loop over whole chunks is written once
-// (line_walk_loop.h) for a chunk type of each instruction set,
-// line_walk_sse2.cpp (every x86-64 processor), line_walk_avx2.cpp and
+// stop byte, with no branch for a line or a stop byte; the second notes
+// those stop bytes, whose lines are handed on many at a time. The loop over
+// whole chunks is written once (line_walk_loop.h) for a chunk type of each
+// instruction set, line_walk_sse2.cpp (every x86-64 processor), line_walk_avx2.cpp and
 // line_walk_avx512.cpp (each taken where the processor has it); the plain
 // code of line_walk_plain.cpp hands the lines on, walks the end of a run and
 // the line at which a walk stops, and, where there are no vector

@@ -11,17 +11,22 @@
 namespace okapix::walk_parts {
 namespace {
 
-// A chunk as two 32-byte vectors. The sum is kept in 16-bit lanes, each the
-// sum of pairs of bytes taken as signed values: a chunk adds at most 512 to
-// a lane, so the chunks of a segment never overflow one.
+// A chunk as two 32-byte vectors. The sum of a segment is kept in 16-bit
+// lanes, each the sum of pairs of bytes taken as signed values: a chunk adds
+// from -512 to 508 to a lane, so the chunks of a segment never overflow one. Its
+// line feeds are counted in 8-bit lanes, two a chunk at most. At the end of
+// a segment both are added to the run's, in 32-bit and 64-bit lanes.
 class Avx2Chunks {
  public:
-  static_assert(kSegmentChunks * 512 <= 32767);
+  static_assert(kSegmentChunks * 512 <= 32768 && kSegmentChunks * 2 <= 255);
 
   OKAPIX_TARGET_AVX2 explicit Avx2Chunks(char stop)
       : stop_(_mm256_set1_epi8(stop)),
         pairs_(_mm256_setzero_si256()),
-        least_(_mm256_set1_epi8(static_cast<char>(0xFF))) {}
+        least_(_mm256_set1_epi8(static_cast<char>(0xFF))),
+        feeds_(_mm256_setzero_si256()),
+        sum_(_mm256_setzero_si256()),
+        lines_(_mm256_setzero_si256()) {}
 
   OKAPIX_TARGET_AVX2 std::uint64_t take(const char* data, bool& clear) {
     const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data));
@@ -33,7 +38,13 @@ class Avx2Chunks {
     const __m256i stops =
         _mm256_or_si256(_mm256_cmpeq_epi8(low, stop_), _mm256_cmpeq_epi8(high, stop_));
     clear = _mm256_testz_si256(stops, stops) != 0;
-    return bits(low, high, _mm256_set1_epi8('\n'));
+    const __m256i feed = _mm256_set1_epi8('\n');
+    const __m256i low_feeds = _mm256_cmpeq_epi8(low, feed);
+    const __m256i high_feeds = _mm256_cmpeq_epi8(high, feed);
+    feeds_ = _mm256_sub_epi8(_mm256_sub_epi8(feeds_, low_feeds), high_feeds);
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(low_feeds)) |
+           static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(high_feeds)))
+               << 32;
   }
   OKAPIX_TARGET_AVX2 std::uint64_t look(const char* data, bool& zero) {
     const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data));
@@ -50,19 +61,31 @@ class Avx2Chunks {
     const __m256i zeros = _mm256_cmpeq_epi8(least_, _mm256_setzero_si256());
     return !_mm256_testz_si256(zeros, zeros);
   }
-  OKAPIX_TARGET_AVX2 std::uint32_t sum(std::size_t) {
-    const __m256i quads = _mm256_madd_epi16(pairs_, _mm256_set1_epi16(1));
-    __m128i half = _mm_add_epi32(_mm256_castsi256_si128(quads), _mm256_extracti128_si256(quads, 1));
+  OKAPIX_TARGET_AVX2 void close() {
+    sum_ = _mm256_add_epi32(sum_, _mm256_madd_epi16(pairs_, _mm256_set1_epi16(1)));
+    lines_ = _mm256_add_epi64(lines_, _mm256_sad_epu8(feeds_, _mm256_setzero_si256()));
+    give_back();
+  }
+  OKAPIX_TARGET_AVX2 void give_back() {
+    pairs_ = _mm256_setzero_si256();
+    feeds_ = _mm256_setzero_si256();
+    least_ = _mm256_set1_epi8(static_cast<char>(0xFF));
+  }
+  OKAPIX_TARGET_AVX2 Taken taken(std::size_t) const {
+    __m128i half = _mm_add_epi32(_mm256_castsi256_si128(sum_), _mm256_extracti128_si256(sum_, 1));
     half = _mm_add_epi32(half, _mm_shuffle_epi32(half, 0x4E));
     half = _mm_add_epi32(half, _mm_shuffle_epi32(half, 0xB1));
-    pairs_ = _mm256_setzero_si256();
-    least_ = _mm256_set1_epi8(static_cast<char>(0xFF));
-    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(half));
+    __m128i lines =
+        _mm_add_epi64(_mm256_castsi256_si128(lines_), _mm256_extracti128_si256(lines_, 1));
+    lines = _mm_add_epi64(lines, _mm_unpackhi_epi64(lines, lines));
+    return Taken{static_cast<std::uint32_t>(_mm_cvtsi128_si32(half)),
+                 static_cast<std::int64_t>(_mm_cvtsi128_si64(lines))};
   }
   OKAPIX_TARGET_AVX2 static std::uint64_t first(std::uint64_t x) { return _tzcnt_u64(x); }
   OKAPIX_TARGET_AVX2 static std::uint64_t last(std::uint64_t x) { return _lzcnt_u64(x); }
-  OKAPIX_TARGET_AVX2 static std::int64_t count(std::uint64_t x) {
-    return static_cast<std::int64_t>(_mm_popcnt_u64(x));
+  OKAPIX_TARGET_AVX2 static std::uint64_t open_after(std::uint64_t feeds,
+                                                     std::uint64_t first_line) {
+    return last(feeds) + (feeds == 0 ? first_line - 64 : 0);
   }
 
  private:
@@ -73,8 +96,11 @@ class Avx2Chunks {
   }
 
   __m256i stop_;
-  __m256i pairs_;
+  __m256i pairs_;  // of the segment
   __m256i least_;
+  __m256i feeds_;
+  __m256i sum_;  // of the run
+  __m256i lines_;
 };
 
 }  // namespace

@@ -19,7 +19,7 @@
 
 namespace okapix::walk_parts {
 
-inline constexpr std::size_t kSegmentChunks = 32;
+inline constexpr std::size_t kSegmentChunks = 64;
 // The processor's own prefetch of the bytes ahead of a walk stops at the
 // edge of a page: the walk asks for those a page ahead of it itself.
 inline constexpr std::ptrdiff_t kPrefetchAhead = 4096;
@@ -42,13 +42,25 @@ struct Place {
   const char* last_line = nullptr;  // the start of the last line handed on
 };
 
+// What a vector loop has taken: the sum of the bytes, each a signed value,
+// wrapping, and the line feeds.
+struct Taken {
+  std::uint32_t sum;
+  std::int64_t feeds;
+};
+
+// A vector loop hands on the lines of the stop bytes it has found once it has
+// found this many: one segment's count is a number that the processor cannot
+// foresee.
+inline constexpr std::size_t kHandOnStops = 64;
+
 // The stop bytes that the passes found and have not handed on yet, in file
 // order: those of the segment, and those of the line in progress before it
 // (at most kLongestWalkLine). note_stops() may write one entry past the
 // count, which the room allows for.
 struct Stops {
   std::size_t count = 0;
-  const char* at[kSegmentChunks * 64 + kLongestWalkLine + 8];
+  const char* at[kHandOnStops + kSegmentChunks * 64 + kLongestWalkLine + 8];
 };
 
 // The end of the segment that begins at chunk, at least 64 bytes before
@@ -98,12 +110,6 @@ inline std::uint64_t first_line_bytes(std::uint64_t open, std::uint64_t feeds) {
 // a line start (every line before it is whole and measured), and keeps the
 // rest. Returns the line at which the walk stops, or nullptr to go on.
 const char* hand_on(const Walk& walk, Place& place, Stops& stops, const char* bound);
-
-// The end of a segment of a vector loop, which stands at chunk: place takes
-// where it stands, and the lines of the stop bytes noted before the line in
-// progress are handed on. Returns the line at which the walk stops, or
-// nullptr to go on.
-const char* end_segment(const Walk& walk, Place& place, Stops& stops, const Place& stands);
 
 // The walk stops at line, a line start at or before place.chunk.
 LineWalk stop_walk(const Place& place, const char* line);

@@ -43,13 +43,6 @@ const char* hand_on(const Walk& walk, Place& place, Stops& stops, const char* bo
   return nullptr;
 }
 
-const char* end_segment(const Walk& walk, Place& place, Stops& stops, const Place& stands) {
-  const char* last_line = place.last_line;
-  place = stands;
-  place.last_line = last_line;
-  return hand_on(walk, place, stops, place.chunk - place.open);
-}
-
 LineWalk stop_walk(const Place& place, const char* line) {
   auto back = static_cast<std::size_t>(place.chunk - line);
   return walk_result(line, place.sum - formats::cheksum_of(line, back),

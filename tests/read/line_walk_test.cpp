@@ -21,13 +21,29 @@ namespace {
 
 constexpr std::size_t kMaxLine = 92;
 
+// How a random run is made: its most lines, the bound of the usual line's
+// length before its line feed, and one line in how many is longer still or
+// holds a zero byte.
+struct RunShape {
+  std::size_t most_lines;
+  std::size_t usual_below;
+  std::size_t one_long_in;
+  std::size_t one_zero_in;
+};
+// Now and then a usual line of 92 bytes and its line feed: one too long.
+constexpr RunShape kShortRuns{400, 93, 33, 200};
+// Long enough for many segments of the vector loops and many of their
+// hand-overs of stop lines before the walk stops.
+constexpr RunShape kLongRuns{4000, 92, 3000, 5000};
+
 // Lines of random lengths (some over the limit), some holding "$", a zero
 // byte or bytes above 127, some without line feed at the end.
-std::string random_run(std::mt19937_64& random) {
+std::string random_run(std::mt19937_64& random, const RunShape& shape = kShortRuns) {
   std::string run;
-  std::size_t lines = random() % 400;
+  std::size_t lines = random() % shape.most_lines;
   for (std::size_t i = 0; i < lines; ++i) {
-    std::size_t length = random() % 100 < 97 ? random() % 93 : 93 + random() % 400;
+    std::size_t length =
+        random() % shape.one_long_in != 0 ? random() % shape.usual_below : 93 + random() % 400;
     std::string line;
     const bool high = random() % 8 == 0;
     for (std::size_t k = 0; k < length; ++k) {
@@ -38,7 +54,7 @@ std::string random_run(std::mt19937_64& random) {
     if (!line.empty() && random() % 10 == 0) line[random() % line.size()] = '$';
     // Now and then a line of stop bytes, more than a chunk's usual few.
     if (random() % 50 == 0) line.assign(line.size(), '$');
-    if (!line.empty() && random() % 200 == 0) line[random() % line.size()] = '\0';
+    if (!line.empty() && random() % shape.one_zero_in == 0) line[random() % line.size()] = '\0';
     if (random() % 2 == 0 && !line.empty()) line.back() = '\r';
     run += line + "\n";
   }
@@ -57,8 +73,8 @@ std::string_view first_line(std::string_view text) {
 // byte; refuses some of them.
 class RecordingStopLines final : public StopLines {
  public:
-  RecordingStopLines(std::string_view run, std::uint64_t refuse_seed)
-      : run_(run), refuse_(refuse_seed) {}
+  RecordingStopLines(std::string_view run, std::uint64_t refuse_seed, std::uint64_t refuse_one_in)
+      : run_(run), refuse_(refuse_seed), refuse_one_in_(refuse_one_in) {}
 
   bool take(const char* start) override {
     taken.push_back(static_cast<std::size_t>(start - run_.data()));
@@ -67,7 +83,7 @@ class RecordingStopLines final : public StopLines {
     std::string_view line = first_line(run_.substr(at));
     EXPECT_LE(line.size(), kMaxLine) << at;
     EXPECT_EQ(line.find('\0'), std::string_view::npos) << at;
-    return refuse_() % 50 != 0;
+    return refuse_() % refuse_one_in_ != 0;
   }
 
   std::vector<std::size_t> taken;
@@ -75,6 +91,7 @@ class RecordingStopLines final : public StopLines {
  private:
   std::string_view run_;
   std::mt19937_64 refuse_;
+  std::uint64_t refuse_one_in_;
 };
 
 // Takes every line handed on.
@@ -128,65 +145,84 @@ std::uint32_t plain_signed_sum(std::string_view bytes) {
   return sum;
 }
 
+// Walks run with every instruction set, refusing one line handed on in
+// refuse_one_in, and holds each to the plain code and the plain code to a
+// model of the lines.
+void expect_walks_as_the_plain_code(const std::string& run, std::uint64_t seed,
+                                    std::uint64_t refuse_one_in) {
+  // Behind the run, bytes that the walk must not take for its own.
+  std::string storage = run + std::string(64, '\0');
+  const char* begin = storage.data();
+  const char* limit = begin + run.size();
+  std::string_view walked(begin, run.size());
+
+  RecordingStopLines plain_lines(walked, seed, refuse_one_in);
+  const LineWalk plain =
+      walk_lines(begin, limit, kMaxLine, '$', plain_lines, WalkInstructions::kPlain);
+  for (const Instructions& instructions : vector_instructions()) {
+    RecordingStopLines vector_lines(walked, seed, refuse_one_in);
+    const LineWalk walk = walk_lines(begin, limit, kMaxLine, '$', vector_lines, instructions.set);
+    SCOPED_TRACE(instructions.name);
+    ASSERT_EQ(walk.end, plain.end);
+    ASSERT_EQ(walk.signed_sum, plain.signed_sum);
+    ASSERT_EQ(walk.lines, plain.lines);
+    ASSERT_EQ(walk.finished, plain.finished);
+    ASSERT_EQ(vector_lines.taken, plain_lines.taken);
+  }
+  // What was taken: whole lines before end, each short and without zero
+  // byte, those holding "$" handed on once and in order.
+  auto end = static_cast<std::size_t>(plain.end - begin);
+  ASSERT_EQ(plain.finished, end == run.size());
+  std::int64_t lines = 0;
+  std::vector<std::size_t> dollar_lines;
+  bool at_line_start = end == 0 || end == run.size();
+  for (auto [start, stop] : lines_of(run)) {
+    if (start == end) at_line_start = true;
+    if (stop > end) continue;  // the line at which the walk stopped, or one after it
+    ++lines;
+    std::string_view line = std::string_view(run).substr(start, stop - start);
+    ASSERT_LE(line.size(), kMaxLine) << start;
+    ASSERT_EQ(line.find('\0'), std::string_view::npos) << start;
+    if (line.find('$') != std::string_view::npos) dollar_lines.push_back(start);
+  }
+  ASSERT_TRUE(at_line_start) << end;
+  EXPECT_EQ(plain.lines, lines);
+  EXPECT_EQ(plain.signed_sum, plain_signed_sum(std::string_view(run).substr(0, end)));
+  std::vector<std::size_t> handed = plain_lines.taken;
+  if (!plain.finished && !handed.empty() && handed.back() >= end) {
+    // Only the line at end, which was refused.
+    ASSERT_EQ(handed.back(), end);
+    handed.pop_back();
+  }
+  EXPECT_EQ(handed, dollar_lines);
+  if (!plain.finished) {
+    // The walk stopped at the first line that it may not take: the line
+    // at end is too long, holds a zero byte or was refused.
+    std::string_view line = first_line(std::string_view(run).substr(end));
+    bool refused = !plain_lines.taken.empty() && plain_lines.taken.back() == end;
+    EXPECT_TRUE(refused || line.size() > kMaxLine || line.find('\0') != std::string_view::npos)
+        << "end " << end;
+  }
+}
+
 TEST(LineWalk, EveryInstructionSetWalksAsThePlainCodeAndTakesOnlyGoodLines) {
   std::mt19937_64 random(20240501);
   for (int round = 0; round < 3000; ++round) {
     std::string run = random_run(random);
-    // Behind the run, bytes that the walk must not take for its own.
-    std::string storage = run + std::string(64, '\0');
-    const char* begin = storage.data();
-    const char* limit = begin + run.size();
-    std::uint64_t seed = random();
-    std::string_view walked(begin, run.size());
-
-    RecordingStopLines plain_lines(walked, seed);
-    const LineWalk plain =
-        walk_lines(begin, limit, kMaxLine, '$', plain_lines, WalkInstructions::kPlain);
     SCOPED_TRACE("round " + std::to_string(round));
-    for (const Instructions& instructions : vector_instructions()) {
-      RecordingStopLines vector_lines(walked, seed);
-      const LineWalk walk = walk_lines(begin, limit, kMaxLine, '$', vector_lines, instructions.set);
-      SCOPED_TRACE(instructions.name);
-      ASSERT_EQ(walk.end, plain.end);
-      ASSERT_EQ(walk.signed_sum, plain.signed_sum);
-      ASSERT_EQ(walk.lines, plain.lines);
-      ASSERT_EQ(walk.finished, plain.finished);
-      ASSERT_EQ(vector_lines.taken, plain_lines.taken);
-    }
-    // What was taken: whole lines before end, each short and without zero
-    // byte, those holding "$" handed on once and in order.
-    auto end = static_cast<std::size_t>(plain.end - begin);
-    ASSERT_EQ(plain.finished, end == run.size());
-    std::int64_t lines = 0;
-    std::vector<std::size_t> dollar_lines;
-    bool at_line_start = end == 0 || end == run.size();
-    for (auto [start, stop] : lines_of(run)) {
-      if (start == end) at_line_start = true;
-      if (stop > end) continue;  // the line at which the walk stopped, or one after it
-      ++lines;
-      std::string_view line = std::string_view(run).substr(start, stop - start);
-      ASSERT_LE(line.size(), kMaxLine) << start;
-      ASSERT_EQ(line.find('\0'), std::string_view::npos) << start;
-      if (line.find('$') != std::string_view::npos) dollar_lines.push_back(start);
-    }
-    ASSERT_TRUE(at_line_start) << end;
-    EXPECT_EQ(plain.lines, lines);
-    EXPECT_EQ(plain.signed_sum, plain_signed_sum(std::string_view(run).substr(0, end)));
-    std::vector<std::size_t> handed = plain_lines.taken;
-    if (!plain.finished && !handed.empty() && handed.back() >= end) {
-      // Only the line at end, which was refused.
-      ASSERT_EQ(handed.back(), end);
-      handed.pop_back();
-    }
-    EXPECT_EQ(handed, dollar_lines);
-    if (!plain.finished) {
-      // The walk stopped at the first line that it may not take: the line
-      // at end is too long, holds a zero byte or was refused.
-      std::string_view line = first_line(std::string_view(run).substr(end));
-      bool refused = !plain_lines.taken.empty() && plain_lines.taken.back() == end;
-      EXPECT_TRUE(refused || line.size() > kMaxLine || line.find('\0') != std::string_view::npos)
-          << "end " << end;
-    }
+    expect_walks_as_the_plain_code(run, random(), 50);
+  }
+}
+
+// Runs of thousands of lines, where the walk goes over many segments and
+// hands many stop lines on at a time before a line too long, a zero byte or
+// a refused line stops it, or it finishes.
+TEST(LineWalk, LongRunsWalkAsThePlainCode) {
+  std::mt19937_64 random(20270103);
+  for (int round = 0; round < 120; ++round) {
+    std::string run = random_run(random, kLongRuns);
+    SCOPED_TRACE("round " + std::to_string(round));
+    expect_walks_as_the_plain_code(run, random(), round % 2 == 0 ? 400 : 1u << 30);
   }
 }
 
@@ -219,7 +255,7 @@ TEST(LineWalk, RunsWithoutLineFeedOrBytes) {
     storage.append(64, '\n');
     for (const Instructions& instructions : every_instructions()) {
       SCOPED_TRACE(instructions.name);
-      RecordingStopLines stop_lines(std::string_view(storage.data(), size), 1);
+      RecordingStopLines stop_lines(std::string_view(storage.data(), size), 1, 50);
       LineWalk walk = walk_lines(storage.data(), storage.data() + size, kMaxLine, '$', stop_lines,
                                  instructions.set);
       // One line without line feed: taken when it is short enough.
