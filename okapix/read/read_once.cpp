@@ -12,17 +12,26 @@
 namespace okapix {
 namespace {
 
+// The least block that a file of known size, larger than that, is read
+// into from its stream: a block's pages are given at their first use, and
+// for a file of a few MiB those of a larger block cost more than the reads
+// it saves.
+constexpr std::int64_t kLeastStreamBlock = std::int64_t{128} << 10;
+
 // The block that a stream of expected_size bytes (-1: not known) is read
-// into: the plan's, or for a small file one a page larger than the file, as
-// small as the reads allow, which the allocator gives out of memory it
-// holds instead of asking the system for a mapping of its own.
+// into: the plan's, or for a file an eighth of it from kLeastStreamBlock
+// on, or for a small file one a page larger than the file, as small as the
+// reads allow, which the allocator gives out of memory it holds instead of
+// asking the system for a mapping of its own.
 std::size_t stream_block(std::int64_t expected_size, std::size_t max_read, const ReadPlan& plan) {
   constexpr std::int64_t kPage = 4096;
   if (expected_size < 0) return plan.block_bytes;
   const std::int64_t least = static_cast<std::int64_t>(BlockReader::least_block(max_read));
   const std::int64_t fits = (expected_size / kPage + 2) * kPage;
-  return static_cast<std::size_t>(
-      std::min(std::max(fits, least), static_cast<std::int64_t>(plan.block_bytes)));
+  const std::int64_t eighth = std::max(kLeastStreamBlock, expected_size / 8 / kPage * kPage);
+  const std::int64_t most =
+      std::max(least, std::min(eighth, static_cast<std::int64_t>(plan.block_bytes)));
+  return static_cast<std::size_t>(std::min(std::max(fits, least), most));
 }
 
 // The source's stream as one piece: counted, so that a file read to its end
