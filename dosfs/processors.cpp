@@ -118,14 +118,15 @@ std::optional<std::string> group_in(const std::string& cgroup, const Hierarchy& 
   return std::nullopt;
 }
 
-// The number at the start of text, blanks before it skipped.
+// The whole number at the start of text, blanks before it skipped, as the
+// system writes its settings of processor time.
 std::optional<double> number_of(std::string_view text) {
   const std::size_t start = text.find_first_not_of(" \t\n\v\f\r");
   if (start == std::string_view::npos) return std::nullopt;
-  double value = 0;
+  std::int64_t value = 0;
   const auto [end, error] = std::from_chars(text.data() + start, text.data() + text.size(), value);
-  if (error != std::errc() || !std::isfinite(value)) return std::nullopt;
-  return value;
+  if (error != std::errc()) return std::nullopt;
+  return static_cast<double>(value);
 }
 
 // The quota of one group as processors, or nullopt for none.

@@ -5,7 +5,6 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
-#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -99,14 +98,21 @@ class Team {
   std::vector<std::atomic<bool>> placed_;     // threads_ of the member is written
 };
 
+// The whole square root of n, rounded down.
+std::int64_t whole_root(std::int64_t n) {
+  std::uint64_t root = 0;
+  for (std::uint64_t bit = std::uint64_t{1} << 31; bit != 0; bit >>= 1) {
+    if ((root + bit) * (root + bit) <= static_cast<std::uint64_t>(n)) root += bit;
+  }
+  return static_cast<std::int64_t>(root);
+}
+
 }  // namespace
 
 unsigned threads_for(std::int64_t size, unsigned threads, std::int64_t thread_cost_bytes) {
   if (size < kThreadsPayFrom) return 1;
   const std::int64_t pay =
-      thread_cost_bytes > 0
-          ? static_cast<std::int64_t>(std::sqrt(static_cast<double>(size / thread_cost_bytes)))
-          : size / kBytesPerThread;
+      thread_cost_bytes > 0 ? whole_root(size / thread_cost_bytes) : size / kBytesPerThread;
   return static_cast<unsigned>(std::clamp<std::int64_t>(pay, 1, std::max(threads, 1u)));
 }
 
