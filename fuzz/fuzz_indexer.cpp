@@ -90,6 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   pieces.reading.window_bytes = 299 + (size > 1 ? data[size - 2] * 3 : 0);
   okapix::ScanPlan mapped = pieces;
   mapped.reading.threads = 1;
+  mapped.reading.mapped = true;
   const okapix::ScanSummary expected = scan(plain);
   for (const okapix::ScanPlan& plan : {pieces, mapped}) {
     const okapix::ScanSummary actual = scan(plan);

@@ -165,10 +165,6 @@ void index_job(Console& console, dosfs::FileSystem& fs, Input& input, const std:
     plan = *settings.scan_plan;
   } else {
     plan.reading = read_plan(settings);
-    // One thread reads the file into a block too, as several do: its scan
-    // of a block in the processor's cache costs less than the faults of a
-    // mapping and a scan of bytes that are not (bench/README.md).
-    plan.reading.mapped = false;
   }
   console.write_line(messages::kScanningFile);
   FileSource source(input.file);

@@ -6,10 +6,11 @@
 // pieces at line starts, so that each piece begins and ends where a read
 // does (a read ends at every line feed). Each piece is read by one thread,
 // as runs of whole reads (PieceRuns): where several threads read, each into
-// the block it keeps for all its pieces; where one thread reads, mapped
-// where the system maps files, a window at a time (in a process of one
-// thread a window given back costs the system nothing more: with several,
-// each one interrupts every other processor the process runs on). The
+// the block it keeps for all its pieces; where one thread reads, into its
+// block too, or, where the plan asks for it, mapped where the system maps
+// files, a window at a time (in a process of one thread a window given back
+// costs the system nothing more: with several, each one interrupts every
+// other processor the process runs on). The
 // threads start each other, each on a processor of its own
 // (dosfs::ThreadPlaces), and find the edges of the pieces they take
 // themselves, so that all of them begin within a few thread starts.
@@ -44,8 +45,8 @@ inline constexpr std::int64_t kPage = 4096;
 // length rule (or hides behind a zero byte, which one thread reads as well
 // as many), so the search never runs through a file without line feeds.
 inline constexpr std::size_t kEdgeSearchBytes = 512;
-// From this size on a file that one thread reads is mapped where the system
-// maps files, piece by piece (each piece one mapping, walked a window of
+// From this size on a file that one thread reads is mapped where the plan
+// asks for it and the system maps files, piece by piece (each piece one mapping, walked a window of
 // kMappedWindow at a time, each window given back once walked); a smaller
 // one is read as the DOS program read it.
 inline constexpr std::int64_t kMappedFrom = std::int64_t{1} << 20;

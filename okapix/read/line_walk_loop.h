@@ -116,7 +116,7 @@ inline LineWalk walk_chunks(const Walk& walk) {
         }
         bool clear = false;
         const std::uint64_t feeds = chunks.take(chunk, clear);
-        open = Chunks::last(feeds) + (feeds == 0 ? open : 0);
+        open = Chunks::open_after(feeds, open + Chunks::first(feeds));
         clear_chunks = clear_chunks * 2 + (clear ? 1 : 0);
       }
     }

@@ -4,8 +4,9 @@
 // A file large enough for threads to pay is cut into pieces at line starts,
 // which threads read at once (file_pieces.h), each thread into a block of
 // its own. A file of kMappedFrom or more that one thread reads is one piece,
-// mapped where the system maps files and handed on a window at a time. A
-// smaller file, or bytes that are no file's, are read from their stream, as
+// mapped where the plan asks for it (ReadPlan::mapped) and the system maps
+// files, and handed on a window at a time. Any other file, or bytes that are
+// no file's, are read from their stream, as
 // the DOS program read them, as one piece. Pieces are read by threads only
 // where the system reads one file at several offsets at once
 // (dosfs::File::reads_in_parallel); elsewhere the file is one piece.

@@ -39,11 +39,13 @@ struct ReadPlan {
   // Of a block that a source's stream, or a piece that is not mapped, is
   // read into; at least 16 KiB.
   std::size_t block_bytes = kReadBlock;
-  // Mapped where the system maps files and one thread reads (its pieces
-  // whatever their size, a file read once from kMappedFrom on); false reads
-  // every piece, as tests compare. Several threads read their pieces, in
-  // any case.
-  bool mapped = true;
+  // True: mapped where the system maps files and one thread reads (its
+  // pieces whatever their size, a file read once from kMappedFrom on).
+  // False, as a job reads: every piece read into a block, whose scan in the
+  // processor's cache costs less than a mapping's faults and a walk over
+  // bytes that are not (bench/README.md); tests compare the two. Several
+  // threads read their pieces, in any case.
+  bool mapped = false;
   // The window of a mapped piece; 0 for kMappedWindow. Tests force small
   // windows (more than the longest read).
   std::size_t window_bytes = 0;
